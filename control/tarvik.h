@@ -1,0 +1,153 @@
+// The TARVIK object: one serves every instance of the control. It holds the working copy
+// of the instance being served; its operations are the handlers of the control procedure.
+#pragma once
+
+#include <cstdint>
+
+#include "control/control_data.h"
+#include "host/api/control_api.h"
+#include "menu/menu_item.h"
+#include "platform/api/platform.h"
+
+namespace tarvik {
+
+// Answers of the handlers.
+constexpr win16::LONG NOT_HANDLED = -1;
+constexpr win16::LONG ERR_BAD_MENU_INDEX = 30002;
+
+// Private messages.
+constexpr win16::UINT WM_POPUPCHOICE = 0x0800;
+constexpr win16::UINT WM_OPENDESIGNER = win16::WM_USER + 1;
+
+constexpr const char* CLASS_TEMP_TARVIK = "CLASS_TEMP_TARVIK";
+
+// Property indices, the positions of the property list.
+enum PropertyIndex : std::uint16_t {
+    PROP_MENU = 9,
+    PROP_ACTION = 10,
+    PROP_MENUX = 11,
+    PROP_MENUY = 12,
+    PROP_MENUHWND = 13,
+    PROP_MENUALIGNMENT = 14,
+    PROP_MOUSEBUTTON = 15,
+    PROP_USECLICKREGION = 16,
+    PROP_CLICKLEFT = 17,
+    PROP_CLICKTOP = 18,
+    PROP_CLICKRIGHT = 19,
+    PROP_CLICKBOTTOM = 20,
+    PROP_MENUITEMS = 21,
+    PROP_MENUINDEX = 22,
+    PROP_CURRENTMENU = 23,
+    PROP_MENUCAPTION = 24,
+    PROP_MENUNAME = 25,
+    PROP_MENUENABLED = 26,
+    PROP_MENUVISIBLE = 27,
+    PROP_MENUCHECKED = 28,
+    PROP_MENUINDENTION = 29,
+};
+
+// Dialog control ids of the DESIGN template.
+enum DesignControlId : int {
+    IDC_CAPTION = 101,
+    IDC_NAME = 102,
+    IDC_OUTDENT = 1000,
+    IDC_INDENT = 1001,
+    IDC_MOVEUP = 1002,
+    IDC_MOVEDOWN = 1003,
+    IDC_CHECKED = 1004,
+    IDC_ENABLED = 1005,
+    IDC_VISIBLE = 1006,
+    IDC_INSERT = 1007,
+    IDC_NEXT = 1008,
+    IDC_DELETE = 1009,
+    IDC_LIST = 1010,
+};
+
+// The arrow bitmaps.
+enum ArrowBitmapId : std::uint16_t {
+    IDB_ARROW_DOWN = 101,
+    IDB_ARROW_UP = 102,
+    IDB_ARROW_LEFT = 103,
+    IDB_ARROW_RIGHT = 104,
+};
+
+class TARVIK {
+public:
+    explicit TARVIK(win16::HINSTANCE instance);
+    ~TARVIK();
+    TARVIK(const TARVIK&) = delete;
+    TARVIK& operator=(const TARVIK&) = delete;
+
+    ControlData data {};  // working copy of the record of the instance named by hctl
+    HCTL hctl = 0;  // the instance whose record data holds
+    std::int16_t dirty = 0;  // non-zero: data changed during this message, write it back
+    bool loaded = false;  // LOADDATA found a record for hctl; without one nothing acts
+
+    // Around every message (control/).
+    void LOADDATA(HCTL instance);
+    void STOREDATA();
+    void FREEMENULIST();
+
+    // Run-time item properties and the Menu property's record (menu/).
+    static std::int16_t COUNTITEMS(const MenuItem* list);
+    win16::LONG GETPROPERTY(std::uint16_t index, win16::LPARAM slot);
+    win16::LONG SETPROPERTY(win16::HWND hwnd, std::uint16_t index, win16::LPARAM value);
+    win16::LONG SAVEPROPERTY(std::uint16_t index, HFORMFILE file);
+    win16::LONG LOADPROPERTY(std::uint16_t index, HFORMFILE file);
+    win16::LONG GETPROPERTYHSZ(std::uint16_t index, win16::LPARAM slot);
+    win16::LONG QUERYPROPEDITOR(std::uint16_t index);
+
+    // The run-time pop-up (popup/).
+    static win16::HMENU BUILDMENU(const MenuItem* list, std::int16_t& position);
+    void SHOWMENU();
+    void FIRECLICK(std::uint16_t index);
+    static win16::LRESULT POPUPWNDPROC(win16::HWND hwnd, win16::UINT message, win16::WPARAM wparam, win16::LPARAM lparam);
+
+    // The design dialog (designer/). The designer branch of POPUPWNDPROC calls the two
+    // DESIGNER* handlers.
+    win16::LONG INITPROPPOPUP(std::uint16_t index);
+    static win16::LRESULT DESIGNERSHOWWINDOW(win16::HWND hwnd, win16::WPARAM wparam, win16::LPARAM lparam);
+    static win16::LRESULT DESIGNEROPEN(win16::HWND hwnd);
+    static win16::LRESULT DLGPROC(win16::HWND dialog, win16::UINT message, win16::WPARAM wparam, win16::LPARAM lparam);
+    static std::int16_t VALIDATEMENU(win16::HWND dialog, const MenuItem* list);
+
+    // List lines (designer/).
+    static std::int16_t LINELEVEL(const char* text);
+    static const char* LINEFIELD(const char* text, char separator, std::int16_t n);
+    static void FILLLIST(win16::HWND dialog, const MenuItem* list);
+    static void LOADFIELDS(win16::HWND dialog);
+    static win16::HGLOBAL BUILDLIST(win16::HWND dialog);
+
+    // Editor commands (designer/).
+    static void COMMITFIELDS(win16::HWND dialog);
+    static std::int16_t CANADVANCE(win16::HWND dialog);
+    static void NEXTLINE(win16::HWND dialog);
+    static void INSERTLINE(win16::HWND dialog);
+    static void DELETELINE(win16::HWND dialog);
+    static void OUTDENTLINE(win16::HWND dialog);
+    static void INDENTLINE(win16::HWND dialog);
+    static void MOVELINE(win16::HWND dialog, std::int16_t up);
+
+    // Arrow buttons (designer/).
+    static void DRAWARROWBUTTON(const win16::DRAWITEMSTRUCT* item);
+
+private:
+    win16::HINSTANCE m_instance;  // the library's instance handle, kept for the class
+};
+
+// Library state (control/library.cpp).
+win16::HINSTANCE library_instance();
+TARVIK* library_object();
+
+} // namespace tarvik
+
+// Exported entry points, by name with C linkage. The two static procedures are exported
+// as TARVIK_POPUPWNDPROC and TARVIK_DLGPROC.
+#include "control/export.h"
+TARVIK_EXPORT int LIBMAIN(win16::HINSTANCE instance, std::uint16_t data_segment, std::uint16_t heap_size, const char* command_line);
+TARVIK_EXPORT win16::BOOL VBINITCC(std::uint16_t version, win16::BOOL runtime);
+TARVIK_EXPORT void VBTERMCC();
+TARVIK_EXPORT const MODELINFO* VBGETMODELINFO(std::uint16_t version);
+TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
+TARVIK_EXPORT win16::LRESULT TARVIK_POPUPWNDPROC(win16::HWND hwnd, win16::UINT message, win16::WPARAM wparam, win16::LPARAM lparam);
+TARVIK_EXPORT win16::LRESULT TARVIK_DLGPROC(win16::HWND dialog, win16::UINT message, win16::WPARAM wparam, win16::LPARAM lparam);
