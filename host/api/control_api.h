@@ -138,6 +138,12 @@ struct MODELINFO {
     MODEL* const* lplpmodel;  // ends with a null entry
 };
 
+// Event parameter blocks (VBFireEvent's params): one pointer-sized slot per parameter, in
+// reverse order of the event's profile, then one reserved slot. An ET_I2 slot holds a pointer
+// to the int16 (the handler's copy; what the program assigns to it is discarded); an ET_SD
+// slot holds the HLSTR in its low 32 bits.
+using EVENTSLOT = std::uintptr_t;
+
 // Entry points a control module exports by name.
 using PFN_LIBMAIN = int (*)(win16::HINSTANCE instance, std::uint16_t data_segment, std::uint16_t heap_size, const char* command_line);
 using PFN_VBINITCC = win16::BOOL (*)(std::uint16_t version, win16::BOOL runtime);
