@@ -1,0 +1,103 @@
+// TARVIKCTLPROC, the one procedure through which the host sends every message for every
+// instance: a table of the handled messages and the algorithm that serves one message.
+#include <algorithm>
+
+#include "control/dispatch.h"
+
+namespace tarvik {
+namespace {
+
+// The message crackers: each turns the raw arguments into the handler's typed ones.
+win16::LONG on_destroy(TARVIK& control, win16::HWND, std::uint16_t, win16::LPARAM)
+{
+    control.FREEMENULIST();
+    // The null list reaches the record at once, so no later message finds the freed block.
+    control.dirty = 1;
+    control.STOREDATA();
+    return NOT_HANDLED;
+}
+
+win16::LONG on_popup_choice(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM)
+{
+    control.FIRECLICK(wparam);
+    return 0;
+}
+
+win16::LONG on_get_property(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return control.GETPROPERTY(wparam, lparam);
+}
+
+win16::LONG on_set_property(TARVIK& control, win16::HWND hwnd, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return control.SETPROPERTY(hwnd, wparam, lparam);
+}
+
+HFORMFILE form_file_of(win16::LPARAM lparam) { return win16::LOWORD(static_cast<win16::DWORD>(lparam)); }
+
+win16::LONG on_save_property(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return control.SAVEPROPERTY(wparam, form_file_of(lparam));
+}
+
+win16::LONG on_load_property(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return control.LOADPROPERTY(wparam, form_file_of(lparam));
+}
+
+win16::LONG on_get_property_hsz(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return control.GETPROPERTYHSZ(wparam, lparam);
+}
+
+win16::LONG on_init_prop_popup(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM)
+{
+    return control.INITPROPPOPUP(wparam);
+}
+
+win16::LONG on_query_prop_editor(TARVIK& control, win16::HWND, std::uint16_t wparam, win16::LPARAM)
+{
+    return control.QUERYPROPEDITOR(wparam);
+}
+
+constexpr DispatchRow DISPATCH_TABLE[] = {
+    {win16::WM_DESTROY, on_destroy, AnswerRule::handler_result},
+    {WM_POPUPCHOICE, on_popup_choice, AnswerRule::zero},
+    {VBM_GETPROPERTY, on_get_property, AnswerRule::handler_result},
+    {VBM_SETPROPERTY, on_set_property, AnswerRule::handler_result},
+    {VBM_SAVEPROPERTY, on_save_property, AnswerRule::handler_result},
+    {VBM_LOADPROPERTY, on_load_property, AnswerRule::handler_result},
+    {VBM_GETPROPERTYHSZ, on_get_property_hsz, AnswerRule::zero},
+    {VBM_INITPROPPOPUP, on_init_prop_popup, AnswerRule::handler_result},
+    {VBM_QUERYPROPEDITOR, on_query_prop_editor, AnswerRule::handler_result},
+    {VBN_COMMAND, nullptr, AnswerRule::zero},
+};
+
+} // namespace
+
+win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    if (control == nullptr)
+        return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+
+    win16::LONG answer = NOT_HANDLED;
+    control->LOADDATA(hctl);
+    if (control->loaded) {
+        auto row = std::find_if(rows.begin(), rows.end(), [msg](const DispatchRow& r) { return r.message == msg; });
+        if (row != rows.end()) {
+            win16::LONG result = row->handler != nullptr ? row->handler(*control, hwnd, wparam, lparam) : 0;
+            answer = row->rule == AnswerRule::zero ? 0 : result;
+        }
+    }
+    if (is_not_handled(answer))
+        answer = VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+    control->STOREDATA();
+    return answer;
+}
+
+} // namespace tarvik
+
+TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return tarvik::serve_message(tarvik::library_object(), tarvik::DISPATCH_TABLE, hctl, hwnd, msg, wparam, lparam);
+}
