@@ -1,0 +1,78 @@
+// Turns the flat menu list into a tree of pop-up menus: one recursive pass over the list
+// with one running position shared by every level.
+#include "control/tarvik.h"
+
+namespace tarvik {
+
+using namespace win16;
+
+namespace {
+
+bool has_caption(const MenuItem& item) { return item.caption[0] != '\0'; }
+
+// The entry opens a submenu when the next entry is part of the menu and deeper. The end
+// record (or any empty caption) behind it never counts.
+bool opens_submenu(const MenuItem* list, std::int16_t position)
+{
+    const MenuItem& next = list[position + 1];
+    return has_caption(next) && next.indention > list[position].indention;
+}
+
+bool is_separator(const MenuItem& item) { return item.caption[0] == '-'; }
+
+// Grayed and checked states of a shown entry; MF_GRAYED is the only disabling flag used.
+UINT state_flags(const MenuItem& item)
+{
+    UINT flags = 0;
+    if (!item.enabled)
+        flags |= MF_GRAYED;
+    if (item.checked)
+        flags |= MF_CHECKED;
+    return flags;
+}
+
+} // namespace
+
+HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
+{
+    if (!list || !has_caption(list[position]))
+        return CreatePopupMenu();
+
+    const std::int16_t first = position;
+    const std::int16_t level = list[position].indention;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return nullptr;
+
+    while (has_caption(list[position]) && list[position].indention >= level) {
+        const std::int16_t index = position;
+        const MenuItem& item = list[index];
+        if (opens_submenu(list, index)) {
+            ++position;
+            HMENU submenu = BUILDMENU(list, position);
+            if (!submenu) {
+                // A branch that cannot be built would leave its entries at the wrong level:
+                // give up the whole tree rather than show a half-made menu.
+                DestroyMenu(menu);
+                position = first;
+                return nullptr;
+            }
+            const bool attached = item.visible
+                && AppendMenu(menu, MF_POPUP | state_flags(item), reinterpret_cast<UINT_PTR>(submenu), item.caption);
+            // A hidden parent's submenu, or one the platform refused to attach, is nobody's.
+            if (!attached)
+                DestroyMenu(submenu);
+        } else if (is_separator(item)) {
+            // Shown whatever its flags say.
+            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+            ++position;
+        } else {
+            if (item.visible)
+                AppendMenu(menu, MF_STRING | state_flags(item), static_cast<UINT>(index), item.caption);
+            ++position;
+        }
+    }
+    return menu;
+}
+
+} // namespace tarvik
