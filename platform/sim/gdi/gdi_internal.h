@@ -63,6 +63,7 @@ Object* find_object(win16::HGDIOBJ handle);
 // Answers a null handle when a fault is injected for Resource::gdi.
 win16::HGDIOBJ create_object(ObjectData data);
 int live_objects();
+int refused_deletions();
 // The stock object whose pointer a memory DC holds before a bitmap is selected (1 x 1, mono).
 win16::HGDIOBJ default_bitmap();
 Pen* find_pen(win16::HGDIOBJ handle);

@@ -34,6 +34,7 @@ std::array<Object, 9> make_stock_objects()
 struct ObjectState {
     std::map<std::uintptr_t, Object> objects;  // created objects by handle value
     std::uintptr_t next = FIRST_CREATED;  // handles are never reused, so a stale one finds nothing
+    int refused_deletions = 0;  // DeleteObject calls answered FALSE since the last reset
 };
 
 ObjectState& state()
@@ -99,6 +100,8 @@ win16::HGDIOBJ create_object(ObjectData data)
 
 int live_objects() { return static_cast<int>(state().objects.size()); }
 
+int refused_deletions() { return state().refused_deletions; }
+
 win16::HGDIOBJ default_bitmap() { return handle_of(DEFAULT_BITMAP_HANDLE); }
 
 Pen* find_pen(win16::HGDIOBJ handle)
@@ -147,8 +150,10 @@ BOOL DeleteObject(HGDIOBJ object)
     auto* found = find_object(object);
     // Stock objects are never deleted. An object still selected into a DC is refused too:
     // the platform leaves that case undefined, and refusing keeps the DC's selection valid.
-    if (!found || found->stock || is_selected(object))
+    if (!found || found->stock || is_selected(object)) {
+        ++sim::gdi::state().refused_deletions;
         return FALSE;
+    }
     sim::gdi::state().objects.erase(sim::gdi::value_of(object));
     return TRUE;
 }

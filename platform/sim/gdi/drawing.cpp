@@ -1,0 +1,175 @@
+// Drawing on a DC: pixels, lines, rectangles, filled rectangles and the focus rectangle.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/sim/gdi/gdi_internal.h"
+
+namespace sim::gdi {
+
+namespace {
+
+// The DC's surface, or null for an invalid DC or a window that is gone.
+Surface* surface_of(win16::HDC dc, DeviceContext** context = nullptr)
+{
+    auto* found = find_dc(dc);
+    if (context)
+        *context = found;
+    return found ? dc_surface(*found) : nullptr;
+}
+
+// The colour the DC's pen paints, or nothing for the null pen.
+bool pen_color(const DeviceContext& dc, win16::COLORREF& color)
+{
+    auto* pen = find_pen(dc.pen);
+    if (!pen || pen->style == PS_NULL)
+        return false;
+    color = pen->color;
+    return true;
+}
+
+// Bresenham's line from (x0, y0) towards (x1, y1), the end point left out.
+void draw_line(Surface& surface, int x0, int y0, int x1, int y1, win16::COLORREF color)
+{
+    int dx = std::abs(x1 - x0);
+    int dy = -std::abs(y1 - y0);
+    int step_x = x0 < x1 ? 1 : -1;
+    int step_y = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        surface.set_pixel(x0, y0, color);
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += step_x;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += step_y;
+        }
+    }
+}
+
+// Coordinates are 16-bit on this platform; larger values are clamped to that range, which
+// also bounds the work of a line.
+int coordinate(int value) { return std::clamp(value, -32768, 32767); }
+
+} // namespace
+
+} // namespace sim::gdi
+
+namespace win16 {
+
+using namespace sim::gdi;
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    auto* surface = surface_of(dc);
+    return surface ? surface->pixel(x, y) : CLR_INVALID;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    auto* surface = surface_of(dc);
+    if (!surface || !surface->contains(x, y))
+        return CLR_INVALID;
+    surface->set_pixel(x, y, color & 0x00FFFFFF);
+    return color & 0x00FFFFFF;
+}
+
+DWORD MoveTo(HDC dc, int x, int y)
+{
+    auto* found = find_dc(dc);
+    if (!found)
+        return 0;
+    POINT previous = found->position;
+    found->position = POINT { x, y };
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(previous.x), static_cast<WORD>(previous.y)));
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    DeviceContext* context = nullptr;
+    auto* surface = surface_of(dc, &context);
+    if (!surface)
+        return FALSE;
+    COLORREF color = 0;
+    x = coordinate(x);
+    y = coordinate(y);
+    if (pen_color(*context, color))
+        draw_line(*surface, coordinate(context->position.x), coordinate(context->position.y), x, y, color);
+    context->position = POINT { x, y };
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* context = nullptr;
+    auto* surface = surface_of(dc, &context);
+    if (!surface)
+        return FALSE;
+    left = coordinate(left);
+    top = coordinate(top);
+    right = coordinate(right);
+    bottom = coordinate(bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    COLORREF frame = 0;
+    bool framed = pen_color(*context, frame);
+    auto* brush = find_brush(context->brush);
+    if (brush && !brush->hollow) {
+        // With the null pen the filled area is one pixel smaller on the right and bottom,
+        // as on the platform.
+        if (framed)
+            surface->fill(left + 1, top + 1, right - 1, bottom - 1, brush->color);
+        else
+            surface->fill(left, top, right - 1, bottom - 1, brush->color);
+    }
+    if (framed && right > left && bottom > top) {
+        surface->fill(left, top, right, top + 1, frame);
+        surface->fill(left, bottom - 1, right, bottom, frame);
+        surface->fill(left, top, left + 1, bottom, frame);
+        surface->fill(right - 1, top, right, bottom, frame);
+    }
+    return TRUE;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    auto* surface = surface_of(dc);
+    auto* fill = find_brush(brush);
+    if (!surface || !rect || !fill)
+        return 0;
+    if (!fill->hollow)
+        surface->fill(rect->left, rect->top, rect->right, rect->bottom, fill->color);
+    return 1;
+}
+
+void DrawFocusRect(HDC dc, const RECT* rect)
+{
+    auto* surface = surface_of(dc);
+    if (!surface || !rect || coordinate(rect->right) <= coordinate(rect->left) || coordinate(rect->bottom) <= coordinate(rect->top))
+        return;
+    // Invert every other pixel of the one-pixel frame, each frame pixel at most once, so
+    // that a second call restores the picture.
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) != 0 && surface->contains(x, y))
+            surface->set_pixel(x, y, surface->pixel(x, y) ^ 0x00FFFFFF);
+    };
+    int left = coordinate(rect->left), top = coordinate(rect->top);
+    int right = coordinate(rect->right) - 1, bottom = coordinate(rect->bottom) - 1;
+    for (int x = left; x <= right; ++x) {
+        invert(x, top);
+        if (bottom != top)
+            invert(x, bottom);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        invert(left, y);
+        if (right != left)
+            invert(right, y);
+    }
+}
+
+} // namespace win16

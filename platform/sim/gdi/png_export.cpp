@@ -1,0 +1,99 @@
+// Writing a pixel image as a PNG file through libpng, scaled up by whole pixels.
+#include <cstdio>
+#include <vector>
+
+#ifdef SIM_HAVE_PNG
+#include <png.h>
+#endif
+
+#include "platform/sim/gdi_inspect.h"
+
+namespace sim {
+
+namespace {
+
+bool fail(std::string* error, std::string text)
+{
+    if (error)
+        *error = std::move(text);
+    return false;
+}
+
+#ifdef SIM_HAVE_PNG
+// Writes the rows with libpng; its errors come back through setjmp, so nothing here may
+// own a resource that a longjmp would skip.
+bool encode(std::FILE* file, int width, int height, std::vector<png_bytep>& rows, std::string* error)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return fail(error, "png: cannot create the writer");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return fail(error, "png: cannot create the header");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return fail(error, "png: the encoder failed");
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+#endif
+
+} // namespace
+
+bool write_png(const PixelImage& image, const std::string& path, int scale, std::string* error)
+{
+#ifdef SIM_HAVE_PNG
+    if (image.width <= 0 || image.height <= 0 || scale < 1 || scale > 64)
+        return fail(error, path + ": expected a non-empty image and a scale from 1 to 64");
+    if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        return fail(error, path + ": expected " + std::to_string(image.width * image.height) + " pixels, found " + std::to_string(image.pixels.size()));
+    long long scaled = static_cast<long long>(image.width) * image.height * scale * scale;
+    if (image.width > 65536 || image.height > 65536 || scaled > (1LL << 26))
+        return fail(error, path + ": expected at most 67,108,864 pixels after scaling, found " + std::to_string(scaled));
+    int width = image.width * scale;
+    int height = image.height * scale;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+        rows[static_cast<std::size_t>(y)] = row;
+        for (int x = 0; x < width; ++x) {
+            win16::COLORREF color = image.at(x / scale, y / scale);
+            row[3 * x] = win16::GetRValue(color);
+            row[3 * x + 1] = win16::GetGValue(color);
+            row[3 * x + 2] = win16::GetBValue(color);
+        }
+    }
+    std::string temporary = path + ".partial";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return fail(error, temporary + ": cannot open for writing");
+    bool written = encode(file, width, height, rows, error);
+    if (std::fclose(file) != 0 && written)
+        written = fail(error, temporary + ": cannot finish writing");
+    if (!written) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail(error, path + ": cannot replace the file");
+    }
+    return true;
+#else
+    (void)image;
+    (void)scale;
+    return fail(error, path + ": this build has no PNG support (libpng was not found)");
+#endif
+}
+
+} // namespace sim
