@@ -1,0 +1,55 @@
+// The design dialog's shared pieces: the library-wide designer control, the hold on commits
+// while the fields are being loaded, and typed access to the dialog's list box and fields.
+#pragma once
+
+#include <cstdint>
+
+#include "control/tarvik.h"
+#include "designer/list_line.h"
+
+namespace tarvik {
+
+// The control whose Menu the design dialog edits: set by every request for the Menu editor,
+// read when the dialog opens and when OK stores the list, never cleared.
+HCTL designer_control();
+void set_designer_control(HCTL hctl);
+
+// While the fields are being loaded from a line, their change notifications are not edits:
+// commits are held back so that a load never rewrites a line.
+bool fields_loading();
+class FieldLoadHold {
+public:
+    FieldLoadHold();
+    ~FieldLoadHold();
+    FieldLoadHold(const FieldLoadHold&) = delete;
+    FieldLoadHold& operator=(const FieldLoadHold&) = delete;
+
+private:
+    bool m_was_loading;  // holds nest: the outer one releases
+};
+
+// The list box of lines.
+int line_count(win16::HWND dialog);
+int selected_line(win16::HWND dialog);  // LB_ERR (-1) with no selection
+// Reads line `index` into `line` (LINE_BUFFER_SIZE bytes); false when there is no such line
+// or it is too long for the buffer.
+bool read_line(win16::HWND dialog, int index, char* line);
+void delete_line(win16::HWND dialog, int index);
+int insert_line(win16::HWND dialog, int index, const char* line);  // -1 appends; answers the index
+void select_line(win16::HWND dialog, int index);
+
+// Puts a rewritten line where line s stood, after the caller has taken line s out of the n
+// lines there were: inserted at s, or appended when s was the last line; then selects it.
+// With no selection (s = -1) appends the line and selects it.
+void put_back_line(win16::HWND dialog, int s, int n, const char* line);
+
+// The fields.
+void read_field(win16::HWND dialog, int id, char* text, int size);
+void set_field(win16::HWND dialog, int id, const char* text);
+std::int16_t check_state(win16::HWND dialog, int id);  // 1 when checked
+void set_check(win16::HWND dialog, int id, std::int16_t checked);
+
+// The entry the fields show, at a level.
+LineEntry entry_from_fields(win16::HWND dialog, std::int16_t level);
+
+} // namespace tarvik

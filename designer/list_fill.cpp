@@ -1,0 +1,106 @@
+// From a MenuItemList to the list box's lines and back, and loading the selected line into
+// the fields.
+#include <cstring>
+
+#include "designer/designer.h"
+#include "platform/api/heap.h"
+
+namespace tarvik {
+
+using namespace win16;
+
+namespace {
+
+bool s_loading = false;  // LOADFIELDS is setting the fields
+
+LineEntry entry_of(const MenuItem& item)
+{
+    LineEntry entry;
+    entry.level = item.indention;
+    copy_bounded(entry.caption, item.caption, CAPTION_FIELD_SIZE);
+    copy_bounded(entry.name, item.name, NAME_FIELD_SIZE);
+    entry.checked = item.checked;
+    entry.enabled = item.enabled;
+    entry.visible = item.visible;
+    return entry;
+}
+
+void store_entry(const LineEntry& entry, MenuItem& item)
+{
+    item.indention = entry.level;
+    copy_bounded(item.caption, entry.caption, MENU_CAPTION_SIZE);
+    copy_bounded(item.name, entry.name, MENU_NAME_SIZE);
+    item.checked = entry.checked;
+    item.enabled = entry.enabled;
+    item.visible = entry.visible;
+}
+
+} // namespace
+
+bool fields_loading() { return s_loading; }
+
+FieldLoadHold::FieldLoadHold()
+    : m_was_loading(s_loading)
+{
+    s_loading = true;
+}
+
+FieldLoadHold::~FieldLoadHold() { s_loading = m_was_loading; }
+
+void TARVIK::FILLLIST(HWND dialog, const MenuItem* list)
+{
+    if (list == nullptr)
+        return;
+    int added = 0;
+    char line[LINE_BUFFER_SIZE];
+    for (const MenuItem* item = list; item->caption[0] != '\0'; ++item) {
+        format_line(entry_of(*item), line);
+        SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        ++added;
+    }
+    if (added > 0) {
+        select_line(dialog, 0);
+        LOADFIELDS(dialog);
+    }
+}
+
+void TARVIK::LOADFIELDS(HWND dialog)
+{
+    char line[LINE_BUFFER_SIZE];
+    if (!read_line(dialog, selected_line(dialog), line))
+        return;
+    const LineEntry entry = parse_line(line);
+    FieldLoadHold hold;
+    set_field(dialog, IDC_CAPTION, entry.caption);
+    set_field(dialog, IDC_NAME, entry.name);
+    set_check(dialog, IDC_CHECKED, entry.checked);
+    set_check(dialog, IDC_ENABLED, entry.enabled);
+    set_check(dialog, IDC_VISIBLE, entry.visible);
+}
+
+// More lines than a block of 65,535 bytes can hold build nothing: OK then keeps the dialog
+// open, as for a failed allocation.
+HGLOBAL TARVIK::BUILDLIST(HWND dialog)
+{
+    const int n = line_count(dialog);
+    if (n < 0 || n > MAX_MENU_ITEMS)
+        return 0;
+    const auto bytes = static_cast<DWORD>(n + 1) * sizeof(MenuItem);
+    const HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes);
+    if (block == 0)
+        return 0;
+    auto* items = static_cast<MenuItem*>(GlobalLock(block));
+    if (items == nullptr) {
+        GlobalFree(block);
+        return 0;
+    }
+    std::memset(items, 0, bytes);
+    char line[LINE_BUFFER_SIZE];
+    for (int i = 0; i < n; ++i) {
+        if (read_line(dialog, i, line))
+            store_entry(parse_line(line), items[i]);
+    }
+    return block;
+}
+
+} // namespace tarvik

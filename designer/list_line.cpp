@@ -1,0 +1,294 @@
+// The list line: the indent prefix, the line formats, reading a line back, its level and the
+// extraction of one separated field.
+#include "designer/list_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "control/tarvik.h"
+#include "platform/api/text.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int FIELD_BUFFER_SIZE = 2048;  // LINEFIELD's one buffer: at most 2047 characters
+constexpr int NAME_COLUMN = DISPLAY_WIDTH + 2;  // offset of the name: after " ,"
+constexpr int MAX_TAIL_LEVEL = 32767;
+
+char s_field[FIELD_BUFFER_SIZE];  // LINEFIELD's result, overwritten by the next call
+
+int leading_dashes(const char* text)
+{
+    int count = 0;
+    while (text[count] == '-')
+        ++count;
+    return count;
+}
+
+// The last `ch` in [from, to), or -1.
+int find_last(const char* text, int from, int to, char ch)
+{
+    for (int i = to - 1; i >= from; --i) {
+        if (text[i] == ch)
+            return i;
+    }
+    return -1;
+}
+
+bool all_digits(const char* text, int from, int to, int max_digits)
+{
+    if (to <= from || to - from > max_digits)
+        return false;
+    for (int i = from; i < to; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+int decimal_value(const char* text, int from, int to)
+{
+    int value = 0;
+    for (int i = from; i < to; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// A flag as a line carries it: set exactly when its text begins with the digit 1.
+std::int16_t flag_of(const char* field) { return field[0] == '1' ? 1 : 0; }
+
+// The positions a valid tail fixes in a line.
+struct TailLayout {
+    int level = 0;
+    int caption_start = 0;
+    int caption_length = 0;
+    int name_end = 0;  // the comma before checked
+    int flag_start[3] = {};  // checked, enabled, visible
+    int flags_end = 0;  // the comma before the level
+};
+
+// Reads the tail from the end of the line and checks that the whole line agrees with it:
+// the three flags before it, a name that fits its field, and the display text that the
+// level and the caption give. A line that does not agree has no tail.
+bool read_tail(const char* line, TailLayout& tail)
+{
+    const int length = static_cast<int>(std::strlen(line));
+    if (length <= NAME_COLUMN || line[DISPLAY_WIDTH] != ' ' || line[DISPLAY_WIDTH + 1] != ',')
+        return false;
+
+    const int length_comma = find_last(line, NAME_COLUMN, length, ',');
+    if (length_comma < 0 || !all_digits(line, length_comma + 1, length, 2))
+        return false;
+    tail.caption_length = decimal_value(line, length_comma + 1, length);
+    if (tail.caption_length >= CAPTION_FIELD_SIZE)
+        return false;
+    tail.caption_start = length_comma - tail.caption_length;
+    const int caption_comma = tail.caption_start - 1;
+    if (caption_comma < NAME_COLUMN || line[caption_comma] != ',')
+        return false;
+
+    tail.flags_end = find_last(line, NAME_COLUMN, caption_comma, ',');
+    if (tail.flags_end < 0 || !all_digits(line, tail.flags_end + 1, caption_comma, 5))
+        return false;
+    tail.level = decimal_value(line, tail.flags_end + 1, caption_comma);
+    if (tail.level > MAX_TAIL_LEVEL)
+        return false;
+
+    int field_end = tail.flags_end;
+    for (int flag = 2; flag >= 0; --flag) {
+        const int comma = find_last(line, DISPLAY_WIDTH + 1, field_end, ',');
+        if (comma < 0)
+            return false;
+        const int digits_from = comma + 1 + (line[comma + 1] == '-' ? 1 : 0);
+        if (!all_digits(line, digits_from, field_end, 5))
+            return false;
+        tail.flag_start[flag] = comma + 1;
+        field_end = comma;
+    }
+    tail.name_end = field_end;
+    if (tail.name_end < DISPLAY_WIDTH + 1 || tail.name_end - NAME_COLUMN >= NAME_FIELD_SIZE)
+        return false;
+
+    char caption[CAPTION_FIELD_SIZE];
+    std::memcpy(caption, line + tail.caption_start, static_cast<std::size_t>(tail.caption_length));
+    caption[tail.caption_length] = '\0';
+    char display[DISPLAY_WIDTH + 1];
+    display_text(tail.level, caption, display);
+    const int shown = static_cast<int>(std::strlen(display));
+    if (std::memcmp(line, display, static_cast<std::size_t>(shown)) != 0)
+        return false;
+    return std::all_of(line + shown, line + DISPLAY_WIDTH, [](char ch) { return ch == ' '; });
+}
+
+void copy_span(char* dest, int size, const char* line, int from, int to)
+{
+    const int count = std::min(to - from, size - 1);
+    std::memcpy(dest, line + from, static_cast<std::size_t>(count));
+    dest[count] = '\0';
+}
+
+LineEntry parse_tailed(const char* line, const TailLayout& tail)
+{
+    LineEntry entry;
+    entry.level = static_cast<std::int16_t>(tail.level);
+    copy_span(entry.caption, CAPTION_FIELD_SIZE, line, tail.caption_start, tail.caption_start + tail.caption_length);
+    copy_span(entry.name, NAME_FIELD_SIZE, line, NAME_COLUMN, tail.name_end);
+    entry.checked = flag_of(line + tail.flag_start[0]);
+    entry.enabled = flag_of(line + tail.flag_start[1]);
+    entry.visible = flag_of(line + tail.flag_start[2]);
+    trim_caption(entry.caption);
+    return entry;
+}
+
+// A line in the visible layout without a tail: the caption is columns 1-90 after the
+// prefix, whatever they hold; the flags are the last three fields and the name is what lies
+// between column 93 and them.
+LineEntry parse_visible_layout(const char* line)
+{
+    LineEntry entry;
+    const int length = static_cast<int>(std::strlen(line));
+    entry.level = static_cast<std::int16_t>(std::min(leading_dashes(line), DISPLAY_WIDTH) / 3);
+    copy_span(entry.caption, CAPTION_FIELD_SIZE, line, entry.level * 3, DISPLAY_WIDTH);
+    trim_caption(entry.caption);
+
+    int commas[4];
+    int found = 0;
+    for (int i = length - 1; i > DISPLAY_WIDTH && found < 4; --i) {
+        if (line[i] == ',')
+            commas[found++] = i;
+    }
+    if (found == 4) {
+        // commas[2], [1] and [0] begin checked, enabled and visible; the name ends at commas[2].
+        copy_span(entry.name, NAME_FIELD_SIZE, line, NAME_COLUMN, commas[2]);
+        entry.checked = flag_of(line + commas[2] + 1);
+        entry.enabled = flag_of(line + commas[1] + 1);
+        entry.visible = flag_of(line + commas[0] + 1);
+        return entry;
+    }
+    const char* rest = line + DISPLAY_WIDTH + 1;  // ",name,checked,enabled,visible"
+    copy_bounded(entry.name, TARVIK::LINEFIELD(rest, ',', 1), NAME_FIELD_SIZE);
+    entry.checked = flag_of(TARVIK::LINEFIELD(rest, ',', 2));
+    entry.enabled = flag_of(TARVIK::LINEFIELD(rest, ',', 3));
+    entry.visible = flag_of(TARVIK::LINEFIELD(rest, ',', 4));
+    return entry;
+}
+
+// Any other text: split at every comma after the first 3 x level characters.
+LineEntry parse_fields(const char* line)
+{
+    LineEntry entry;
+    const int length = static_cast<int>(std::strlen(line));
+    entry.level = TARVIK::LINELEVEL(line);
+    const char* rest = line + std::min(entry.level * 3, length);
+    copy_bounded(entry.caption, TARVIK::LINEFIELD(rest, ',', 0), CAPTION_FIELD_SIZE);
+    trim_caption(entry.caption);
+    copy_bounded(entry.name, TARVIK::LINEFIELD(rest, ',', 1), NAME_FIELD_SIZE);
+    entry.checked = flag_of(TARVIK::LINEFIELD(rest, ',', 2));
+    entry.enabled = flag_of(TARVIK::LINEFIELD(rest, ',', 3));
+    entry.visible = flag_of(TARVIK::LINEFIELD(rest, ',', 4));
+    return entry;
+}
+
+} // namespace
+
+void copy_bounded(char* dest, const char* source, int size)
+{
+    int count = 0;
+    while (count < size - 1 && source[count] != '\0') {
+        dest[count] = source[count];
+        ++count;
+    }
+    dest[count] = '\0';
+}
+
+void trim_caption(char* caption)
+{
+    int length = static_cast<int>(std::strlen(caption));
+    while (length > 0 && caption[length - 1] == ' ')
+        caption[--length] = '\0';
+}
+
+void indent_prefix(int level, char* prefix)
+{
+    const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
+    std::memset(prefix, '-', static_cast<std::size_t>(dashes));
+    prefix[dashes] = '\0';
+}
+
+void display_text(int level, const char* caption, char* display)
+{
+    indent_prefix(level, display);
+    const int used = static_cast<int>(std::strlen(display));
+    const int room = std::min(DISPLAY_WIDTH - used, CAPTION_FIELD_SIZE - 1);
+    copy_bounded(display + used, caption, room + 1);
+}
+
+void format_line(const LineEntry& entry, char* line)
+{
+    const int level = std::max<int>(entry.level, 0);
+    char caption[CAPTION_FIELD_SIZE];
+    char name[NAME_FIELD_SIZE];
+    char display[DISPLAY_WIDTH + 1];
+    copy_bounded(caption, entry.caption, CAPTION_FIELD_SIZE);
+    copy_bounded(name, entry.name, NAME_FIELD_SIZE);
+    display_text(level, caption, display);
+    const int written = win16::wsprintf(line, "%-90.90s ,%s,%d,%d,%d", display, name,
+        static_cast<int>(entry.checked), static_cast<int>(entry.enabled), static_cast<int>(entry.visible));
+    win16::wsprintf(line + written, ",%d,%s,%d", level, caption, win16::lstrlen(caption));
+}
+
+void format_blank_line(int level, char* line)
+{
+    level = std::max(level, 0);
+    char prefix[DISPLAY_WIDTH + 1];
+    indent_prefix(level, prefix);
+    const int written = win16::wsprintf(line, "%-90.90s , ,0,1,1", prefix);
+    win16::wsprintf(line + written, ",%d,,0", level);
+}
+
+LineEntry parse_line(const char* line)
+{
+    TailLayout tail;
+    if (read_tail(line, tail))
+        return parse_tailed(line, tail);
+    const int length = static_cast<int>(std::strlen(line));
+    if (length > DISPLAY_WIDTH + 1 && line[DISPLAY_WIDTH] == ' ' && line[DISPLAY_WIDTH + 1] == ',')
+        return parse_visible_layout(line);
+    return parse_fields(line);
+}
+
+std::int16_t TARVIK::LINELEVEL(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    TailLayout tail;
+    if (read_tail(text, tail))
+        return static_cast<std::int16_t>(tail.level);
+    return static_cast<std::int16_t>(std::min(leading_dashes(text), 3 * MAX_TAIL_LEVEL) / 3);
+}
+
+const char* TARVIK::LINEFIELD(const char* text, char separator, std::int16_t n)
+{
+    const char* position = text;
+    if (position == nullptr) {
+        s_field[0] = '\0';
+        return s_field;
+    }
+    for (int i = 0; i < n; ++i) {
+        const char* next = std::strchr(position, separator);
+        if (next == nullptr || separator == '\0') {
+            s_field[0] = '\0';
+            return s_field;
+        }
+        position = next + 1;
+    }
+    std::strncpy(s_field, position, FIELD_BUFFER_SIZE);
+    if (char* cut = static_cast<char*>(std::memchr(s_field, separator, FIELD_BUFFER_SIZE)))
+        *cut = '\0';
+    else
+        s_field[FIELD_BUFFER_SIZE - 1] = '\0';
+    return s_field;
+}
+
+} // namespace tarvik

@@ -1,0 +1,65 @@
+// The list line: one menu entry as the text of one line of the design dialog's list box.
+//
+// What the user sees is the 90-column display text (the indent prefix and the caption), and
+// behind it, out of sight, " ," and the name and the three flags:
+//     "%-90.90s ,%s,%d,%d,%d"  display text, name, checked, enabled, visible
+// Behind the last flag every line the editor writes carries a tail that makes the line read
+// back as exactly the entry it was made from:
+//     ",<level>,<caption>,<caption length>"
+// The level cannot then be confused with dashes that begin the caption, a caption longer
+// than the display text keeps its end, and commas in the caption or the name move nothing:
+// the tail is read from the end by its length, the flags are the three fields before it and
+// the name is everything between column 93 and them.
+//
+// A line without a valid tail is read by its visible layout: the level from its leading
+// dashes, the caption from columns 1-90, the flags from its last three fields.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/menu_item.h"
+
+namespace tarvik {
+
+constexpr int DISPLAY_WIDTH = 90;  // columns of the display text
+constexpr int MAX_LINE_LEVEL = 30;  // deepest level the display text can show (90 dashes)
+constexpr int LINE_BUFFER_SIZE = 256;  // every line the editor writes is shorter than this
+constexpr int CAPTION_FIELD_SIZE = MENU_CAPTION_SIZE;  // 49 characters and the terminator
+constexpr int NAME_FIELD_SIZE = MENU_NAME_SIZE;  // 39 characters and the terminator
+
+// One entry as a line carries it.
+struct LineEntry {
+    std::int16_t level = 0;
+    char caption[CAPTION_FIELD_SIZE] = {};
+    char name[NAME_FIELD_SIZE] = {};
+    std::int16_t checked = 0;
+    std::int16_t enabled = 0;
+    std::int16_t visible = 0;
+};
+
+// "---" repeated level times, cut at the display width; empty for a level below 1.
+// `prefix` holds DISPLAY_WIDTH + 1 bytes.
+void indent_prefix(int level, char* prefix);
+
+// The display text of an entry: the indent prefix and the caption, cut at the display width.
+// `display` holds DISPLAY_WIDTH + 1 bytes.
+void display_text(int level, const char* caption, char* display);
+
+// Writes the line of an entry into `line` (LINE_BUFFER_SIZE bytes). The caption is taken up
+// to 49 characters and the name up to 39; a level below 0 is written as 0.
+void format_line(const LineEntry& entry, char* line);
+
+// The line of a blank entry at a level: empty caption, a name of one space, flags 0, 1, 1.
+void format_blank_line(int level, char* line);
+
+// Reads a line back into an entry. The caption is trimmed.
+LineEntry parse_line(const char* line);
+
+// Removes trailing spaces, never going before the first character.
+void trim_caption(char* caption);
+
+// Copies at most `size` - 1 characters of `source` and terminates `dest` (`size` bytes).
+// Reads no further than that many bytes of `source`.
+void copy_bounded(char* dest, const char* source, int size);
+
+} // namespace tarvik
