@@ -1,0 +1,112 @@
+// Test and tool access to the sim's menus: a menu read back as a tree, the menu metrics, and
+// what every TrackPopupMenu call was asked, where it put the menu and how it ended.
+//
+// Layout model (sizes in screen pixels):
+//   - an entry is 16 pixels high, a separator 8; the frame is 3 pixels on every side, so a
+//     menu is 6 + 16 per entry + 8 per separator high (an empty menu 6);
+//   - a menu is 8 pixels per character of its widest caption plus 64 wide: characters are
+//     counted as shown, without the '&' markers ("&&" is one character); the 64 pixels hold
+//     the frame, the check-mark column, the margins and the submenu-arrow column;
+//   - the point is the top-left (TPM_LEFTALIGN), top-centre (x - w/2, TPM_CENTERALIGN) or
+//     top-right (x - w, TPM_RIGHTALIGN) of the top menu; one that would cross a screen edge
+//     is shifted to touch it, never flipped; one taller than the screen is clamped to it;
+//   - a submenu opens 4 pixels inside the right edge of its parent with its top at its
+//     entry's top less the frame; when that would cross the right edge it opens to the left,
+//     4 pixels inside the parent's left edge; when it would cross the bottom it moves up so
+//     that its bottom is at its entry's bottom plus the frame; whatever still crosses an
+//     edge is shifted to touch it.
+//
+// Text rendering: the open menus drawn on a character grid of the screen, one column per 8
+// pixels (column = left / 8) and one row per entry or separator, each menu as a box whose
+// top edge row is its top / 16 for the top menu and, for a submenu, the row that puts its
+// first entry beside its parent entry (or its last entry beside it, when it was moved up).
+// Later menus are drawn over earlier ones. Trailing blanks and blank rows are cut.
+//     +------------+     box edges; a box is as many columns wide as its pixels / 8
+//     |*  _File   >|     '*' checked, '_' before the mnemonic letter, '>' opens a submenu
+//     [   _Edit    ]     '[' ']' instead of '|' on the highlighted entry
+//     |  ~Print    |     '~' grayed (or disabled)
+//     |------------|     a separator
+//     +------------+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/api/menu.h"
+#include "platform/api/window.h"
+
+namespace sim {
+
+namespace menu_metrics {
+constexpr int entry_height = 16;
+constexpr int separator_height = 8;
+constexpr int frame = 3;
+constexpr int submenu_overlap = 4;
+constexpr int character_width = 8;
+constexpr int fixed_width = 64;
+} // namespace menu_metrics
+
+struct MenuTreeItem {
+    win16::UINT flags = 0;  // as appended (MF_POPUP, MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...)
+    win16::UINT id = 0;  // command identifier; 0xFFFF for a popup item
+    std::string text;  // caption as appended, '&' markers included
+    std::vector<MenuTreeItem> submenu;  // the popup item's items
+};
+struct MenuTree {
+    std::vector<MenuTreeItem> items;
+};
+// The menu and everything below it, or nothing for a handle that is not a live menu.
+std::optional<MenuTree> read_menu(win16::HMENU menu);
+// The tree as indented lines, for failure messages: "#0 &File popup", "  #0 &Open id=3 grayed".
+std::string describe(const MenuTree& tree);
+
+// The size the menu takes on the screen (before any clamping).
+struct MenuSize {
+    int width = 0;
+    int height = 0;
+};
+MenuSize menu_size(win16::HMENU menu);
+
+// One open menu of the cascade, top menu first.
+struct CascadePlacement {
+    win16::HMENU menu = nullptr;
+    win16::RECT rect {};  // screen pixels, right and bottom exclusive
+    bool flipped_left = false;  // a submenu that opened to the left of its parent
+    bool moved_up = false;  // a submenu moved up to keep its bottom on the screen
+    bool shifted = false;  // shifted to touch a screen edge
+    bool clamped = false;  // taller than the screen: cut to it
+};
+
+enum class TrackOutcome {
+    refused,  // not a menu, not a window, or a menu already tracked: answered FALSE
+    picked,  // a command was posted to the owner
+    dismissed,  // closed without a command
+    script_empty,  // the input script ran out: closed without a command, failure recorded
+};
+
+struct TrackRecord {
+    win16::HMENU menu = nullptr;  // as asked
+    win16::UINT flags = 0;
+    int x = 0;
+    int y = 0;
+    int reserved = 0;
+    win16::HWND owner = nullptr;
+    std::optional<win16::RECT> rect;  // copy of the click rectangle, none for a null pointer
+    TrackOutcome outcome = TrackOutcome::refused;
+    win16::UINT command = 0;  // the posted command identifier when picked
+    std::vector<CascadePlacement> placement;  // the open menus when it closed
+    std::string rendering;  // the open menus drawn as text when it closed
+};
+
+// Every TrackPopupMenu call since the last reset, oldest first.
+const std::vector<TrackRecord>& track_history();
+// The last call, or null when there was none.
+const TrackRecord* last_track();
+void clear_track_history();
+// True while TrackPopupMenu runs its loop.
+bool menu_tracking();
+
+const char* describe(TrackOutcome outcome);
+
+} // namespace sim

@@ -1,0 +1,407 @@
+// TrackPopupMenu: places the menu, then lets the scripted user pick from it or dismiss it.
+#include <cctype>
+
+#include "platform/api/window.h"
+#include "platform/sim/input.h"
+#include "platform/sim/menu_layout.h"
+#include "platform/sim/menu_render.h"
+#include "platform/sim/sim.h"
+
+namespace sim::menus {
+
+using namespace win16;
+
+namespace {
+
+struct TrackingState {
+    std::vector<TrackRecord> history;  // every call, oldest first
+    bool active = false;  // a menu is being tracked
+};
+
+TrackingState& tracking()
+{
+    static TrackingState s;
+    return s;
+}
+
+struct Registration {
+    Registration()
+    {
+        add_reset_hook([] { tracking() = TrackingState {}; });
+    }
+};
+const Registration s_registration;
+
+std::string lowercase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// One run of the menu loop: the open cascade and how the run ended.
+class Tracker {
+public:
+    Tracker(UINT flags, HWND owner, const std::optional<RECT>& region)
+        : m_flags(flags)
+        , m_owner(owner)
+        , m_region(region)
+    {
+    }
+
+    void open_top(HMENU menu, int x, int y)
+    {
+        const MenuRecord& record = *find_menu(menu);
+        m_cascade.push_back(OpenMenu { place_top_menu(menu, size_of(record), x, y, m_flags) });
+    }
+
+    bool done() const { return m_done; }
+    TrackOutcome outcome() const { return m_outcome; }
+    UINT command() const { return m_command; }
+    const std::vector<CascadePlacement>& placement() const { return m_placement; }
+    const std::string& rendering() const { return m_rendering; }
+
+    void handle(const Action& action)
+    {
+        // The program may have destroyed a menu or the owner while messages ran.
+        if (!cascade_alive() || !IsWindow(m_owner)) {
+            close(TrackOutcome::dismissed);
+            return;
+        }
+        if (auto* request = std::get_if<PickPath>(&action))
+            pick_path(*request, describe(action));
+        else if (std::holds_alternative<Dismiss>(action))
+            close(TrackOutcome::dismissed);
+        else if (auto* click = std::get_if<ClickPoint>(&action))
+            click_point(*click);
+        else if (auto* key = std::get_if<Key>(&action))
+            press(key->name);
+        else
+            report_failure("TrackPopupMenu: \"" + describe(action) + "\" does not apply to a menu");
+    }
+
+    void close(TrackOutcome outcome)
+    {
+        m_placement.clear();
+        for (const OpenMenu& open : m_cascade)
+            m_placement.push_back(open.placement);
+        m_rendering = render_cascade(m_cascade);
+        m_outcome = outcome;
+        m_done = true;
+    }
+
+private:
+    bool cascade_alive() const
+    {
+        for (const OpenMenu& open : m_cascade) {
+            if (!find_menu(open.placement.menu))
+                return false;
+        }
+        return true;
+    }
+
+    const MenuRecord& menu_of(std::size_t level) const { return *find_menu(m_cascade[level].placement.menu); }
+    const MenuEntry& entry_of(std::size_t level, int index) const { return menu_of(level).entries[static_cast<std::size_t>(index)]; }
+    std::size_t deepest() const { return m_cascade.size() - 1; }
+
+    void close_below(std::size_t level) { m_cascade.resize(level + 1); }
+
+    void open_submenu(std::size_t level, int index)
+    {
+        close_below(level);
+        m_cascade[level].highlight = index;
+        const MenuEntry& entry = entry_of(level, index);
+        const MenuRecord* submenu = find_menu(entry.submenu);
+        if (!submenu)
+            return;
+        const RECT from = entry_rect(menu_of(level), m_cascade[level].placement.rect, index);
+        m_cascade.push_back(OpenMenu { place_submenu(entry.submenu, size_of(*submenu), m_cascade[level].placement.rect, from), -1, index });
+    }
+
+    // The command goes to the owner posted, not sent: it arrives after TrackPopupMenu has
+    // returned, as on the platform.
+    void pick(std::size_t level, int index)
+    {
+        close_below(level);
+        m_cascade[level].highlight = index;
+        m_command = entry_of(level, index).id;
+        close(TrackOutcome::picked);
+        PostMessage(m_owner, WM_COMMAND, m_command, 0);
+    }
+
+    // Why an entry cannot be picked, or null when it can.
+    const char* refusal(const MenuEntry& entry) const
+    {
+        if (is_separator(entry))
+            return "is a separator";
+        if (is_unavailable(entry))
+            return "is grayed";
+        return nullptr;
+    }
+
+    // Enter, a mnemonic: a submenu item opens, a command is picked.
+    void activate(std::size_t level, int index, const std::string& what)
+    {
+        const MenuEntry& entry = entry_of(level, index);
+        if (const char* why = refusal(entry)) {
+            m_cascade[level].highlight = index;
+            report_failure("TrackPopupMenu: " + what + ": entry #" + std::to_string(index) + " " + why);
+            return;
+        }
+        if (is_popup(entry)) {
+            open_submenu(level, index);
+            highlight_first(deepest());
+        } else {
+            pick(level, index);
+        }
+    }
+
+    // A step of a path: a caption with or without its '&' markers, or "#n" for the n-th
+    // item the menu holds (separators count).
+    int find_step(const MenuRecord& menu, const std::string& step) const
+    {
+        if (step.size() > 1 && step[0] == '#') {
+            const std::string digits = step.substr(1);
+            if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6)
+                return -1;
+            const int n = std::stoi(digits);
+            return n < static_cast<int>(menu.entries.size()) ? n : -1;
+        }
+        for (std::size_t i = 0; i < menu.entries.size(); ++i) {
+            const MenuEntry& entry = menu.entries[i];
+            if (!is_separator(entry) && (entry.text == step || shown_text(entry.text) == step))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void pick_path(const PickPath& request, const std::string& what)
+    {
+        close_below(0);
+        const auto& path = request.path;
+        if (path.empty()) {
+            report_failure("TrackPopupMenu: " + what + ": the path is empty");
+            return;
+        }
+        for (std::size_t step = 0; step < path.size(); ++step) {
+            const std::size_t level = deepest();
+            const int index = find_step(menu_of(level), path[step]);
+            if (index < 0) {
+                report_failure("TrackPopupMenu: " + what + ": no entry \"" + path[step] + "\" in the menu at level " + std::to_string(level));
+                return;
+            }
+            const MenuEntry& entry = entry_of(level, index);
+            if (const char* why = refusal(entry)) {
+                m_cascade[level].highlight = index;
+                report_failure("TrackPopupMenu: " + what + ": \"" + path[step] + "\" " + why);
+                return;
+            }
+            const bool last = step + 1 == path.size();
+            if (last && is_popup(entry)) {
+                open_submenu(level, index);
+                report_failure("TrackPopupMenu: " + what + ": \"" + path[step] + "\" opens a submenu, it is not a command");
+                return;
+            }
+            if (!last && !is_popup(entry)) {
+                m_cascade[level].highlight = index;
+                report_failure("TrackPopupMenu: " + what + ": \"" + path[step] + "\" opens no submenu");
+                return;
+            }
+            if (last)
+                pick(level, index);
+            else
+                open_submenu(level, index);
+        }
+    }
+
+    void click_point(const ClickPoint& click)
+    {
+        for (std::size_t level = m_cascade.size(); level-- > 0;) {
+            const RECT& rect = m_cascade[level].placement.rect;
+            if (!contains(rect, click.x, click.y))
+                continue;
+            const int index = entry_at_point(menu_of(level), rect, click.x, click.y);
+            // A click on the frame, a separator or a grayed entry does nothing.
+            if (index < 0 || refusal(entry_of(level, index)))
+                return;
+            // The right button picks only when the menu was asked to track it.
+            if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
+                return;
+            if (is_popup(entry_of(level, index))) {
+                if (!(level < deepest() && m_cascade[level + 1].parent_entry == index))
+                    open_submenu(level, index);
+                return;
+            }
+            pick(level, index);
+            return;
+        }
+        // Outside every open menu: inside the click rectangle the menu stays open.
+        if (m_region && contains(*m_region, click.x, click.y))
+            return;
+        close(TrackOutcome::dismissed);
+    }
+
+    void highlight_first(std::size_t level)
+    {
+        m_cascade[level].highlight = -1;
+        move_highlight(level, +1);
+    }
+
+    // Moves the highlight over the items, skipping separators and wrapping around.
+    void move_highlight(std::size_t level, int delta)
+    {
+        const auto& entries = menu_of(level).entries;
+        const int count = static_cast<int>(entries.size());
+        int at = m_cascade[level].highlight;
+        if (at < 0)
+            at = delta > 0 ? -1 : count;
+        for (int step = 0; step < count; ++step) {
+            at = ((at + delta) % count + count) % count;
+            if (!is_separator(entries[static_cast<std::size_t>(at)])) {
+                m_cascade[level].highlight = at;
+                return;
+            }
+        }
+    }
+
+    void press_mnemonic(char letter, const std::string& what)
+    {
+        const std::size_t level = deepest();
+        const auto& entries = menu_of(level).entries;
+        const int count = static_cast<int>(entries.size());
+        const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        for (int step = 1; step <= count; ++step) {
+            const int at = (m_cascade[level].highlight + step + count) % count;
+            const MenuEntry& entry = entries[static_cast<std::size_t>(at)];
+            if (!is_separator(entry) && std::tolower(static_cast<unsigned char>(mnemonic_of(entry.text))) == wanted) {
+                activate(level, at, what);
+                return;
+            }
+        }
+        // No entry has that mnemonic: the platform only beeps.
+    }
+
+    void press(const std::string& name)
+    {
+        const std::string what = "key " + name;
+        const std::string key = lowercase(name);
+        const std::size_t level = deepest();
+        if (key == "down")
+            move_highlight(level, +1);
+        else if (key == "up")
+            move_highlight(level, -1);
+        else if (key == "home")
+            highlight_first(level);
+        else if (key == "end") {
+            m_cascade[level].highlight = -1;
+            move_highlight(level, -1);
+        } else if (key == "right") {
+            const int at = m_cascade[level].highlight;
+            if (at >= 0 && is_popup(entry_of(level, at)) && !refusal(entry_of(level, at))) {
+                open_submenu(level, at);
+                highlight_first(deepest());
+            }
+        } else if (key == "left") {
+            if (level > 0)
+                close_below(level - 1);
+        } else if (key == "esc" || key == "escape") {
+            if (level > 0)
+                close_below(level - 1);
+            else
+                close(TrackOutcome::dismissed);
+        } else if (key == "enter") {
+            if (m_cascade[level].highlight >= 0)
+                activate(level, m_cascade[level].highlight, what);
+        } else if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
+            press_mnemonic(key[0], what);
+        } else if (key.size() == 5 && key.starts_with("alt+")) {
+            press_mnemonic(key[4], what);
+        } else {
+            report_failure("TrackPopupMenu: " + what + " does not apply to a menu");
+        }
+    }
+
+    UINT m_flags;  // TrackPopupMenu's flags
+    HWND m_owner;  // receives the command
+    std::optional<RECT> m_region;  // clicks inside it do not close the menu
+    std::vector<OpenMenu> m_cascade;  // the open menus, top menu first
+    bool m_done = false;  // the menu has closed
+    TrackOutcome m_outcome = TrackOutcome::dismissed;  // how it closed
+    UINT m_command = 0;  // the picked command
+    std::vector<CascadePlacement> m_placement;  // the open menus when it closed
+    std::string m_rendering;  // and their picture
+};
+
+} // namespace
+
+} // namespace sim::menus
+
+namespace sim {
+
+const std::vector<TrackRecord>& track_history() { return menus::tracking().history; }
+const TrackRecord* last_track()
+{
+    const auto& history = menus::tracking().history;
+    return history.empty() ? nullptr : &history.back();
+}
+void clear_track_history() { menus::tracking().history.clear(); }
+bool menu_tracking() { return menus::tracking().active; }
+
+const char* describe(TrackOutcome outcome)
+{
+    switch (outcome) {
+    case TrackOutcome::refused:
+        return "refused";
+    case TrackOutcome::picked:
+        return "picked";
+    case TrackOutcome::dismissed:
+        return "dismissed";
+    case TrackOutcome::script_empty:
+        return "script empty";
+    }
+    return "?";
+}
+
+} // namespace sim
+
+namespace win16 {
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect)
+{
+    using namespace sim::menus;
+    auto& state = tracking();
+    sim::TrackRecord record;
+    record.menu = menu;
+    record.flags = flags;
+    record.x = x;
+    record.y = y;
+    record.reserved = reserved;
+    record.owner = owner;
+    if (rect)
+        record.rect = *rect;
+    const std::size_t slot = state.history.size();
+    state.history.push_back(record);
+
+    // One menu at a time, a live menu, a window to report to.
+    if (state.active || !find_menu(menu) || !IsWindow(owner))
+        return FALSE;
+
+    state.active = true;
+    Tracker tracker(flags, owner, record.rect);
+    tracker.open_top(menu, x, y);
+    const bool finished = sim::run_modal_loop(
+        "TrackPopupMenu", [&] { return tracker.done(); }, [&](const sim::Action& action) { tracker.handle(action); });
+    if (!finished)
+        tracker.close(sim::TrackOutcome::script_empty);
+    state.active = false;
+
+    sim::TrackRecord& done = state.history[slot];
+    done.outcome = tracker.outcome();
+    done.command = tracker.command();
+    done.placement = tracker.placement();
+    done.rendering = tracker.rendering();
+    // Without TPM_RETURNCMD the answer is the same after a pick and after a dismissal.
+    return TRUE;
+}
+
+} // namespace win16
