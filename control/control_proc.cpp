@@ -75,10 +75,12 @@ constexpr DispatchRow DISPATCH_TABLE[] = {
 
 } // namespace
 
-win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+std::span<const DispatchRow> dispatch_table() { return DISPATCH_TABLE; }
+
+win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
     if (control == nullptr)
-        return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+        return default_processing(hctl, hwnd, msg, wparam, lparam);
 
     win16::LONG answer = NOT_HANDLED;
     control->LOADDATA(hctl);
@@ -90,7 +92,7 @@ win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, HC
         }
     }
     if (is_not_handled(answer))
-        answer = VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+        answer = default_processing(hctl, hwnd, msg, wparam, lparam);
     control->STOREDATA();
     return answer;
 }
@@ -99,5 +101,5 @@ win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, HC
 
 TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    return tarvik::serve_message(tarvik::library_object(), tarvik::DISPATCH_TABLE, hctl, hwnd, msg, wparam, lparam);
+    return tarvik::serve_message(tarvik::library_object(), tarvik::DISPATCH_TABLE, VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
 }

@@ -26,9 +26,13 @@ struct DispatchRow {
 // Only -1 in both 16-bit halves means "not handled"; 0x0000FFFF is an answer.
 constexpr bool is_not_handled(win16::LONG answer) { return answer == NOT_HANDLED; }
 
+// The control procedure's rows.
+std::span<const DispatchRow> dispatch_table();
+
 // Serves one message for one instance: loads the working copy, dispatches by the rows,
-// runs default processing for an unhandled message while the copy is loaded, writes the
-// copy back. Without the object, or without a record for hctl, only default processing runs.
-win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
+// runs default processing (the host's VBDefControlProc for the control procedure) for an
+// unhandled message while the copy is loaded, writes the copy back. Without the object, or
+// without a record for hctl, only default processing runs.
+win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
 
 } // namespace tarvik
