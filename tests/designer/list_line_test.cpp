@@ -1,0 +1,202 @@
+// The list line: its visible layout, reading it back, its level and field extraction.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "control/tarvik.h"
+#include "designer/list_line.h"
+
+namespace {
+
+using tarvik::LineEntry;
+using tarvik::TARVIK;
+
+LineEntry make_entry(int level, const std::string& caption, const std::string& name, int checked, int enabled, int visible)
+{
+    LineEntry entry;
+    entry.level = static_cast<std::int16_t>(level);
+    std::strncpy(entry.caption, caption.c_str(), sizeof entry.caption - 1);
+    std::strncpy(entry.name, name.c_str(), sizeof entry.name - 1);
+    entry.checked = static_cast<std::int16_t>(checked);
+    entry.enabled = static_cast<std::int16_t>(enabled);
+    entry.visible = static_cast<std::int16_t>(visible);
+    return entry;
+}
+
+std::string line_of(const LineEntry& entry)
+{
+    char line[tarvik::LINE_BUFFER_SIZE];
+    std::memset(line, '#', sizeof line);
+    tarvik::format_line(entry, line);
+    return line;
+}
+
+std::string padded(const std::string& display) { return display + std::string(90 - display.size(), ' '); }
+
+std::string describe(const LineEntry& e)
+{
+    return "level " + std::to_string(e.level) + " caption \"" + e.caption + "\" name \"" + e.name + "\" flags " +
+        std::to_string(e.checked) + std::to_string(e.enabled) + std::to_string(e.visible);
+}
+
+// What the user sees and what lies behind it: the display text, " ,", the name and the flags
+// exactly as "%-90.90s ,%s,%d,%d,%d" writes them, then the entry's tail.
+TEST(ListLine, VisibleTextFollowsTheLineFormat)
+{
+    struct Case {
+        const char* label;
+        LineEntry entry;
+        std::string visible;
+        std::string tail;
+    };
+    const Case cases[] = {
+        { "level 2", make_entry(2, "Save As", "mnuSaveAs", 0, 1, 1), padded("------Save As") + " ,mnuSaveAs,0,1,1", ",2,Save As,7" },
+        { "level 0", make_entry(0, "File", "mnuFile", 1, 0, 1), padded("File") + " ,mnuFile,1,0,1", ",0,File,4" },
+        { "negative level shows no prefix", make_entry(-3, "X", "x", 0, 0, 0), padded("X") + " ,x,0,0,0", ",0,X,1" },
+        { "level 30 shows 90 dashes", make_entry(30, "Deep", "d", 0, 1, 1), std::string(90, '-') + " ,d,0,1,1", ",30,Deep,4" },
+        { "level 40 shows 90 dashes", make_entry(40, "Deeper", "d", 0, 1, 1), std::string(90, '-') + " ,d,0,1,1", ",40,Deeper,6" },
+        { "level 29 shows three characters", make_entry(29, "Hello", "h", 0, 1, 1), std::string(87, '-') + "Hel ,h,0,1,1", ",29,Hello,5" },
+        { "stored flags written as stored", make_entry(0, "A", "a", 2, -1, 1), padded("A") + " ,a,2,-1,1", ",0,A,1" },
+        { "comma in the caption", make_entry(1, "Cut, Paste", "mnu,Edit", 0, 1, 0), padded("---Cut, Paste") + " ,mnu,Edit,0,1,0", ",1,Cut, Paste,10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string line = line_of(c.entry);
+        EXPECT_EQ(line, c.visible + c.tail);
+        EXPECT_LT(line.size(), static_cast<std::size_t>(tarvik::LINE_BUFFER_SIZE));
+    }
+}
+
+TEST(ListLine, BlankLineIsTheBlankFormatAtItsLevel)
+{
+    char line[tarvik::LINE_BUFFER_SIZE];
+    tarvik::format_blank_line(2, line);
+    EXPECT_EQ(std::string(line), padded("------") + " , ,0,1,1" + ",2,,0");
+    const LineEntry entry = tarvik::parse_line(line);
+    EXPECT_EQ(describe(entry), describe(make_entry(2, "", " ", 0, 1, 1)));
+    EXPECT_EQ(TARVIK::LINELEVEL(line), 2);
+}
+
+// Every entry a line is made from reads back as itself (the caption without its trailing
+// spaces), whatever its caption and name hold.
+TEST(ListLine, EntryReadsBackAsWritten)
+{
+    const std::string long49(49, 'W');
+    struct Case {
+        const char* label;
+        LineEntry written;
+        LineEntry read;
+    };
+    const Case cases[] = {
+        { "plain", make_entry(0, "Open", "mnuOpen", 0, 1, 1), make_entry(0, "Open", "mnuOpen", 0, 1, 1) },
+        { "comma in the caption", make_entry(0, "Cut, Paste", "cut", 1, 1, 1), make_entry(0, "Cut, Paste", "cut", 1, 1, 1) },
+        { "commas in the name", make_entry(1, "A", "a,1,0", 0, 0, 1), make_entry(1, "A", "a,1,0", 0, 0, 1) },
+        { "caption begins with three dashes", make_entry(0, "---Hello", "h", 0, 1, 1), make_entry(0, "---Hello", "h", 0, 1, 1) },
+        { "caption of three dashes", make_entry(1, "---", "sep", 0, 1, 1), make_entry(1, "---", "sep", 0, 1, 1) },
+        { "one dash at level 2", make_entry(2, "-", "sep", 0, 1, 1), make_entry(2, "-", "sep", 0, 1, 1) },
+        { "49 characters at level 0", make_entry(0, long49, "w", 0, 1, 1), make_entry(0, long49, "w", 0, 1, 1) },
+        { "49 characters at level 14", make_entry(14, long49, "w", 0, 1, 1), make_entry(14, long49, "w", 0, 1, 1) },
+        { "caption at level 29", make_entry(29, "Hello", "h", 1, 0, 0), make_entry(29, "Hello", "h", 1, 0, 0) },
+        { "caption at level 30", make_entry(30, "Deep", "d", 0, 1, 1), make_entry(30, "Deep", "d", 0, 1, 1) },
+        { "name of 39 characters", make_entry(0, "A", std::string(39, 'n'), 0, 1, 1), make_entry(0, "A", std::string(39, 'n'), 0, 1, 1) },
+        { "name with spaces", make_entry(0, "A", " a b ", 0, 1, 1), make_entry(0, "A", " a b ", 0, 1, 1) },
+        { "empty name", make_entry(0, "A", "", 0, 1, 1), make_entry(0, "A", "", 0, 1, 1) },
+        { "caption with a percent sign", make_entry(0, "100%s", "p", 0, 1, 1), make_entry(0, "100%s", "p", 0, 1, 1) },
+        { "trailing spaces of a caption go", make_entry(0, "File  ", "f", 0, 1, 1), make_entry(0, "File", "f", 0, 1, 1) },
+        { "caption of spaces becomes empty", make_entry(0, "   ", "f", 0, 1, 1), make_entry(0, "", "f", 0, 1, 1) },
+        { "negative level reads as 0", make_entry(-2, "A", "a", 0, 1, 1), make_entry(0, "A", "a", 0, 1, 1) },
+        { "flag 2 reads as 0", make_entry(0, "A", "a", 2, 1, -1), make_entry(0, "A", "a", 0, 1, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string line = line_of(c.written);
+        EXPECT_EQ(describe(tarvik::parse_line(line.c_str())), describe(c.read)) << "line: " << line;
+        EXPECT_EQ(TARVIK::LINELEVEL(line.c_str()), c.read.level);
+    }
+}
+
+// Lines in the visible layout without the tail, and other texts: the level from the leading
+// dashes, the caption from columns 1-90, the flags from the last three fields.
+TEST(ListLine, LineWithoutTailReadsByItsLayout)
+{
+    struct Case {
+        const char* label;
+        std::string line;
+        LineEntry read;
+    };
+    const Case cases[] = {
+        { "visible layout", padded("------Save As") + " ,mnuSaveAs,0,1,1", make_entry(2, "Save As", "mnuSaveAs", 0, 1, 1) },
+        { "comma in the caption", padded("Cut, Paste") + " ,cut,1,0,1", make_entry(0, "Cut, Paste", "cut", 1, 0, 1) },
+        { "comma in the name", padded("A") + " ,a,b,1,1,0", make_entry(0, "A", "a,b", 1, 1, 0) },
+        { "seven dashes", padded("-------") + " ,sep,0,1,1", make_entry(2, "-", "sep", 0, 1, 1) },
+        { "90 dashes", std::string(90, '-') + " ,d,0,1,1", make_entry(30, "", "d", 0, 1, 1) },
+        { "flag texts", padded("A") + " ,a,10,2,-1", make_entry(0, "A", "a", 1, 0, 0) },
+        { "missing flags", padded("A") + " ,a", make_entry(0, "A", "a", 0, 0, 0) },
+        { "tail that does not match its display", padded("A") + " ,a,0,1,1,0,B,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
+        { "tail with the wrong length", padded("A") + " ,a,0,1,1,0,A,2", make_entry(0, "A", "a,0,1,1", 0, 0, 0) },
+        { "short text", "---Open,mnuOpen,1,1,1", make_entry(1, "Open", "mnuOpen", 1, 1, 1) },
+        { "empty text", "", make_entry(0, "", "", 0, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(describe(tarvik::parse_line(c.line.c_str())), describe(c.read));
+        EXPECT_EQ(TARVIK::LINELEVEL(c.line.c_str()), c.read.level);
+    }
+}
+
+TEST(ListLine, LevelOfAnyTextIsItsLeadingDashesByThree)
+{
+    struct Case {
+        const char* text;
+        int level;
+    };
+    const Case cases[] = {
+        { "", 0 }, { "-", 0 }, { "--", 0 }, { "---", 1 }, { "-----x", 1 }, { "------", 2 }, { "x---", 0 }, { " ---", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TARVIK::LINELEVEL(c.text), c.level) << "text \"" << c.text << "\"";
+    EXPECT_EQ(TARVIK::LINELEVEL(std::string(200, '-').c_str()), 66);
+}
+
+TEST(ListLine, FieldIsTheTextBetweenSeparators)
+{
+    struct Case {
+        const char* text;
+        int n;
+        const char* field;
+    };
+    const Case cases[] = {
+        { "a,b,c", 0, "a" }, { "a,b,c", 1, "b" }, { "a,b,c", 2, "c" }, { "a,b,c", 3, "" }, { "a,b,c", 9, "" },
+        { "", 0, "" }, { ",", 0, "" }, { ",", 1, "" }, { ",,x", 2, "x" }, { "no separator", 0, "no separator" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(TARVIK::LINEFIELD(c.text, ',', static_cast<std::int16_t>(c.n)), c.field) << "field " << c.n << " of \"" << c.text << "\"";
+}
+
+TEST(ListLine, FieldIsCutAt2047Characters)
+{
+    const std::string long_field(3000, 'f');
+    EXPECT_EQ(std::strlen(TARVIK::LINEFIELD(long_field.c_str(), ',', 0)), 2047u);
+    const std::string second = "a," + long_field + ",b";
+    EXPECT_EQ(std::strlen(TARVIK::LINEFIELD(second.c_str(), ',', 1)), 2047u);
+    const std::string exact = std::string(2047, 'g') + ",b";
+    EXPECT_EQ(std::string(TARVIK::LINEFIELD(exact.c_str(), ',', 0)), std::string(2047, 'g'));
+}
+
+TEST(ListLine, TrimmingRemovesOnlyTrailingSpaces)
+{
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    };
+    const Case cases[] = { { "a  ", "a" }, { "   ", "" }, { "", "" }, { " a b ", " a b" }, { "a\t", "a\t" }, { "a \t ", "a \t" } };
+    for (const Case& c : cases) {
+        char text[16];
+        std::strcpy(text, c.text);
+        tarvik::trim_caption(text);
+        EXPECT_STREQ(text, c.trimmed) << "from \"" << c.text << "\"";
+    }
+}
+
+} // namespace
