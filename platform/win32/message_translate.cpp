@@ -1,0 +1,250 @@
+// Translation of message parameters between the API's 16-bit packing and Win32's.
+#include "platform/win32/messages.h"
+
+#include <vector>
+
+namespace win32 {
+namespace {
+
+// How a message's parameters differ between the two forms.
+enum class Packing {
+    same,  // both forms carry the same values (wParam cut to 16 bits on the way in)
+    command,  // 16: id, MAKELONG(hwnd, code)          32: MAKEWPARAM(id, code), hwnd
+    scroll,  // 16: code, MAKELONG(position, hwnd)    32: MAKEWPARAM(code, position), hwnd
+    menu,  // 16: item, MAKELONG(flags, hmenu)        32: MAKEWPARAM(item, flags), hmenu
+    activate,  // 16: state, MAKELONG(minimized, hwnd) 32: MAKEWPARAM(state, minimized), hwnd
+    parent_notify,  // create/destroy as command; mouse events keep the point in lParam
+    list_index,  // a list-box index in wParam: signed 16 bits, -1 widens to -1
+    list_index_lparam,  // the index in lParam's low word (LB_SETSEL)
+    edit_set_selection,  // 16: 0, MAKELONG(start, end)  32: start, end
+    edit_get_selection,  // 16: 0, 0                     32: null result pointers
+    draw_item,  // lParam points to the platform's DRAWITEMSTRUCT layout
+};
+
+struct PackingRow {
+    UINT message;
+    Packing packing;
+};
+
+constexpr UINT kWmParentNotify = 0x0210;
+constexpr UINT kWmCreate = 0x0001;
+constexpr UINT kWmDestroy = 0x0002;
+
+constexpr PackingRow kPackings[] = {
+    { 0x0006, Packing::activate },  // WM_ACTIVATE
+    { 0x002B, Packing::draw_item },  // WM_DRAWITEM
+    { 0x0111, Packing::command },  // WM_COMMAND
+    { 0x0114, Packing::scroll },  // WM_HSCROLL
+    { 0x0115, Packing::scroll },  // WM_VSCROLL
+    { 0x011F, Packing::menu },  // WM_MENUSELECT
+    { 0x0120, Packing::menu },  // WM_MENUCHAR
+    { kWmParentNotify, Packing::parent_notify },
+    { 0x00B0, Packing::edit_get_selection },  // EM_GETSEL
+    { 0x00B1, Packing::edit_set_selection },  // EM_SETSEL
+    { 0x0181, Packing::list_index },  // LB_INSERTSTRING
+    { 0x0182, Packing::list_index },  // LB_DELETESTRING
+    { 0x0185, Packing::list_index_lparam },  // LB_SETSEL
+    { 0x0186, Packing::list_index },  // LB_SETCURSEL
+    { 0x0187, Packing::list_index },  // LB_GETSEL
+    { 0x0189, Packing::list_index },  // LB_GETTEXT
+    { 0x018A, Packing::list_index },  // LB_GETTEXTLEN
+    { 0x018C, Packing::list_index },  // LB_SELECTSTRING (start after index)
+    { 0x018F, Packing::list_index },  // LB_FINDSTRING
+    { 0x0197, Packing::list_index },  // LB_SETTOPINDEX
+    { 0x0198, Packing::list_index },  // LB_GETITEMRECT
+    { 0x0199, Packing::list_index },  // LB_GETITEMDATA
+    { 0x019A, Packing::list_index },  // LB_SETITEMDATA
+    { 0x019E, Packing::list_index },  // LB_SETCARETINDEX
+    { 0x01A1, Packing::list_index },  // LB_GETITEMHEIGHT
+    { 0x01A2, Packing::list_index },  // LB_FINDSTRINGEXACT
+};
+
+Packing packing_of(UINT message)
+{
+    for (const PackingRow& row : kPackings) {
+        if (row.message == message)
+            return row.packing;
+    }
+    return Packing::same;
+}
+
+win16::WORD low(std::uintptr_t value) { return static_cast<win16::WORD>(value & 0xFFFF); }
+win16::WORD high(std::uintptr_t value) { return static_cast<win16::WORD>((value >> 16) & 0xFFFF); }
+WPARAM make_wparam(win16::WORD low_word, win16::WORD high_word)
+{
+    return static_cast<WPARAM>(low_word) | (static_cast<WPARAM>(high_word) << 16);
+}
+win16::LPARAM make_lparam(win16::WORD low_word, win16::WORD high_word)
+{
+    return static_cast<win16::LPARAM>(win16::MAKELONG(low_word, high_word));
+}
+LPARAM handle_lparam(win16::WORD handle_word)
+{
+    return static_cast<LPARAM>(handle_word);
+}
+// A signed 16-bit value widened to the system's width.
+WPARAM widen_index(win16::WORD value) { return static_cast<WPARAM>(static_cast<LPARAM>(static_cast<std::int16_t>(value))); }
+
+bool is_create_or_destroy(win16::WORD event) { return event == kWmCreate || event == kWmDestroy; }
+
+} // namespace
+
+bool to_api(const SysMessage& message, ApiMessage& result, TranslationStorage& storage)
+{
+    if (message.message > 0xFFFF)
+        return false;
+    result.message = static_cast<win16::UINT>(message.message);
+    auto w = static_cast<std::uintptr_t>(message.wparam);
+    auto l = static_cast<std::uintptr_t>(message.lparam);
+    switch (packing_of(message.message)) {
+    case Packing::same:
+    case Packing::list_index:
+    case Packing::edit_get_selection:
+        result.wparam = low(w);
+        result.lparam = message.lparam;
+        break;
+    case Packing::command:
+        result.wparam = low(w);
+        result.lparam = make_lparam(low(l), high(w));
+        break;
+    case Packing::scroll:
+        result.wparam = low(w);
+        result.lparam = make_lparam(high(w), low(l));
+        break;
+    case Packing::menu:
+    case Packing::activate:
+        result.wparam = low(w);
+        result.lparam = make_lparam(high(w), low(l));
+        break;
+    case Packing::parent_notify:
+        result.wparam = low(w);
+        result.lparam = is_create_or_destroy(low(w)) ? make_lparam(low(l), high(w)) : message.lparam;
+        break;
+    case Packing::list_index_lparam:
+        result.wparam = low(w);
+        result.lparam = make_lparam(low(l), 0);
+        break;
+    case Packing::edit_set_selection:
+        result.wparam = 0;
+        result.lparam = make_lparam(low(w), low(l));
+        break;
+    case Packing::draw_item: {
+        result.wparam = low(w);
+        const auto* item = reinterpret_cast<const ::DRAWITEMSTRUCT*>(message.lparam);
+        if (item == nullptr) {
+            result.lparam = 0;
+            break;
+        }
+        win16::DRAWITEMSTRUCT& out = storage.api_draw_item;
+        out.CtlType = static_cast<win16::UINT>(item->CtlType);
+        out.CtlID = static_cast<win16::UINT>(item->CtlID);
+        out.itemID = static_cast<win16::UINT>(item->itemID);
+        out.itemAction = static_cast<win16::UINT>(item->itemAction);
+        out.itemState = static_cast<win16::UINT>(item->itemState);
+        out.hwndItem = api(item->hwndItem);
+        out.hDC = api(item->hDC);
+        out.rcItem = { item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom };
+        out.itemData = static_cast<win16::DWORD>(item->itemData);
+        result.lparam = reinterpret_cast<win16::LPARAM>(&out);
+        break;
+    }
+    }
+    return true;
+}
+
+SysMessage to_sys(const ApiMessage& message, TranslationStorage& storage)
+{
+    SysMessage result;
+    result.message = message.message;
+    auto w = message.wparam;
+    auto l = static_cast<std::uintptr_t>(message.lparam);
+    switch (packing_of(message.message)) {
+    case Packing::same:
+        result.wparam = w;
+        result.lparam = message.lparam;
+        break;
+    case Packing::command:
+        result.wparam = make_wparam(w, high(l));
+        result.lparam = handle_lparam(low(l));
+        break;
+    case Packing::scroll:
+    case Packing::menu:
+    case Packing::activate:
+        result.wparam = make_wparam(w, low(l));
+        result.lparam = handle_lparam(high(l));
+        break;
+    case Packing::parent_notify:
+        if (is_create_or_destroy(w)) {
+            result.wparam = make_wparam(w, high(l));
+            result.lparam = handle_lparam(low(l));
+        } else {
+            result.wparam = w;
+            result.lparam = message.lparam;
+        }
+        break;
+    case Packing::list_index:
+        result.wparam = widen_index(w);
+        result.lparam = message.lparam;
+        break;
+    case Packing::list_index_lparam:
+        result.wparam = w;
+        result.lparam = static_cast<LPARAM>(widen_index(low(l)));
+        break;
+    case Packing::edit_set_selection:
+        result.wparam = widen_index(low(l));
+        result.lparam = static_cast<LPARAM>(widen_index(high(l)));
+        break;
+    case Packing::edit_get_selection:
+        result.wparam = 0;
+        result.lparam = 0;
+        break;
+    case Packing::draw_item: {
+        result.wparam = w;
+        const auto* item = reinterpret_cast<const win16::DRAWITEMSTRUCT*>(message.lparam);
+        if (item == nullptr) {
+            result.lparam = 0;
+            break;
+        }
+        ::DRAWITEMSTRUCT& out = storage.sys_draw_item;
+        out.CtlType = item->CtlType;
+        out.CtlID = item->CtlID;
+        out.itemID = item->itemID == 0xFFFF ? static_cast<UINT>(-1) : item->itemID;
+        out.itemAction = item->itemAction;
+        out.itemState = item->itemState;
+        out.hwndItem = sys(item->hwndItem);
+        out.hDC = sys(item->hDC);
+        out.rcItem = { item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom };
+        out.itemData = item->itemData;
+        result.lparam = reinterpret_cast<LPARAM>(&out);
+        break;
+    }
+    }
+    return result;
+}
+
+namespace {
+thread_local std::vector<InFlightMessage*> s_in_flight;
+}
+
+InFlightScope::InFlightScope(InFlightMessage& message) { s_in_flight.push_back(&message); }
+InFlightScope::~InFlightScope() { s_in_flight.pop_back(); }
+
+InFlightMessage* in_flight_match(HWND hwnd, const ApiMessage& message)
+{
+    if (s_in_flight.empty())
+        return nullptr;
+    InFlightMessage* top = s_in_flight.back();
+    if (!same_window(top->hwnd, hwnd) || top->api.message != message.message || top->api.wparam != message.wparam
+        || top->api.lparam != message.lparam)
+        return nullptr;
+    return top;
+}
+
+LRESULT thunk_answer(const InFlightMessage& message, win16::LRESULT answer)
+{
+    if (message.default_called && narrow(message.default_result) == answer)
+        return message.default_result;
+    return widen(answer);
+}
+
+} // namespace win32
