@@ -1,0 +1,215 @@
+// The windows of control instances and of forms.
+//
+// Each model gets a window class of the host's; every instance gets a child window of its
+// form's window, whose procedure hands every message to the model's control procedure with
+// the instance's HCTL. VBDefControlProc is the host's default processing of a message the
+// control passes on: standard and data properties, and the window system's default.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "host/api/control_api.h"
+#include "host/runtime.h"
+#include "platform/api/window.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* form_class_name = "HostForm";
+
+struct ClassUse {
+    win16::HINSTANCE instance = nullptr;
+    int count = 0;
+};
+
+std::map<std::string, ClassUse> s_control_classes;  // window class name -> registrations
+int s_form_class_users = 0;
+std::unordered_map<std::uintptr_t, HCTL> s_window_controls;  // window -> its instance
+HCTL s_creating = 0;  // the instance whose window CreateWindow is making
+
+std::uintptr_t key_of(win16::HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+HCTL control_of_window(win16::HWND hwnd)
+{
+    auto found = s_window_controls.find(key_of(hwnd));
+    if (found != s_window_controls.end())
+        return found->second;
+    if (s_creating) {
+        // The first messages arrive while CreateWindow runs, before it has answered.
+        s_window_controls[key_of(hwnd)] = s_creating;
+        if (Instance* instance = find_instance(s_creating))
+            instance->hwnd = hwnd;
+        return s_creating;
+    }
+    return 0;
+}
+
+win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+{
+    HCTL hctl = control_of_window(hwnd);
+    Instance* instance = find_instance(hctl);
+    if (!instance) {
+        if (msg == win16::WM_NCDESTROY)
+            s_window_controls.erase(key_of(hwnd));
+        return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+    }
+    PCTLPROC proc = instance->model->model->pctlproc;
+    win16::LRESULT answer = proc(hctl, hwnd, msg, wparam, lparam);
+    if (msg == win16::WM_NCDESTROY)
+        s_window_controls.erase(key_of(hwnd));
+    return answer;
+}
+
+win16::LRESULT form_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+{
+    return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+bool visible_in_mode(const Instance& instance)
+{
+    if (instance.form->mode() == Mode::design)
+        return true;
+    return (instance.model->model->fl & MODEL_fInvisAtRun) == 0;
+}
+
+} // namespace
+
+Status register_control_window_class(Host::ModelEntry& entry)
+{
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(entry.instance)));
+    entry.window_class = "HostControl." + entry.class_name + suffix;
+    ClassUse& use = s_control_classes[entry.window_class];
+    if (use.count == 0) {
+        win16::WNDCLASS wc {};
+        wc.style = entry.model->fsClassStyle;
+        wc.lpfnWndProc = control_window_proc;
+        wc.hInstance = entry.instance;
+        wc.lpszClassName = entry.window_class.c_str();
+        if (!win16::RegisterClass(&wc)) {
+            s_control_classes.erase(entry.window_class);
+            return Status::failure(ERR_LOAD, "model '" + entry.class_name + "': window class " + entry.window_class + " could not be registered");
+        }
+        use.instance = entry.instance;
+    }
+    ++use.count;
+    return Status::success();
+}
+
+void unregister_control_window_class(const Host::ModelEntry& entry)
+{
+    auto found = s_control_classes.find(entry.window_class);
+    if (found == s_control_classes.end())
+        return;
+    if (--found->second.count == 0) {
+        win16::UnregisterClass(entry.window_class.c_str(), found->second.instance);
+        s_control_classes.erase(found);
+    }
+}
+
+win16::HWND create_control_window(Instance& instance)
+{
+    const MODEL& model = *instance.model->model;
+    win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
+    if (visible_in_mode(instance))
+        style |= win16::WS_VISIBLE;
+    HCTL outer = s_creating;
+    s_creating = instance.hctl;
+    win16::HWND hwnd = win16::CreateWindow(instance.model->window_class.c_str(), "", style,
+        VBXTwipsToPixels(instance.left), VBYTwipsToPixels(instance.top),
+        VBXTwipsToPixels(instance.width), VBYTwipsToPixels(instance.height),
+        instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
+    s_creating = outer;
+    if (hwnd) {
+        s_window_controls[key_of(hwnd)] = instance.hctl;
+        instance.hwnd = hwnd;
+    }
+    return hwnd;
+}
+
+void forget_control_window(win16::HWND hwnd) { s_window_controls.erase(key_of(hwnd)); }
+
+void place_control_window(const Instance& instance)
+{
+    if (instance.hwnd) {
+        win16::MoveWindow(instance.hwnd, VBXTwipsToPixels(instance.left), VBYTwipsToPixels(instance.top),
+            VBXTwipsToPixels(instance.width), VBYTwipsToPixels(instance.height), win16::TRUE);
+    }
+}
+
+void show_control_window(const Instance& instance)
+{
+    if (instance.hwnd)
+        win16::ShowWindow(instance.hwnd, visible_in_mode(instance) ? win16::SW_SHOW : win16::SW_HIDE);
+}
+
+win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    Instance* instance = find_instance(hctl);
+    if (!instance)
+        return -1;
+    set_active_form(instance->form);
+    PCTLPROC proc = instance->model->model->pctlproc;
+    return proc(hctl, instance->hwnd, msg, wparam, lparam);
+}
+
+Status register_form_window_class()
+{
+    if (s_form_class_users == 0) {
+        win16::WNDCLASS wc {};
+        wc.lpfnWndProc = form_window_proc;
+        wc.lpszClassName = form_class_name;
+        if (!win16::RegisterClass(&wc))
+            return Status::failure(ERR_LOAD, std::string("the form window class ") + form_class_name + " could not be registered");
+    }
+    ++s_form_class_users;
+    return Status::success();
+}
+
+void unregister_form_window_class()
+{
+    if (s_form_class_users > 0 && --s_form_class_users == 0)
+        win16::UnregisterClass(form_class_name, nullptr);
+}
+
+const char* form_window_class() { return form_class_name; }
+
+} // namespace host
+
+extern "C" {
+
+win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    host::Instance* instance = host::find_instance(hctl);
+    switch (msg) {
+    case VBM_GETPROPERTY:
+        return instance ? host::default_get_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
+    case VBM_SETPROPERTY:
+        return instance ? host::default_set_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
+    case VBM_SAVEPROPERTY:
+    case VBM_LOADPROPERTY:
+    case VBM_GETPROPERTYHSZ:
+    case VBN_COMMAND:
+        return 0;  // the host keeps data properties itself; nothing more to do
+    case VBM_QUERYPROPEDITOR:
+    case VBM_INITPROPPOPUP:
+        return -1;  // no editor
+    default:
+        break;
+    }
+    if (msg >= 0x1000 && msg < 0x3000)
+        return 0;  // other host messages and notifications: nothing to do by default
+    if (!hwnd || !win16::IsWindow(hwnd))
+        return 0;
+    return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+win16::HWND VBGetControlHwnd(HCTL hctl)
+{
+    host::Instance* instance = host::find_instance(hctl);
+    return instance ? instance->hwnd : nullptr;
+}
+
+}

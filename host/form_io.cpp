@@ -1,0 +1,89 @@
+// Form-file handles: while the host saves or loads one property that the control keeps
+// itself, the control writes or reads that property's bytes through VBWriteFormFile /
+// VBReadFormFile with the handle the host passed in lParam. A read never goes past the
+// property's bytes: what is missing is zero-filled, the session records a short read and the
+// call answers ERR_INPUT_PAST_END.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "host/api/control_api.h"
+#include "host/runtime.h"
+
+namespace host {
+
+namespace {
+
+constexpr ERR ERR_BAD_FILE = 52;  // the handle names no open form file
+constexpr std::size_t max_blob_bytes = 16u * 1024 * 1024;
+
+struct Session {
+    FormFileWriteSession* write = nullptr;
+    FormFileReadSession* read = nullptr;
+};
+
+std::map<HFORMFILE, Session> s_sessions;
+HFORMFILE s_next = 1;
+
+HFORMFILE open(Session session)
+{
+    while (s_next == 0 || s_sessions.count(s_next))
+        ++s_next;
+    HFORMFILE file = s_next++;
+    s_sessions[file] = session;
+    return file;
+}
+
+} // namespace
+
+HFORMFILE open_write_session(FormFileWriteSession& session) { return open({ &session, nullptr }); }
+HFORMFILE open_read_session(FormFileReadSession& session) { return open({ nullptr, &session }); }
+void close_session(HFORMFILE file) { s_sessions.erase(file); }
+
+} // namespace host
+
+extern "C" {
+
+ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
+{
+    auto found = host::s_sessions.find(file);
+    if (buffer && count > 0)
+        std::memset(buffer, 0, count);
+    if (found == host::s_sessions.end() || !found->second.read)
+        return host::ERR_BAD_FILE;
+    host::FormFileReadSession& session = *found->second.read;
+    session.requested += count;
+    if (count == 0)
+        return 0;
+    if (!buffer)
+        return host::ERR_BAD_FILE;
+    std::size_t available = session.bytes.size() - session.position;
+    std::size_t taken = std::min<std::size_t>(count, available);
+    if (taken > 0)
+        std::memcpy(buffer, session.bytes.data() + session.position, taken);
+    session.position += taken;
+    if (taken < count) {
+        session.short_read = true;
+        return host::ERR_INPUT_PAST_END;
+    }
+    return 0;
+}
+
+ERR VBWriteFormFile(HFORMFILE file, const void* buffer, std::uint16_t count)
+{
+    auto found = host::s_sessions.find(file);
+    if (found == host::s_sessions.end() || !found->second.write)
+        return host::ERR_BAD_FILE;
+    if (count == 0)
+        return 0;
+    if (!buffer)
+        return host::ERR_BAD_FILE;
+    auto& bytes = found->second.write->bytes;
+    if (bytes.size() + count > host::max_blob_bytes)
+        return host::ERR_BAD_FILE;
+    const auto* begin = static_cast<const std::uint8_t*>(buffer);
+    bytes.insert(bytes.end(), begin, begin + count);
+    return 0;
+}
+
+}

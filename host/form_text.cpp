@@ -1,0 +1,315 @@
+// Reading and writing the text form file; see form_text.h for the format.
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "host/form_text.h"
+#include "host/runtime.h"
+
+namespace host {
+
+namespace {
+
+constexpr int indent_width = 3;
+constexpr int name_column = 16;
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The first word of a line and what follows it.
+std::pair<std::string_view, std::string_view> split_word(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t')
+        ++end;
+    return { text.substr(0, end), trim(text.substr(end)) };
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, std::string_view file_name) : m_text(text), m_file(file_name) { }
+
+    Result<FormText> parse()
+    {
+        FormText result;
+        FormBlock* control = nullptr;  // the open control block
+        enum class State { version, form, inside, done } state = State::version;
+        while (next_line()) {
+            std::string_view line = trim(m_line);
+            if (line.empty() || line.front() == '\'')
+                continue;
+            auto [word, rest] = split_word(line);
+            switch (state) {
+            case State::version: {
+                std::string_view number = trim(rest);
+                if (!same_name(word, "VERSION") || number.empty() || !is_version(number))
+                    return error("expected 'VERSION 1.00', found '" + std::string(line) + "'");
+                result.version = number;
+                state = State::form;
+                break;
+            }
+            case State::form:
+                if (!same_name(word, "Begin"))
+                    return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
+                if (!begin_block(rest, result.form))
+                    return m_error;
+                if (!same_name(result.form.class_name, "Form"))
+                    return error("expected 'Begin Form <name>', found a block of class " + result.form.class_name);
+                state = State::inside;
+                break;
+            case State::inside:
+                if (same_name(word, "Begin")) {
+                    if (control)
+                        return error("a control block inside control " + control->name + ": nested blocks are not supported");
+                    result.form.controls.emplace_back();
+                    control = &result.form.controls.back();
+                    if (!begin_block(rest, *control))
+                        return m_error;
+                } else if (same_name(word, "End") && rest.empty()) {
+                    if (control)
+                        control = nullptr;
+                    else
+                        state = State::done;
+                } else if (!property_line(line, control ? *control : result.form)) {
+                    return m_error;
+                }
+                break;
+            case State::done:
+                return error("text after the form's End: '" + std::string(line) + "'");
+            }
+        }
+        switch (state) {
+        case State::version:
+            return error_at(m_number + (m_number == 0), "expected 'VERSION 1.00', found the end of the file");
+        case State::form:
+            return error_at(m_number, "expected 'Begin Form <name>', found the end of the file");
+        case State::inside: {
+            const FormBlock& open = control ? *control : result.form;
+            return error_at(open.line, "'Begin " + open.class_name + " " + open.name + "' has no End before the end of the file");
+        }
+        case State::done:
+            break;
+        }
+        return result;
+    }
+
+private:
+    bool next_line()
+    {
+        if (m_position >= m_text.size())
+            return false;
+        std::size_t end = m_text.find('\n', m_position);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        m_line = m_text.substr(m_position, end - m_position);
+        if (!m_line.empty() && m_line.back() == '\r')
+            m_line.remove_suffix(1);
+        m_position = end + 1;
+        ++m_number;
+        return true;
+    }
+
+    static bool is_version(std::string_view text)
+    {
+        bool digit = false;
+        for (char c : text) {
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                digit = true;
+            else if (c != '.')
+                return false;
+        }
+        return digit;
+    }
+
+    Status error(std::string message) { return error_at(m_number, std::move(message)); }
+
+    Status error_at(int line, std::string message)
+    {
+        m_error = Status::failure(ERR_LOAD, std::string(m_file) + ":" + std::to_string(line) + ": " + message);
+        return m_error;
+    }
+
+    bool begin_block(std::string_view rest, FormBlock& block)
+    {
+        auto [class_name, after] = split_word(rest);
+        auto [name, extra] = split_word(after);
+        if (!is_identifier(class_name) || !is_identifier(name) || !extra.empty()) {
+            error("expected 'Begin <class> <name>', found 'Begin " + std::string(rest) + "'");
+            return false;
+        }
+        block.class_name = class_name;
+        block.name = name;
+        block.line = m_number;
+        return true;
+    }
+
+    bool property_line(std::string_view line, FormBlock& block)
+    {
+        std::size_t equals = line.find('=');
+        std::string_view name = trim(line.substr(0, equals == std::string_view::npos ? line.size() : equals));
+        if (equals == std::string_view::npos || !is_identifier(name)) {
+            error("expected 'Name = value', 'Begin <class> <name>' or 'End', found '" + std::string(line) + "'");
+            return false;
+        }
+        FormProperty property;
+        property.name = name;
+        property.line = m_number;
+        std::string_view rest = trim(line.substr(equals + 1));
+        if (!parse_value(rest, property))
+            return false;
+        for (auto& earlier : block.properties) {
+            if (same_name(earlier.name, property.name)) {
+                error(property.name + " is given twice in " + block.name + " (first on line " + std::to_string(earlier.line) + ")");
+                return false;
+            }
+        }
+        block.properties.push_back(std::move(property));
+        return true;
+    }
+
+    bool parse_value(std::string_view text, FormProperty& property)
+    {
+        std::size_t used = 0;
+        FormValue& value = property.value;
+        if (!text.empty() && text.front() == '"') {
+            if (!quoted(text, value.text, used))
+                return false;
+            if (used < text.size() && text[used] == ':') {
+                std::size_t start = used + 1, end = start;
+                while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])))
+                    ++end;
+                std::uint32_t offset = 0;
+                auto [stop, failure] = std::from_chars(text.data() + start, text.data() + end, offset, 16);
+                if (end == start || end - start > 8 || failure != std::errc() || stop != text.data() + end) {
+                    error(property.name + ": expected a hexadecimal offset after \"" + value.text + "\":, found '" + std::string(text.substr(start)) + "'");
+                    return false;
+                }
+                value.kind = FormValue::Kind::blob;
+                value.offset = offset;
+                used = end;
+            } else {
+                value.kind = FormValue::Kind::text;
+            }
+        } else {
+            std::size_t end = 0;
+            while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\'')
+                ++end;
+            std::string_view word = text.substr(0, end);
+            auto [stop, failure] = std::from_chars(word.data(), word.data() + word.size(), value.number);
+            if (word.empty() || failure != std::errc() || stop != word.data() + word.size()) {
+                error(property.name + ": expected a number or a quoted text, found '" + std::string(word) + "'");
+                return false;
+            }
+            value.kind = FormValue::Kind::number;
+            used = end;
+        }
+        std::string_view rest = trim(text.substr(used));
+        if (!rest.empty() && rest.front() != '\'') {
+            error(property.name + ": unexpected text after the value: '" + std::string(rest) + "'");
+            return false;
+        }
+        if (!rest.empty())
+            property.comment = trim(rest.substr(1));
+        return true;
+    }
+
+    bool quoted(std::string_view text, std::string& out, std::size_t& used)
+    {
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] != '"') {
+                out += text[i];
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                out += '"';
+                ++i;
+                continue;
+            }
+            used = i + 1;
+            return true;
+        }
+        error("a quoted text without its closing quote");
+        return false;
+    }
+
+    std::string_view m_text;
+    std::string_view m_file;
+    std::string_view m_line;
+    std::size_t m_position = 0;
+    int m_number = 0;  // number of the current line
+    Status m_error;
+};
+
+std::string quote(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+std::string format_value(const FormValue& value)
+{
+    switch (value.kind) {
+    case FormValue::Kind::number:
+        return std::to_string(value.number);
+    case FormValue::Kind::text:
+        return quote(value.text);
+    case FormValue::Kind::blob: {
+        char offset[16];
+        std::snprintf(offset, sizeof offset, ":%04X", value.offset);
+        return quote(value.text) + offset;
+    }
+    }
+    return {};
+}
+
+void write_block(std::string& out, const FormBlock& block, int depth)
+{
+    std::string indent(static_cast<std::size_t>(depth * indent_width), ' ');
+    std::string inner(static_cast<std::size_t>((depth + 1) * indent_width), ' ');
+    out += indent + "Begin " + block.class_name + " " + block.name + "\n";
+    for (const FormProperty& property : block.properties) {
+        std::string name = property.name;
+        if (name.size() < name_column)
+            name.resize(name_column, ' ');
+        out += inner + name + "=   " + format_value(property.value);
+        if (!property.comment.empty())
+            out += "  '" + property.comment;
+        out += "\n";
+    }
+    for (const FormBlock& control : block.controls)
+        write_block(out, control, depth + 1);
+    out += indent + "End\n";
+}
+
+} // namespace
+
+Result<FormText> parse_form_text(std::string_view text, std::string_view file_name) { return Parser(text, file_name).parse(); }
+
+std::string write_form_text(const FormText& form)
+{
+    std::string out = "VERSION " + form.version + "\n";
+    write_block(out, form.form, 0);
+    return out;
+}
+
+bool fits_on_a_line(std::string_view text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace host

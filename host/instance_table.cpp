@@ -1,0 +1,126 @@
+// Control instances: each is named by a validated HCTL (see handle_table.h), owns its
+// zeroed cbCtlExtra-byte record and a child window of its form's window.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/api/control_api.h"
+#include "host/handle_table.h"
+#include "host/runtime.h"
+#include "host/testing.h"
+#include "platform/api/window.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t control_kind = 0x3;
+
+HandleTable<Instance>& table()
+{
+    static HandleTable<Instance> instances { control_kind };
+    return instances;
+}
+
+} // namespace
+
+Instance* find_instance(HCTL hctl) { return table().find(hctl); }
+std::size_t live_instances() { return table().live(); }
+
+bool name_in_use(const Form& form, std::string_view name, std::int32_t index, HCTL except)
+{
+    for (Control control : form.controls()) {
+        Instance* other = find_instance(control.hctl());
+        if (!other || other->hctl == except || !same_name(other->name, name))
+            continue;
+        if (index < 0 || other->index < 0 || other->index == index)
+            return true;
+    }
+    return false;
+}
+
+std::string default_control_name(const Form& form, const Host::ModelEntry& model)
+{
+    for (int n = 1;; ++n) {
+        std::string name = model.default_name + std::to_string(n);
+        if (!name_in_use(form, name, -1, 0))
+            return name;
+    }
+}
+
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index)
+{
+    if (name.empty())
+        name = default_control_name(form, model);
+    else if (!is_identifier(name))
+        return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + name + "' is not a valid control name");
+    else if (name_in_use(form, name, index, 0))
+        return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
+
+    auto instance = std::make_unique<Instance>();
+    instance->host = &form.host();
+    instance->form = &form;
+    instance->model = &model;
+    // At least one byte, so that a model without a record still derefs to a non-null pointer.
+    instance->record.assign(std::max<std::size_t>(model.model->cbCtlExtra, 1), 0);
+    instance->name = std::move(name);
+    instance->index = index;
+    Instance* raw = instance.get();
+    HCTL hctl = table().add(std::move(instance));
+    if (!hctl)
+        return Status::failure(ERR_LOAD, "the host cannot keep more controls");
+    raw->hctl = hctl;
+    form.adopt(Control(hctl));
+    if (!create_control_window(*raw)) {
+        form.forget(Control(hctl));
+        table().remove(hctl);
+        return Status::failure(ERR_LOAD, "the window of control " + raw->name + " could not be created");
+    }
+    return hctl;
+}
+
+void destroy_instance(HCTL hctl)
+{
+    Instance* instance = find_instance(hctl);
+    if (!instance || instance->destroying)
+        return;
+    instance->destroying = true;
+    // The control sees WM_DESTROY while its record is still there, and frees what it holds.
+    if (win16::HWND hwnd = instance->hwnd) {
+        if (win16::IsWindow(hwnd))
+            win16::DestroyWindow(hwnd);
+        forget_control_window(hwnd);
+    }
+    instance = find_instance(hctl);
+    if (!instance)
+        return;
+    // Texts the host stored in the record belong to the host.
+    for (const PropertyEntry& entry : instance->model->properties) {
+        if (entry.type() == DT_HSZ && entry.has(PF_fSetData)) {
+            HSZ hsz;
+            std::memcpy(&hsz, instance->record.data() + entry.info->offsetData, sizeof hsz);
+            VBDestroyHsz(hsz);
+        }
+    }
+    instance->form->forget(Control(hctl));
+    table().remove(hctl);
+}
+
+namespace testing {
+
+std::size_t live_instances() { return host::live_instances(); }
+
+} // namespace testing
+
+} // namespace host
+
+extern "C" {
+
+void* VBDerefControl(HCTL hctl)
+{
+    host::Instance* instance = host::find_instance(hctl);
+    return instance ? instance->record.data() : nullptr;
+}
+
+}

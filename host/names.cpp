@@ -1,0 +1,47 @@
+// Names as the host's language treats them: case-insensitive identifiers.
+#include <cctype>
+#include <string>
+
+#include "host/runtime.h"
+
+namespace host {
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// A letter, then letters, digits and underscores; at most 40 characters.
+bool is_identifier(std::string_view text)
+{
+    if (text.empty() || text.size() > 40 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+std::string describe(const Value& value)
+{
+    if (auto* number = std::get_if<std::int32_t>(&value))
+        return std::to_string(*number);
+    return "\"" + std::get<std::string>(value) + "\"";
+}
+
+} // namespace host

@@ -1,0 +1,28 @@
+// Test access to the host's inner state: live handles, string space, fault injection.
+#pragma once
+
+#include <cstddef>
+
+namespace host::testing {
+
+// Strings handed out by VBCreateHsz / VBCreateHlstr and not yet destroyed.
+struct LiveStrings {
+    std::size_t hsz = 0;
+    std::size_t hlstr = 0;
+    bool operator==(const LiveStrings&) const = default;
+};
+LiveStrings live_strings();
+std::size_t live_instances();
+
+// The bytes all live strings may hold together (default 1 MiB); a string that does not fit
+// is not made (VBCreateHlstr answers 0).
+void set_string_space(std::size_t bytes);
+std::size_t string_space();
+// The n-th string creation from now fails (1 is the next one); 0 turns it off.
+void fail_nth_string(int n);
+
+// The n-th write of a form save from now fails (1 is the next one), as a full disk would;
+// 0 turns it off.
+void fail_nth_save_write(int n);
+
+} // namespace host::testing

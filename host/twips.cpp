@@ -1,0 +1,73 @@
+// Twips (1440 per inch) and screen pixels, at the screen's resolution on each axis.
+//
+// Conversions truncate toward zero, negative values too (-15 twips at 96 pixels per inch is
+// -1 pixel; -14 is 0), and a pixel result is clamped to the 16-bit range the API answers in.
+#include <algorithm>
+#include <cstdint>
+
+#include "host/api/control_api.h"
+#include "host/runtime.h"
+#include "platform/api/gdi.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::int64_t twips_per_inch = 1440;
+constexpr int fallback_pixels_per_inch = 96;
+
+int screen_pixels_per_inch(int index)
+{
+    win16::HDC dc = win16::GetDC(nullptr);
+    if (!dc)
+        return fallback_pixels_per_inch;
+    int value = win16::GetDeviceCaps(dc, index);
+    win16::ReleaseDC(nullptr, dc);
+    return value > 0 ? value : fallback_pixels_per_inch;
+}
+
+std::int16_t clamp16(std::int64_t value)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
+}
+
+} // namespace
+
+std::int32_t twips_to_pixels(std::int32_t twips, int pixels_per_inch)
+{
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(twips) * pixels_per_inch / twips_per_inch);
+}
+
+std::int32_t pixels_to_twips(std::int32_t pixels, int pixels_per_inch)
+{
+    if (pixels_per_inch <= 0)
+        pixels_per_inch = fallback_pixels_per_inch;
+    std::int64_t twips = static_cast<std::int64_t>(pixels) * twips_per_inch / pixels_per_inch;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(twips, INT32_MIN, INT32_MAX));
+}
+
+} // namespace host
+
+extern "C" {
+
+std::int16_t VBXTwipsToPixels(std::int32_t twips)
+{
+    return host::clamp16(host::twips_to_pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSX)));
+}
+
+std::int16_t VBYTwipsToPixels(std::int32_t twips)
+{
+    return host::clamp16(host::twips_to_pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSY)));
+}
+
+std::int32_t VBXPixelsToTwips(std::int16_t pixels)
+{
+    return host::pixels_to_twips(pixels, host::screen_pixels_per_inch(win16::LOGPIXELSX));
+}
+
+std::int32_t VBYPixelsToTwips(std::int16_t pixels)
+{
+    return host::pixels_to_twips(pixels, host::screen_pixels_per_inch(win16::LOGPIXELSY));
+}
+
+}
