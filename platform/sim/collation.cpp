@@ -1,0 +1,207 @@
+// The platform's word-sort collation of Windows-1252 text, rebuilt from measurements of
+// lstrcmp on the platform (single characters sorted against each other, and pairs that
+// separate the levels).
+//
+// Strings are compared level by level, each over the whole string:
+// 1. the primary weights: symbols, then digits, then letters; a letter's primary weight is
+//    its base letter, so case and accents do not count here ("ab" > "Aa", "\xe9b" > "ea");
+//    "\xe6" and "\xdf" count as "ae" and "ss", "\x9c" as "oe";
+// 2. the accents ("\xe9" > "e", and accents weigh more than case: "\xe9" > "E");
+// 3. the case: a capital sorts after its small letter ("a" < "A", "Ab" > "aB");
+// 4. the punctuation that word sort sets aside (apostrophe, hyphen, dashes and control
+//    characters): a string with more of it sorts later ("co-op" > "coop"), at the same
+//    count the one whose first differing mark stands earlier sorts later ("a-b" > "ab-"),
+//    at the same place the heavier mark wins ("a-b" > "a'b").
+// The soft hyphen (0xAD) weighs nothing, so a few different strings compare equal, as on
+// the platform ("a\xad" "b" and "ab", "\xe6" and "ae", "^" and "\x88").
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/sim/collation.h"
+
+namespace sim {
+
+namespace {
+
+struct Weight {
+    unsigned short primary = 0;  // 0: no primary weight (punctuation or ignorable)
+    unsigned char accent = 0;
+    unsigned char capital = 0;  // 1 for a capital letter
+    unsigned char punctuation = 0;  // weight of set-aside punctuation, 0 when not
+    const char* expansion = nullptr;  // characters this one sorts as (ligatures)
+};
+
+// Set-aside punctuation, lightest first.
+constexpr std::string_view s_punctuation =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"
+    "'-\x96\x97";
+
+// Symbols in their measured order, each with a primary weight of its own.
+constexpr std::string_view s_symbols =
+    " \xa0\t\n\v\f\r!\"#$%&()*,./:;?@[\\]^_`{|}~\xa1\xa6\xa8\xaf\xb4\xb8\xbf\x98\x91\x92\x82\x93\x94\x84\x8b\x9b"
+    "\xa2\xa3\xa4\xa5\x80+<=>\xb1\xab\xbb\xd7\xf7\xa7\xa9\xac\xae\xb0\xb5\xb6\xb7\x85\x86\x87\x95\x89\x81\x8d\x8f\x90\x9d";
+
+// Digits and the characters that sort among them; a space-separated group shares a
+// primary weight and its members take accents 0, 1, ...
+constexpr std::string_view s_digit_groups[] = { "0", "\xbc", "\xbd", "\xbe", "1\xb9", "2\xb2", "3\xb3", "4", "5", "6", "7", "8", "9" };
+
+// Letters: each group is small/capital pairs of one base letter, the plain pair first and
+// the accented ones in their measured order; a group's n-th pair takes accent n.
+struct LetterGroup {
+    std::string_view pairs;  // small, capital, small, capital, ...; '\0' stands for "none"
+};
+constexpr LetterGroup s_letter_groups[] = {
+    { std::string_view("aA\xaa\0\xe1\xc1\xe0\xc0\xe2\xc2\xe4\xc4\xe3\xc3\xe5\xc5", 16) },
+    { "bB" },
+    { "cC\xe7\xc7" },
+    { "dD\xf0\xd0" },
+    { "eE\xe9\xc9\xe8\xc8\xea\xca\xeb\xcb" },
+    { std::string_view("fF\x83\0", 4) },
+    { "gG" },
+    { "hH" },
+    { "iI\xed\xcd\xec\xcc\xee\xce\xef\xcf" },
+    { "jJ" },
+    { "kK" },
+    { "lL" },
+    { "mM" },
+    { "nN\xf1\xd1" },
+    { std::string_view("oO\xba\0\xf3\xd3\xf2\xd2\xf4\xd4\xf6\xd6\xf5\xd5\xf8\xd8", 16) },
+    { "pP" },
+    { "qQ" },
+    { "rR" },
+    { "sS\x9a\x8a" },
+    { "tT" },
+    { "\xfe\xde" },  // thorn: a letter of its own after t
+    { std::string_view("\x99\0", 2) },  // the trade mark sign sorts after thorn
+    { "uU\xfa\xda\xf9\xd9\xfb\xdb\xfc\xdc" },
+    { "vV" },
+    { "wW" },
+    { "xX" },
+    { "yY\xfd\xdd\xff\x9f" },
+    { "zZ\x9e\x8e" },
+};
+
+struct Expansion {
+    unsigned char character;
+    const char* sorts_as;
+};
+constexpr Expansion s_expansions[] = {
+    { 0xe6, "ae" }, { 0xc6, "AE" }, { 0x9c, "oe" }, { 0x8c, "OE" }, { 0xdf, "ss" },
+};
+
+constexpr unsigned char s_ignored = 0xad;  // soft hyphen
+
+std::array<Weight, 256> build_table()
+{
+    std::array<Weight, 256> table {};
+    auto at = [&](char c) -> Weight& { return table[static_cast<unsigned char>(c)]; };
+    for (std::size_t i = 0; i < s_punctuation.size(); ++i)
+        at(s_punctuation[i]).punctuation = static_cast<unsigned char>(i + 1);
+    unsigned short primary = 1;
+    for (char c : s_symbols)
+        at(c).primary = primary++;
+    at('\x88') = at('^');  // the modifier circumflex sorts as '^'
+    for (auto group : s_digit_groups) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            at(group[i]).primary = primary;
+            at(group[i]).accent = static_cast<unsigned char>(i);
+        }
+        ++primary;
+    }
+    for (const auto& group : s_letter_groups) {
+        for (std::size_t i = 0; i < group.pairs.size(); i += 2) {
+            for (std::size_t k = 0; k < 2 && i + k < group.pairs.size(); ++k) {
+                char c = group.pairs[i + k];
+                if (c == '\0')
+                    continue;
+                at(c).primary = primary;
+                at(c).accent = static_cast<unsigned char>(i / 2);
+                at(c).capital = static_cast<unsigned char>(k);
+            }
+        }
+        ++primary;
+    }
+    for (const auto& e : s_expansions)
+        table[e.character].expansion = e.sorts_as;
+    return table;
+}
+
+const std::array<Weight, 256>& weights()
+{
+    static const auto table = build_table();
+    return table;
+}
+
+struct SortKey {
+    std::vector<unsigned short> primary;
+    std::vector<unsigned char> accent;
+    std::vector<unsigned char> capital;
+    std::vector<std::pair<int, unsigned char>> punctuation;  // (position, weight)
+};
+
+void add_letter(SortKey& key, const Weight& w)
+{
+    key.primary.push_back(w.primary);
+    key.accent.push_back(w.accent);
+    key.capital.push_back(w.capital);
+}
+
+SortKey sort_key(const char* text)
+{
+    const auto& table = weights();
+    SortKey key;
+    for (int position = 0; text[position]; ++position) {
+        auto c = static_cast<unsigned char>(text[position]);
+        const Weight& w = table[c];
+        if (c == s_ignored)
+            continue;
+        if (w.expansion) {
+            for (const char* e = w.expansion; *e; ++e)
+                add_letter(key, table[static_cast<unsigned char>(*e)]);
+        } else if (w.punctuation) {
+            key.punctuation.emplace_back(position, w.punctuation);
+        } else {
+            add_letter(key, w);
+        }
+    }
+    return key;
+}
+
+template<typename T>
+int compare_sequences(const std::vector<T>& a, const std::vector<T>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compare_punctuation(const std::vector<std::pair<int, unsigned char>>& a, const std::vector<std::pair<int, unsigned char>>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i].first != b[i].first)
+            return a[i].first < b[i].first ? 1 : -1;  // the earlier mark sorts later
+        if (a[i].second != b[i].second)
+            return a[i].second < b[i].second ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+int collate(const char* a, const char* b)
+{
+    SortKey ka = sort_key(a);
+    SortKey kb = sort_key(b);
+    if (int r = compare_sequences(ka.primary, kb.primary))
+        return r;
+    if (int r = compare_sequences(ka.accent, kb.accent))
+        return r;
+    if (int r = compare_sequences(ka.capital, kb.capital))
+        return r;
+    return compare_punctuation(ka.punctuation, kb.punctuation);
+}
+
+} // namespace sim
