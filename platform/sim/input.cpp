@@ -70,6 +70,7 @@ std::string describe(const Action& action)
         std::string operator()(const Key& a) const { return "key " + a.name; }
         std::string operator()(const ClickControl& a) const { return "press " + a.text_or_id; }
         std::string operator()(const AnswerMessageBox& a) const { return "answer " + std::to_string(a.result); }
+        std::string operator()(const Observe& a) const { return "observe " + a.label; }
     };
     return std::visit(Describer {}, action);
 }
@@ -94,6 +95,11 @@ bool run_modal_loop(const char* what, const std::function<bool()>& done,
         if (!action) {
             report_failure(std::string(what) + ": the input script is empty");
             return false;
+        }
+        if (auto* observe = std::get_if<Observe>(&*action)) {
+            if (observe->callback)
+                observe->callback();
+            continue;
         }
         on_action(*action);
     }

@@ -45,7 +45,14 @@ struct AnswerMessageBox {
     int result = 1;
 };
 
-using Action = std::variant<PickPath, Dismiss, ClickPoint, TypeText, Key, ClickControl, AnswerMessageBox>;
+// Not a user action: a look at the screen at this point of the script (a tool prints a
+// rendering of the open dialog, say). run_modal_loop runs it itself; modal loops never see it.
+struct Observe {
+    std::string label;
+    std::function<void()> callback;
+};
+
+using Action = std::variant<PickPath, Dismiss, ClickPoint, TypeText, Key, ClickControl, AnswerMessageBox, Observe>;
 
 void queue_action(Action action);
 std::optional<Action> next_action();
