@@ -1,0 +1,133 @@
+// Where TrackPopupMenu puts the menu and its submenus on the 640 x 480 screen.
+#include "tests/platform/menu_support.h"
+
+namespace menu_test {
+namespace {
+
+using MenuPlacementTest = MenuTest;
+
+// `count` entries with captions of `length` characters: 64 + 8 * length wide, 6 + 16 *
+// count high.
+std::vector<Item> entries(int count, int length, UINT first_id = 1)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back({ std::string(static_cast<std::size_t>(length), 'm'), MF_STRING, static_cast<UINT>(first_id + i) });
+    return items;
+}
+
+std::string describe(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+struct Expected {
+    RECT rect;
+    bool flipped_left = false;
+    bool moved_up = false;
+    bool shifted = false;
+    bool clamped = false;
+};
+
+void expect_placement(const sim::CascadePlacement& got, const Expected& want)
+{
+    EXPECT_EQ(describe(got.rect), describe(want.rect));
+    EXPECT_EQ(got.flipped_left, want.flipped_left);
+    EXPECT_EQ(got.moved_up, want.moved_up);
+    EXPECT_EQ(got.shifted, want.shifted);
+    EXPECT_EQ(got.clamped, want.clamped);
+}
+
+TEST_F(MenuPlacementTest, SizeFollowsTheWidestShownCaption)
+{
+    HMENU menu = build({ { "&Open", MF_STRING, 1 }, separator(), { "Salt && Pepper", MF_STRING, 2 }, { "x", MF_STRING, 3 } });
+    const auto size = sim::menu_size(menu);
+    EXPECT_EQ(size.width, 64 + 8 * 13) << "\"Salt & Pepper\" shows 13 characters";
+    EXPECT_EQ(size.height, 6 + 16 * 3 + 8);
+    HMENU empty = CreatePopupMenu();
+    EXPECT_EQ(sim::menu_size(empty).width, 64);
+    EXPECT_EQ(sim::menu_size(empty).height, 6);
+}
+
+TEST_F(MenuPlacementTest, TopMenuIsAlignedOnThePointAndKeptOnTheScreen)
+{
+    struct Row {
+        const char* label;
+        int count;  // entries of 4 characters: the menu is 96 wide
+        int x, y;
+        UINT flags;
+        Expected expected;
+    };
+    const Row rows[] = {
+        { "left", 3, 100, 50, TPM_LEFTALIGN, { { 100, 50, 196, 104 } } },
+        { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 52, 50, 148, 104 } } },
+        { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 4, 50, 100, 104 } } },
+        { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 196, 104 } } },
+        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 544, 50, 640, 104 }, false, false, true } },
+        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 96, 104 }, false, false, true } },
+        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 426, 196, 480 }, false, false, true } },
+        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 96, 54 }, false, false, true } },
+        { "exactly fits the corner", 3, 544, 426, TPM_LEFTALIGN, { { 544, 426, 640, 480 } } },
+        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 544, 426, 640, 480 }, false, false, true } },
+        { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { { 100, 0, 196, 480 }, false, false, false, true } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        sim::reset();
+        SetUp();
+        HMENU menu = build(entries(row.count, 4));
+        queue({ sim::Dismiss {} });
+        EXPECT_TRUE(TrackPopupMenu(menu, row.flags, row.x, row.y, 0, m_owner, nullptr));
+        ASSERT_NE(sim::last_track(), nullptr);
+        ASSERT_EQ(sim::last_track()->placement.size(), 1u);
+        expect_placement(sim::last_track()->placement[0], row.expected);
+    }
+}
+
+TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
+{
+    struct Row {
+        const char* label;
+        int parent_length;  // caption length of the parent's entries
+        int x, y;  // where the parent is shown, left aligned
+        int entry;  // the parent entry opening the submenu (of 3)
+        int sub_count;  // entries of 4 characters in the submenu: 96 wide
+        Expected parent;
+        Expected sub;
+    };
+    const Row rows[] = {
+        // Entry 1 of a parent at (100, 50): entry top 50 + 3 + 16 = 69; the submenu starts 4
+        // pixels inside the parent's right edge, 3 above the entry's top.
+        { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 196, 104 } }, { { 192, 66, 288, 120 } } },
+        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 104 } }, { { 408, 66, 504, 120 }, true } },
+        // Entry 2 of a parent at y 400: entry 435..451; 432 + 54 crosses 480, so the submenu's
+        // bottom goes to 451 + 3.
+        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 196, 454 } }, { { 192, 400, 288, 454 }, false, true } },
+        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 454 } }, { { 408, 400, 504, 454 }, true, true } },
+        // A parent of 576 pixels at 0: no room on either side, so the submenu is shifted to
+        // touch the right edge.
+        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 576, 104 } }, { { 544, 50, 640, 104 }, false, false, true } },
+        // 28 entries (454 high) from entry 0 at y 103: moving up would cross the top, so it is
+        // shifted to touch the bottom.
+        { "no room above", 4, 100, 100, 0, 28, { { 100, 100, 196, 154 } }, { { 192, 26, 288, 480 }, false, false, true } },
+        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 196, 104 } }, { { 192, 0, 288, 480 }, false, false, false, true } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        sim::reset();
+        SetUp();
+        std::vector<Item> parent = entries(3, row.parent_length, 1);
+        parent[static_cast<std::size_t>(row.entry)] = Item { std::string(static_cast<std::size_t>(row.parent_length), 's'), MF_POPUP, 0, entries(row.sub_count, 4, 100) };
+        HMENU menu = build(parent);
+        queue({ sim::PickPath { { "#" + std::to_string(row.entry), "#0" } } });
+        EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, row.x, row.y, 0, m_owner, nullptr));
+        ASSERT_NE(sim::last_track(), nullptr);
+        EXPECT_EQ(sim::last_track()->outcome, sim::TrackOutcome::picked) << failures_text();
+        ASSERT_EQ(sim::last_track()->placement.size(), 2u);
+        expect_placement(sim::last_track()->placement[0], row.parent);
+        expect_placement(sim::last_track()->placement[1], row.sub);
+    }
+}
+
+} // namespace
+} // namespace menu_test
