@@ -106,6 +106,9 @@ const TrackRecord* last_track();
 void clear_track_history();
 // True while TrackPopupMenu runs its loop.
 bool menu_tracking();
+// The menus open right now, drawn as text (for an Observe step of the script); empty when no
+// menu is tracked.
+std::string open_menu_rendering();
 
 const char* describe(TrackOutcome outcome);
 

@@ -13,9 +13,12 @@ using namespace win16;
 
 namespace {
 
+class Tracker;
+
 struct TrackingState {
     std::vector<TrackRecord> history;  // every call, oldest first
     bool active = false;  // a menu is being tracked
+    const Tracker* tracker = nullptr;  // the loop that runs while active
 };
 
 TrackingState& tracking()
@@ -60,6 +63,7 @@ public:
     UINT command() const { return m_command; }
     const std::vector<CascadePlacement>& placement() const { return m_placement; }
     const std::string& rendering() const { return m_rendering; }
+    std::string current_rendering() const { return cascade_alive() ? render_cascade(m_cascade) : std::string {}; }
 
     void handle(const Action& action)
     {
@@ -346,6 +350,11 @@ const TrackRecord* last_track()
 }
 void clear_track_history() { menus::tracking().history.clear(); }
 bool menu_tracking() { return menus::tracking().active; }
+std::string open_menu_rendering()
+{
+    const auto* tracker = menus::tracking().tracker;
+    return tracker ? tracker->current_rendering() : std::string {};
+}
 
 const char* describe(TrackOutcome outcome)
 {
@@ -389,11 +398,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     state.active = true;
     Tracker tracker(flags, owner, record.rect);
     tracker.open_top(menu, x, y);
+    state.tracker = &tracker;
     const bool finished = sim::run_modal_loop(
         "TrackPopupMenu", [&] { return tracker.done(); }, [&](const sim::Action& action) { tracker.handle(action); });
     if (!finished)
         tracker.close(sim::TrackOutcome::script_empty);
     state.active = false;
+    state.tracker = nullptr;
 
     sim::TrackRecord& done = state.history[slot];
     done.outcome = tracker.outcome();

@@ -333,5 +333,15 @@ TEST_F(MenuTrackingTest, TheRenderingMarksCheckedEntriesAndRaisedSubmenus)
     EXPECT_EQ(sim::last_track()->rendering, expected) << sim::last_track()->rendering;
 }
 
+TEST_F(MenuTrackingTest, AnObservationSeesTheMenuWhileItIsOpen)
+{
+    HMENU menu = build(fruit());
+    std::string seen;
+    queue({ Key { "Down" }, sim::Observe { "look", [&] { seen = sim::open_menu_rendering(); } }, Dismiss {} });
+    TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
+    EXPECT_NE(seen.find("[   _Apple   ]"), std::string::npos) << seen;
+    EXPECT_EQ(sim::open_menu_rendering(), "");
+}
+
 } // namespace
 } // namespace menu_test
