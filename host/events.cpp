@@ -55,6 +55,9 @@ Result<std::vector<Value>> decode_parameters(const EVENTINFO& event, const void*
 
 bool in_program_code() { return s_program_depth > 0; }
 
+ProgramCode::ProgramCode() { ++s_program_depth; }
+ProgramCode::~ProgramCode() { --s_program_depth; }
+
 void Form::on_event(Control control, std::string_view event, EventHandler handler)
 {
     std::string key = lower(event);

@@ -240,6 +240,16 @@ private:
     std::vector<std::unique_ptr<Form>> m_forms;
 };
 
+// Marks a stretch of program code, such as the statements of one event procedure: while
+// one lives, assignments do not run the message loop; the program pumps when it ends.
+class ProgramCode {
+public:
+    ProgramCode();
+    ~ProgramCode();
+    ProgramCode(const ProgramCode&) = delete;
+    ProgramCode& operator=(const ProgramCode&) = delete;
+};
+
 // The host's message loop: delivers posted messages until the queue is empty; answers how
 // many were dispatched.
 int pump();
