@@ -63,11 +63,6 @@ ATOM add_class(const WNDCLASS* wc, bool system)
     return c.atom;
 }
 
-void forget_application_classes()
-{
-    table().classes.remove_if([](const WindowClass& c) { return !c.system; });
-}
-
 void count_classes(Accounting& accounting)
 {
     for (auto& c : table().classes)
@@ -77,7 +72,6 @@ void count_classes(Accounting& accounting)
 struct Registration {
     Registration()
     {
-        add_reset_hook(forget_application_classes);
         add_accounting_hook(count_classes);
     }
 };
@@ -95,6 +89,15 @@ bool same_name(const std::string& a, const char* b)
             return false;
     }
     return i == a.size() && b[i] == '\0';
+}
+
+// Run by the window store's reset, after the windows are gone, so that no window is left
+// pointing at a forgotten class whatever order the reset hooks run in.
+void forget_application_classes()
+{
+    table().classes.remove_if([](const WindowClass& c) { return !c.system; });
+    for (auto& c : table().classes)
+        c.live_windows = 0;
 }
 
 WindowClass* find_class(const char* name)

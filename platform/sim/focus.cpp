@@ -84,7 +84,7 @@ HWND set_active_window(HWND hwnd, bool move_focus)
     return previous;
 }
 
-void release_focus_before_hide(HWND hwnd)
+void release_focus_before_hide(HWND hwnd, FocusRelease release)
 {
     auto* w = find_window(hwnd);
     if (!w)
@@ -93,7 +93,8 @@ void release_focus_before_hide(HWND hwnd)
     if (!(w->style & WS_CHILD) && state.active == hwnd)
         set_active_window(next_active_window(hwnd), true);
     // The focus inside a hidden window reverts to its parent, or to nothing.
-    if (state.focus && is_same_or_ancestor(hwnd, state.focus)) {
+    bool reverts = release == FocusRelease::self ? state.focus == hwnd : is_same_or_ancestor(hwnd, state.focus);
+    if (state.focus && reverts) {
         auto* still = find_window(hwnd);
         set_focus_window(still && (still->style & WS_CHILD) ? still->parent : nullptr);
     }

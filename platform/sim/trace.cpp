@@ -76,6 +76,14 @@ constexpr MessageName s_names[] = {
     { WM_RBUTTONUP, "WM_RBUTTONUP" },
 };
 
+// The low word of windows[index]; trace_no_window and unknown indices give 0.
+WORD window_word(const std::vector<HWND>& windows, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= windows.size())
+        return 0;
+    return window_handle_to_word(windows[static_cast<std::size_t>(index)]);
+}
+
 bool row_matches(const ExpectedRow& e, const TraceRow& r, const std::vector<HWND>& windows)
 {
     if (e.message != r.message)
@@ -87,6 +95,10 @@ bool row_matches(const ExpectedRow& e, const TraceRow& r, const std::vector<HWND
     if ((e.flags & trace_wparam) && e.wparam != r.wparam)
         return false;
     if ((e.flags & trace_lparam) && e.lparam != r.lparam)
+        return false;
+    if ((e.flags & trace_wparam_window) && r.wparam != window_word(windows, static_cast<int>(static_cast<std::int16_t>(e.wparam))))
+        return false;
+    if ((e.flags & trace_lparam_window) && (static_cast<DWORD>(r.lparam) & 0xFFFF) != window_word(windows, static_cast<int>(e.lparam)))
         return false;
     if (e.flags & trace_window) {
         if (e.window < 0 || static_cast<std::size_t>(e.window) >= windows.size() || windows[static_cast<std::size_t>(e.window)] != r.hwnd)
@@ -106,6 +118,10 @@ std::string describe_expected(const ExpectedRow& e)
         text += " wParam=" + std::to_string(e.wparam);
     if (e.flags & trace_lparam)
         text += " lParam=" + std::to_string(static_cast<long long>(e.lparam));
+    if (e.flags & trace_wparam_window)
+        text += " wParam=window#" + std::to_string(static_cast<std::int16_t>(e.wparam));
+    if (e.flags & trace_lparam_window)
+        text += " lParam=window#" + std::to_string(static_cast<long long>(e.lparam));
     if (e.flags & trace_window)
         text += " window#" + std::to_string(e.window);
     if (e.flags & trace_optional)

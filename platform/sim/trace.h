@@ -46,7 +46,12 @@ enum TraceFlag : unsigned {
     trace_lparam = 1u << 3,  // lParam must equal
     trace_window = 1u << 4,  // the window must be windows[window]
     trace_optional = 1u << 5,  // may be missing (absorbs a difference between backends)
+    trace_wparam_window = 1u << 6,  // wParam must be the handle of windows[wparam]
+    trace_lparam_window = 1u << 7,  // lParam's low word must be the handle of windows[lparam]
 };
+
+// With trace_wparam_window or trace_lparam_window: the index that stands for no window (0).
+constexpr int trace_no_window = -1;
 
 struct ExpectedRow {
     win16::UINT message = 0;
@@ -55,6 +60,7 @@ struct ExpectedRow {
     win16::LPARAM lparam = 0;
     int window = 0;  // index into the windows given to match_trace, with trace_window
 };
+
 
 // Answers an empty string when `actual` matches `expected` row by row (optional rows may be
 // skipped), else a description of the first mismatch followed by the whole recorded trace.

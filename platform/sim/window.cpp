@@ -117,6 +117,7 @@ void destroy_all_silently()
     for (auto it = top.rbegin(); it != top.rend(); ++it)
         destroy_records(*it, false);
     table() = WindowTable {};
+    forget_application_classes();
 }
 
 void count_windows(Accounting& accounting) { accounting.windows += static_cast<int>(table().windows.size()); }
@@ -235,9 +236,13 @@ BOOL destroy_window(HWND hwnd)
     if (w->style & WS_VISIBLE) {
         // Only child windows receive WM_SHOWWINDOW when destroyed, as on the platform.
         if (child) {
-            ShowWindow(hwnd, SW_HIDE);
+            SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
+            if (auto* still = find_window(hwnd)) {
+                still->style &= ~WS_VISIBLE;
+                release_focus_before_hide(hwnd, FocusRelease::self);
+            }
         } else {
-            release_focus_before_hide(hwnd);
+            release_focus_before_hide(hwnd, FocusRelease::self);
             if (auto* still = find_window(hwnd))
                 still->style &= ~WS_VISIBLE;
         }

@@ -40,6 +40,7 @@ struct Window {
 WindowClass* find_class(const char* name);
 win16::ATOM register_class(const win16::WNDCLASS* description, bool system);
 win16::BOOL unregister_class(const char* name, win16::HINSTANCE instance);
+void forget_application_classes();
 
 // Windows (window.cpp). Null for a handle that is not a live window.
 Window* find_window(win16::HWND hwnd);
@@ -61,8 +62,12 @@ struct FocusState {
     win16::HWND active = nullptr;
 };
 FocusState& focus_state();
-// What hiding or destroying a window does to the focus and the active window.
-void release_focus_before_hide(win16::HWND hwnd);
+// What hiding or destroying a window does to the focus and the active window: a top-level
+// window that is active hands activation on; the focus reverts to the parent of a child
+// window when it is in that window (`self_or_inside`, hiding) or on that window itself
+// (`self`, destroying: a focus deeper inside is dropped without messages, as measured).
+enum class FocusRelease { self_or_inside, self };
+void release_focus_before_hide(win16::HWND hwnd, FocusRelease release = FocusRelease::self_or_inside);
 // Called as a window's record goes away: a focus or activation left on it is dropped.
 void forget_focus(win16::HWND hwnd);
 // Sets the active window, sending WM_ACTIVATE; with `move_focus`, puts the focus into it.
