@@ -8,6 +8,7 @@ function(bytes_of path out_var)
   set(${out_var} "${hex}" PARENT_SCOPE)
 endfunction()
 
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/sim/resources.h\"\n\nnamespace {\n")
 bytes_of(${SCRIPT} script_bytes)
 string(APPEND body "const char script[] = {\n${script_bytes}\n0};\n")

@@ -1,0 +1,107 @@
+// tarvik design: the design window through the Menu property's editor, driven by a key file.
+#include <iostream>
+#include <sstream>
+
+#include "platform/sim/dialog_inspect.h"
+#include "platform/sim/input.h"
+#include "platform/sim/sim.h"
+#include "tools/tarvik/commands.h"
+#include "tools/tarvik/options.h"
+#include "tools/tarvik/session.h"
+#include "tools/tarvik/text_util.h"
+#include "tools/tarvik/user_action.h"
+
+namespace tarvik_tool {
+
+int command_design(const Arguments& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    auto options = parse_options(args, { { "--module", "--control", "--keys" }, {} }, &error);
+    if (!options || options->arguments.size() != 1 || !options->has("--keys")) {
+        err << "tarvik design: " << (options ? "expected one form file and --keys FILE" : error) << "\n";
+        return 2;
+    }
+    std::string keys_path = options->value("--keys");
+    std::optional<std::string> keys;
+    if (keys_path == "-") {
+        std::ostringstream text;
+        text << std::cin.rdbuf();
+        keys = text.str();
+    } else {
+        keys = read_file(keys_path, &error);
+    }
+    if (!keys) {
+        err << error << "\n";
+        return 1;
+    }
+    // Parse every line before anything runs.
+    std::vector<sim::Action> actions;
+    auto lines = lines_of(*keys);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto line = trim(lines[i]);
+        if (line.empty() || line[0] == '\'')
+            continue;
+        if (starts_with_ignoring_case(line, "user "))
+            line = trim(line.substr(5));
+        if (equals_ignoring_case(line, "render")) {
+            int number = static_cast<int>(i) + 1;
+            actions.push_back(sim::Observe { "render", [&out, number] {
+                out << "-- line " << number << ":\n" << sim::render_dialog(sim::open_dialog());
+            } });
+            continue;
+        }
+        auto action = parse_user_action(line, &error);
+        if (!action) {
+            err << keys_path << ":" << i + 1 << ": " << error << "\n";
+            return 1;
+        }
+        actions.push_back(std::move(*action));
+    }
+    auto session = open_session(options->value("--module"), &error);
+    if (!session) {
+        err << error << "\n";
+        return 1;
+    }
+    const std::string& path = options->arguments[0];
+    auto form = session->host->load_form(path, host::Mode::design);
+    if (!form) {
+        err << form.error() << "\n";
+        return 1;
+    }
+    auto control = find_control(*form.value(), options->value("--control"), &error);
+    if (!control) {
+        err << path << ": " << error << "\n";
+        return 1;
+    }
+    for (auto& action : actions)
+        sim::queue_action(std::move(action));
+    auto status = host::open_editor(*control, "Menu");
+    for (auto& box : sim::message_boxes())
+        out << "message box \"" << box.caption << "\": " << box.text << "\n";
+    if (!status) {
+        err << path << ": " << status.message << "\n";
+        return 1;
+    }
+    int exit = 0;
+    for (auto& failure : sim::failures()) {
+        err << keys_path << ": " << failure << "\n";
+        exit = 1;
+    }
+    if (sim::pending_actions() > 0) {
+        err << keys_path << ": " << sim::pending_actions() << " action(s) left over after the design window closed\n";
+        exit = 1;
+    }
+    if (exit == 0 && form.value()->changed()) {
+        auto saved = form.value()->save(path);
+        if (!saved) {
+            err << saved.message << "\n";
+            return 1;
+        }
+        out << "OK: the menu was stored; saved " << path << "\n";
+    } else if (exit == 0) {
+        out << "the design window closed without storing a menu; nothing saved\n";
+    }
+    return exit;
+}
+
+} // namespace tarvik_tool

@@ -1,0 +1,159 @@
+// tarvik show: run mode, the menu opened through Action, a pick, the Click event.
+#include <ostream>
+
+#include "platform/sim/input.h"
+#include "platform/sim/menu_inspect.h"
+#include "platform/sim/sim.h"
+#include "tools/tarvik/commands.h"
+#include "tools/tarvik/options.h"
+#include "tools/tarvik/session.h"
+#include "tools/tarvik/text_util.h"
+#include "tools/tarvik/value_literal.h"
+
+namespace tarvik_tool {
+
+namespace {
+
+struct Choice {
+    const char* word;
+    int value;
+};
+constexpr Choice s_alignments[] = { { "left", 0 }, { "right", 1 }, { "center", 2 }, { "centered", 2 } };
+constexpr Choice s_buttons[] = { { "left", 0 }, { "right", 1 } };
+
+template<std::size_t N>
+std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
+{
+    for (auto& choice : choices) {
+        if (equals_ignoring_case(word, choice.word))
+            return choice.value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    auto options = parse_options(args, { { "--module", "--control", "--x", "--y", "--align", "--button", "--region", "--pick" }, { "--dismiss" } }, &error);
+    if (!options || options->arguments.size() != 1) {
+        err << "tarvik show: " << (options ? "expected one form file" : error) << "\n";
+        return 2;
+    }
+    if (options->has("--pick") == options->has("--dismiss")) {
+        err << "tarvik show: expected exactly one of --pick PATH and --dismiss\n";
+        return 2;
+    }
+    // Every property assignment, checked before anything runs.
+    std::vector<std::pair<std::string, int>> assignments;
+    for (auto [option, property] : { std::pair { "--x", "MenuX" }, std::pair { "--y", "MenuY" } }) {
+        if (!options->has(option))
+            continue;
+        auto value = parse_int(options->value(option));
+        if (!value) {
+            err << "tarvik show: " << option << ": expected a number of twips, found \"" << options->value(option) << "\"\n";
+            return 2;
+        }
+        assignments.emplace_back(property, *value);
+    }
+    if (options->has("--align")) {
+        auto value = choose(s_alignments, options->value("--align"));
+        if (!value) {
+            err << "tarvik show: --align: expected left, right or center, found \"" << options->value("--align") << "\"\n";
+            return 2;
+        }
+        assignments.emplace_back("MenuAlignment", *value);
+    }
+    if (options->has("--button")) {
+        auto value = choose(s_buttons, options->value("--button"));
+        if (!value) {
+            err << "tarvik show: --button: expected left or right, found \"" << options->value("--button") << "\"\n";
+            return 2;
+        }
+        assignments.emplace_back("MouseButton", *value);
+    }
+    if (options->has("--region")) {
+        auto parts = split(options->value("--region"), ',');
+        static constexpr const char* corners[] = { "ClickLeft", "ClickTop", "ClickRight", "ClickBottom" };
+        if (parts.size() != 4) {
+            err << "tarvik show: --region: expected L,T,R,B in twips, found \"" << options->value("--region") << "\"\n";
+            return 2;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto value = parse_int(parts[i]);
+            if (!value) {
+                err << "tarvik show: --region: expected a number of twips, found \"" << parts[i] << "\"\n";
+                return 2;
+            }
+            assignments.emplace_back(corners[i], *value);
+        }
+        assignments.emplace_back("UseClickRegion", -1);
+    }
+    auto session = open_session(options->value("--module"), &error);
+    if (!session) {
+        err << error << "\n";
+        return 1;
+    }
+    auto design = session->host->load_form(options->arguments[0], host::Mode::design);
+    if (!design) {
+        err << design.error() << "\n";
+        return 1;
+    }
+    auto running = session->host->run(*design.value());
+    if (!running) {
+        err << running.error() << "\n";
+        return 1;
+    }
+    host::Form& form = *running.value();
+    auto control = find_control(form, options->value("--control"), &error);
+    if (!control) {
+        err << options->arguments[0] << ": " << error << "\n";
+        return 1;
+    }
+    for (auto& [property, value] : assignments) {
+        auto status = host::set_property(*control, property, host::Value { value });
+        if (!status) {
+            err << options->arguments[0] << ": " << control->name() << "." << property << " = " << value << ": error " << status.number << ": " << status.message << "\n";
+            return 1;
+        }
+    }
+    if (options->has("--pick")) {
+        sim::PickPath pick;
+        pick.path = split(options->value("--pick"), '/');
+        sim::queue_action(pick);
+    } else {
+        sim::queue_action(sim::Dismiss {});
+    }
+    auto status = host::set_property(*control, "Action", host::Value { 1 });
+    if (!status) {
+        err << control->name() << ".Action: error " << status.number << ": " << status.message << "\n";
+        return 1;
+    }
+    host::pump();
+    const sim::TrackRecord* track = sim::last_track();
+    if (!track) {
+        out << "no menu was shown\n";
+        return 1;
+    }
+    out << "menu at " << track->x << "," << track->y << " pixels, flags 0x" << std::hex << track->flags << std::dec << "\n";
+    out << track->rendering;
+    if (!track->rendering.empty() && track->rendering.back() != '\n')
+        out << "\n";
+    out << "menu " << sim::describe(track->outcome) << "\n";
+    for (auto& failure : sim::failures())
+        err << "user: " << failure << "\n";
+    bool clicked = false;
+    for (auto& event : form.events()) {
+        out << event.control << "_" << event.event << " ";
+        for (std::size_t i = 0; i < event.params.size(); ++i)
+            out << (i ? ", " : "") << literal(event.params[i]);
+        out << "\n";
+        clicked = true;
+    }
+    if (!clicked)
+        out << "no Click\n";
+    return sim::failures().empty() ? 0 : 1;
+}
+
+} // namespace tarvik_tool

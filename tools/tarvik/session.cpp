@@ -1,0 +1,81 @@
+// Opening a session: sim, host, module.
+#include "tools/tarvik/session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/sim.h"
+#include "tools/tarvik/text_util.h"
+
+namespace tarvik_tool {
+
+namespace {
+
+std::string module_beside_program()
+{
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    auto candidate = program.parent_path() / "libtarvik.so";
+    return std::filesystem::exists(candidate, error) ? candidate.string() : std::string();
+}
+
+} // namespace
+
+std::optional<Session> open_session(const std::string& module_option, std::string* error)
+{
+    sim::reset();
+    Session session;
+    session.module_path = module_option;
+    if (session.module_path.empty()) {
+        if (const char* variable = std::getenv("TARVIK_MODULE"))
+            session.module_path = variable;
+    }
+    if (session.module_path.empty())
+        session.module_path = module_beside_program();
+#ifdef TARVIK_DEFAULT_MODULE
+    if (session.module_path.empty())
+        session.module_path = TARVIK_DEFAULT_MODULE;
+#endif
+    session.host = std::make_unique<host::Host>(host::Environment::design);
+    auto status = session.host->load_module(session.module_path);
+    if (!status) {
+        *error = session.module_path + ": " + status.message;
+        return std::nullopt;
+    }
+    return session;
+}
+
+std::optional<host::Control> find_control(const host::Form& form, const std::string& name, std::string* error)
+{
+    if (!name.empty()) {
+        auto control = form.control(name);
+        if (!control) {
+            *error = "the form has no control named " + name;
+            return std::nullopt;
+        }
+        return control;
+    }
+    for (auto& control : form.controls()) {
+        if (equals_ignoring_case(control.class_name(), "Tarvik"))
+            return control;
+    }
+    *error = "the form has no Tarvik control";
+    return std::nullopt;
+}
+
+std::optional<std::string> read_file(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace tarvik_tool

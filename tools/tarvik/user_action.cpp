@@ -1,0 +1,132 @@
+// Parsing the scripted user's actions.
+#include "tools/tarvik/user_action.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/api/dialog.h"
+#include "tools/tarvik/text_util.h"
+#include "tools/tarvik/value_literal.h"
+
+namespace tarvik_tool {
+
+namespace {
+
+struct KeyName {
+    const char* name;
+};
+constexpr std::array<KeyName, 14> s_keys { { { "Enter" }, { "Esc" }, { "Tab" }, { "Shift+Tab" }, { "Up" }, { "Down" },
+    { "Left" }, { "Right" }, { "Home" }, { "End" }, { "Shift+Home" }, { "Shift+End" }, { "Backspace" }, { "Delete" } } };
+
+std::optional<std::string> canonical_key(std::string_view name)
+{
+    for (auto& key : s_keys) {
+        if (equals_ignoring_case(name, key.name))
+            return std::string(key.name);
+    }
+    if (equals_ignoring_case(name, "Escape"))
+        return std::string("Esc");
+    if (equals_ignoring_case(name, "Space"))
+        return std::string("Space");
+    if (name.size() == 5 && equals_ignoring_case(name.substr(0, 4), "Alt+") && std::isalnum(static_cast<unsigned char>(name[4])))
+        return "Alt+" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[4]))));
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::string(name);
+    return std::nullopt;
+}
+
+struct AnswerName {
+    const char* name;
+    int result;
+};
+constexpr std::array<AnswerName, 7> s_answers { { { "OK", win16::IDOK }, { "Cancel", win16::IDCANCEL }, { "Abort", win16::IDABORT },
+    { "Retry", win16::IDRETRY }, { "Ignore", win16::IDIGNORE }, { "Yes", win16::IDYES }, { "No", win16::IDNO } } };
+
+// A string argument: quoted, or a bare word.
+std::optional<std::string> text_argument(std::string_view rest, std::string* error)
+{
+    if (!rest.empty() && rest[0] == '"') {
+        std::size_t consumed = 0;
+        auto text = parse_quoted(rest, &consumed, error);
+        if (text && !trim(rest.substr(consumed)).empty()) {
+            *error = "expected nothing after the quoted text";
+            return std::nullopt;
+        }
+        return text;
+    }
+    if (rest.empty()) {
+        *error = "expected an argument";
+        return std::nullopt;
+    }
+    return std::string(rest);
+}
+
+} // namespace
+
+std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error)
+{
+    auto [verb, rest] = split_word(trim(text));
+    if (equals_ignoring_case(verb, "pick")) {
+        auto path = text_argument(rest, error);
+        if (!path)
+            return std::nullopt;
+        sim::PickPath pick;
+        for (auto& step : split(*path, '/'))
+            pick.path.push_back(step);
+        if (pick.path.empty() || path->empty()) {
+            *error = "expected a path such as \"File/Open\" or #0/#2";
+            return std::nullopt;
+        }
+        return sim::Action { pick };
+    }
+    if (equals_ignoring_case(verb, "dismiss") && rest.empty())
+        return sim::Action { sim::Dismiss {} };
+    if (equals_ignoring_case(verb, "click")) {
+        auto words = split_words(rest);
+        std::optional<int> x = words.size() >= 2 ? parse_int(words[0]) : std::nullopt;
+        std::optional<int> y = words.size() >= 2 ? parse_int(words[1]) : std::nullopt;
+        bool right = words.size() == 3 && equals_ignoring_case(words[2], "right");
+        if (!x || !y || words.size() > 3 || (words.size() == 3 && !right)) {
+            *error = "expected click X Y [right] with X and Y in screen pixels";
+            return std::nullopt;
+        }
+        return sim::Action { sim::ClickPoint { *x, *y, right ? sim::MouseButton::right : sim::MouseButton::left } };
+    }
+    if (equals_ignoring_case(verb, "key")) {
+        auto key = canonical_key(rest);
+        if (!key) {
+            *error = "expected a key (Enter, Esc, Tab, Shift+Tab, Up, Down, Left, Right, Home, End, Shift+Home, Shift+End, Backspace, Delete, Space, Alt+letter), found \"" + std::string(rest) + "\"";
+            return std::nullopt;
+        }
+        return sim::Action { sim::Key { *key } };
+    }
+    if (equals_ignoring_case(verb, "type")) {
+        std::size_t consumed = 0;
+        auto typed = parse_quoted(rest, &consumed, error);
+        if (!typed)
+            return std::nullopt;
+        if (!trim(rest.substr(consumed)).empty()) {
+            *error = "expected nothing after the quoted text";
+            return std::nullopt;
+        }
+        return sim::Action { sim::TypeText { *typed } };
+    }
+    if (equals_ignoring_case(verb, "press")) {
+        auto target = text_argument(rest, error);
+        if (!target)
+            return std::nullopt;
+        return sim::Action { sim::ClickControl { *target } };
+    }
+    if (equals_ignoring_case(verb, "answer")) {
+        for (auto& answer : s_answers) {
+            if (equals_ignoring_case(rest, answer.name))
+                return sim::Action { sim::AnswerMessageBox { answer.result } };
+        }
+        *error = "expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"";
+        return std::nullopt;
+    }
+    *error = "expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\"";
+    return std::nullopt;
+}
+
+} // namespace tarvik_tool

@@ -1,0 +1,17 @@
+// The scripted user's actions as scripts write them (after the word "user" in a scenario,
+// or one a line in a key file of `tarvik design`):
+//   pick "File/Save As" | pick #2/#0 | dismiss | click X Y [right] | key NAME |
+//   type "text" | press "&Next" | press 1008 | answer OK|Cancel|Yes|No|Abort|Retry|Ignore
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sim/input.h"
+
+namespace tarvik_tool {
+
+std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error);
+
+} // namespace tarvik_tool

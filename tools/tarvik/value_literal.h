@@ -1,0 +1,21 @@
+// Literal values as scripts write them: integers (decimal, &H hex, negative), True/False,
+// and double-quoted strings with "" for a quote.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/program.h"
+
+namespace tarvik_tool {
+
+// Parses a whole literal; nothing on error, with `error` saying what was expected.
+std::optional<host::Value> parse_value(std::string_view text, std::string* error);
+// Parses a double-quoted string at the start of `text`; `consumed` gets its length.
+std::optional<std::string> parse_quoted(std::string_view text, std::size_t* consumed, std::string* error);
+// The literal form of a value: 5, -1, "a ""b""".
+std::string literal(const host::Value& value);
+bool same_value(const host::Value& a, const host::Value& b);
+
+} // namespace tarvik_tool
