@@ -165,7 +165,7 @@ private:
             return false;
         for (auto& earlier : block.properties) {
             if (same_name(earlier.name, property.name)) {
-                error(property.name + " is given twice in " + block.name + " (first on line " + std::to_string(earlier.line) + ")");
+                error(earlier.name + " is given twice in " + block.name + " (first on line " + std::to_string(earlier.line) + ")");
                 return false;
             }
         }

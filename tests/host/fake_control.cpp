@@ -83,6 +83,8 @@ LRESULT editor_procedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 LONG save_blob(const State& state, HFORMFILE file)
 {
+    if (state.blob == "unsaveable")
+        return ERR_UNSAVEABLE;
     auto count = static_cast<std::int16_t>(state.blob.size());
     VBWriteFormFile(file, &count, sizeof count);
     if (count > 0)

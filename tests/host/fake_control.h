@@ -34,6 +34,7 @@ constexpr win16::LONG ERR_NEGATIVE = 30001;
 constexpr win16::LONG ERR_GET_FAILS = 30005;
 constexpr win16::LONG ERR_SET_FAILS = 30006;
 constexpr win16::LONG ERR_BAD_COUNT = 30010;
+constexpr win16::LONG ERR_UNSAVEABLE = 30020;  // VBM_SAVEPROPERTY of a blob "unsaveable"
 constexpr win16::UINT WM_EDITOR_OPEN = 0x0401;  // posted by the editor window to itself
 
 // What the control keeps outside the record, per instance.

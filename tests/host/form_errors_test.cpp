@@ -1,0 +1,164 @@
+// Bad form files: a malformed text file is refused with its name and line and creates
+// nothing; a broken blob of the side file is a load warning naming the side file, the
+// control, the property and the offset, and that control loads without the property.
+// Neither kind of load changes a file.
+#include "tests/host/form_fixture.h"
+
+#include "host/runtime.h"
+
+namespace host_test {
+namespace {
+
+using FormErrorsTest = FormFileFixture;
+
+const char* const header = "VERSION 1.00\nBegin Form Form1\n";
+
+TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        int line;
+        const char* expected;
+    };
+    const std::string control = std::string(header) + "   Begin Fake Fake1\n";
+    const std::string end = "   End\nEnd\n";
+    const Case cases[] = {
+        { "empty file", "", 1, "expected 'VERSION 1.00', found the end of the file" },
+        { "no version", "Begin Form Form1\nEnd\n", 1, "expected 'VERSION 1.00'" },
+        { "no form block", "VERSION 1.00\nShort = 1\n", 2, "expected 'Begin Form <name>'" },
+        { "form of another class", "VERSION 1.00\nBegin Fake Form1\nEnd\n", 2, "found a block of class Fake" },
+        { "unknown class", std::string(header) + "   Begin Nothing Nothing1\n   End\nEnd\n", 3, "unknown control class 'Nothing'" },
+        { "unterminated control", control + "      Short = 1\n", 3, "'Begin Fake Fake1' has no End" },
+        { "unterminated form", control + "   End\n", 2, "'Begin Form Form1' has no End" },
+        { "bad number", control + "      Short = 12x\n" + end, 4, "Short: expected a number or a quoted text, found '12x'" },
+        { "number beyond 32 bits", control + "      Long = 99999999999\n" + end, 4, "found '99999999999'" },
+        { "property the class lacks", control + "      Colour = 1\n" + end, 4, "class Fake has no property 'Colour'" },
+        { "enum out of range", control + "      Choice = 5  'Purple\n" + end, 4, "Fake1.Choice: invalid property value 5 (expected 0 to 2)" },
+        { "short out of range", control + "      Short = 40000\n" + end, 4, "Fake1.Short: invalid property value 40000" },
+        { "negative width", control + "      Width = -5\n" + end, 4, "Fake1.Width: invalid property value -5" },
+        { "text for a number", control + "      Short = \"abc\"\n" + end, 4, "Short: expected a number, found a quoted text" },
+        { "number for a text", control + "      Tag = 5\n" + end, 4, "Tag: expected a quoted text, found a number" },
+        { "value for a blob", control + "      Blob = 5\n" + end, 4, "Fake1.Blob: expected a \"<file>.frx\":<offset> reference" },
+        { "property not kept in files", control + "      Counter = 1\n" + end, 4, "Fake1.Counter: the property is not kept in form files" },
+        { "name as a property", control + "      CtlName = \"X\"\n" + end, 4, "Fake1.CtlName: the property is not kept in form files" },
+        { "no equals sign", control + "      Short 5\n" + end, 4, "expected 'Name = value', 'Begin <class> <name>' or 'End', found 'Short 5'" },
+        { "unclosed quote", control + "      Title = \"abc\n" + end, 4, "closing quote" },
+        { "text after the value", control + "      Short = 5 6\n" + end, 4, "unexpected text after the value: '6'" },
+        { "bad offset", control + "      Blob = \"Form1.frx\":zz\n" + end, 4, "expected a hexadecimal offset" },
+        { "side file elsewhere", control + "      Blob = \"../other.frx\":0000\n" + end, 4, "must be a file name beside the form file" },
+        { "nested block", control + "      Begin Fake Inner\n      End\n" + end, 4, "a control block inside control Fake1" },
+        { "property given twice", control + "      Short = 1\n      short = 2\n" + end, 5, "Short is given twice in Fake1 (first on line 4)" },
+        { "two controls of one name", control + "   End\n   Begin Fake Fake1\n   End\nEnd\n", 5, "a second control named Fake1" },
+        { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found 'Begin Fake'" },
+        { "form property unknown", std::string(header) + "   Colour = 1\nEnd\n", 3, "a form has no property 'Colour'" },
+        { "text after the form", std::string(header) + "End\nExtra\n", 4, "text after the form's End: 'Extra'" },
+    };
+    std::string file = path("Bad.frm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write(file, c.text);
+        auto windows = sim::accounting().windows;
+        auto loaded = m_host->load_form(file, host::Mode::design);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error_number(), host::ERR_LOAD);
+        std::string prefix = file + ":" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(loaded.error().rfind(prefix, 0), 0u) << "expected the prefix " << prefix << ", got: " << loaded.error();
+        EXPECT_NE(loaded.error().find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << loaded.error();
+        EXPECT_EQ(m_host->forms().size(), 1u) << "a refused load must add no form";
+        EXPECT_EQ(host::testing::live_instances(), 0u);
+        EXPECT_EQ(sim::accounting().windows, windows);
+        EXPECT_EQ(read(file), c.text) << "loading changed the file";
+        EXPECT_EQ(listing(), std::set<std::string> { "Bad.frm" });
+    }
+}
+
+TEST_F(FormErrorsTest, AMissingFileIsAClearError)
+{
+    auto loaded = m_host->load_form(path("None.frm"), host::Mode::design);
+    EXPECT_EQ(loaded.error_number(), host::ERR_LOAD);
+    EXPECT_NE(loaded.error().find("cannot read " + path("None.frm")), std::string::npos) << loaded.error();
+}
+
+// The second control's blob is broken in each case; the first control's blob is sound.
+TEST_F(FormErrorsTest, BrokenBlobsAreWarningsAndTheControlKeepsNoneOfThem)
+{
+    const std::string good = blob(counted(2, "ok"));
+    struct Case {
+        const char* label;
+        std::string side_file;  // the bytes after the good blob; empty: no side file at all
+        std::uint32_t offset;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "blob shorter than its count", good + blob(counted(50, "only ten!!")), 8, "the control read 52 bytes, the blob holds 12" },
+        { "negative count", good + blob(counted(-1, "")), 8, "the control rejected the bytes (error 30010)" },
+        { "count above the maximum", good + blob(counted(fake::MAX_BLOB + 1, std::string(200, 'x'))), 8, "the control rejected the bytes (error 30010)" },
+        { "blob length past the file end", good + std::string("\xE8\x03\x00\x00" "abc", 7), 8, "the blob's length 1000 runs past the end of the file (15 bytes)" },
+        { "offset past the file end", good, 400, "the blob's length field lies past the end of the file (8 bytes)" },
+        { "no side file", "", 8, "cannot read" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string frm = std::string(header) +
+            "   Begin Fake Good\n      Blob = \"Form1.frx\":0000\n   End\n"
+            "   Begin Fake Broken\n      Short = 5\n      Blob = \"Form1.frx\":" + [&] { char t[16]; std::snprintf(t, sizeof t, "%04X", c.offset); return std::string(t); }() +
+            "\n      Title = \"kept\"\n   End\nEnd\n";
+        write(path("Form1.frm"), frm);
+        std::filesystem::remove(path("Form1.frx"));
+        if (!c.side_file.empty())
+            write(path("Form1.frx"), c.side_file);
+        auto listed = listing();
+
+        auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        host::Form& form = *loaded.value();
+        const auto& warnings = form.load_warnings();
+        ASSERT_EQ(warnings.size(), c.side_file.empty() ? 2u : 1u) << "expected a warning for each control whose blob is broken";
+        const std::string& warning = warnings.back();
+        char where[64];
+        std::snprintf(where, sizeof where, "control Broken, property Blob at offset 0x%04X: ", c.offset);
+        EXPECT_EQ(warning.rfind(path("Form1.frx") + ": ", 0), 0u) << warning;
+        EXPECT_NE(warning.find(where), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << warning;
+
+        auto broken = form.control("Broken");
+        ASSERT_TRUE(broken);
+        EXPECT_FALSE(fake::states()[broken->hctl()].has_blob) << "the broken blob reached the control's state";
+        EXPECT_EQ(host::get_property(*broken, "Short").value(), Value(5)) << "the other properties still load";
+        EXPECT_EQ(host::get_property(*broken, "Title").value(), text("kept"));
+        if (!c.side_file.empty()) {
+            EXPECT_EQ(fake::states()[form.control("Good")->hctl()].blob, "ok");
+            EXPECT_EQ(read(path("Form1.frx")), c.side_file) << "loading changed the side file";
+        }
+        EXPECT_EQ(read(path("Form1.frm")), frm);
+        EXPECT_EQ(listing(), listed);
+        EXPECT_EQ(form.controls().size(), 2u);
+        m_host->close_form(form);
+    }
+}
+
+TEST_F(FormErrorsTest, ReadsArePinnedToTheirBlob)
+{
+    // Two blobs side by side: a read past the first must not see the second's bytes.
+    write(path("Form1.frx"), blob(std::string("\x05\x00" "ab", 4)) + blob(counted(3, "XYZ")));
+    host::FormFileReadSession session;
+    std::string frx = read(path("Form1.frx"));
+    std::vector<std::uint8_t> first(frx.begin() + 4, frx.begin() + 8);
+    session.bytes = first;
+    HFORMFILE file = host::open_read_session(session);
+    char buffer[8];
+    std::memset(buffer, 0x7E, sizeof buffer);
+    EXPECT_EQ(VBReadFormFile(file, buffer, 2), 0);
+    EXPECT_EQ(VBReadFormFile(file, buffer, 5), host::ERR_INPUT_PAST_END);
+    EXPECT_EQ(std::string(buffer, 5), std::string("ab\0\0\0", 5)) << "the rest must be zero-filled";
+    EXPECT_EQ(buffer[5], 0x7E) << "wrote past the count";
+    EXPECT_TRUE(session.short_read);
+    EXPECT_EQ(session.requested, 7u);
+    host::close_session(file);
+    EXPECT_EQ(VBReadFormFile(file, buffer, 1), 52) << "a closed handle is refused";
+    EXPECT_EQ(VBWriteFormFile(file, buffer, 1), 52);
+}
+
+} // namespace
+} // namespace host_test

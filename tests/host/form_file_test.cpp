@@ -1,0 +1,198 @@
+// Saving and loading forms: the text file's format, the side file's blobs, round trips,
+// atomic saves, and the run transition.
+#include "tests/host/form_fixture.h"
+
+#include "platform/api/window.h"
+
+namespace host_test {
+namespace {
+
+using FormFileTest = FormFileFixture;
+
+TEST_F(FormFileTest, SavesTheTextFormatAndTheSideFile)
+{
+    host::Control control = add();
+    ASSERT_TRUE(host::set_property(control, "Choice", 2).ok());
+    ASSERT_TRUE(host::set_property(control, "Left", 120).ok());
+    ASSERT_TRUE(host::set_property(control, "Title", text("say \"hi\"")).ok());
+    ASSERT_TRUE(host::set_property(control, "Counter", 5).ok());  // not saved: no save flag
+    fake::states()[control.hctl()].blob = "xyz";
+    fake::states()[control.hctl()].has_blob = true;
+
+    host::Status status = m_form->save(path("Form1.frm"));
+    ASSERT_TRUE(status.ok()) << status.message;
+    const char* expected =
+        "VERSION 1.00\n"
+        "Begin Form Form1\n"
+        "   Caption         =   \"Form1\"\n"
+        "   ClientHeight    =   3600\n"
+        "   ClientWidth     =   4800\n"
+        "   Begin Fake Fake1\n"
+        "      Height          =   480\n"
+        "      Left            =   120\n"
+        "      Top             =   0\n"
+        "      Width           =   480\n"
+        "      Short           =   0\n"
+        "      Choice          =   2  'Blue\n"
+        "      Flag            =   0\n"
+        "      Long            =   0\n"
+        "      Title           =   \"say \"\"hi\"\"\"\n"
+        "      Blob            =   \"Form1.frx\":0000\n"
+        "   End\n"
+        "End\n";
+    EXPECT_EQ(read(path("Form1.frm")), expected);
+    EXPECT_EQ(read(path("Form1.frx")), blob(counted(3, "xyz")));
+    EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" })) << "temporary files left behind";
+    EXPECT_FALSE(m_form->changed());
+    EXPECT_EQ(m_form->path(), path("Form1.frm"));
+}
+
+TEST_F(FormFileTest, RoundTripKeepsEveryPropertyAndBlob)
+{
+    host::Control first = add("Popup");
+    host::Control second = add("Item", "FakeVisible");
+    struct Setting {
+        host::Control control;
+        const char* name;
+        Value value;
+    };
+    const Setting settings[] = {
+        { first, "Short", -300 },
+        { first, "Choice", 1 },
+        { first, "Flag", -1 },
+        { first, "Long", -123456789 },
+        { first, "Title", text("a title") },
+        { first, "Left", 1440 },
+        { first, "Top", 2880 },
+        { first, "Width", 100 },
+        { first, "Height", 200 },
+        { first, "Tag", text("two\nlines") },  // a line break goes to the side file
+        { second, "Index", 3 },
+        { second, "Short", 7 },
+    };
+    for (const Setting& s : settings)
+        ASSERT_TRUE(host::set_property(s.control, s.name, s.value).ok()) << s.name;
+    std::string bytes(100, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    fake::states()[first.hctl()].blob = bytes;
+    fake::states()[first.hctl()].has_blob = true;
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Form& form = *loaded.value();
+    EXPECT_TRUE(form.load_warnings().empty());
+    EXPECT_FALSE(form.changed()) << "loading is no edit";
+    ASSERT_EQ(form.controls().size(), 2u);
+    auto popup = form.control("Popup");
+    auto item = form.control("Item");
+    ASSERT_TRUE(popup && item);
+    EXPECT_EQ(item->class_name(), "FakeVisible");
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.name);
+        host::Control copy = s.control == first ? *popup : *item;
+        EXPECT_EQ(host::get_property(copy, s.name).value(), s.value);
+    }
+    EXPECT_EQ(fake::states()[popup->hctl()].blob, bytes);
+    EXPECT_EQ(fake::states()[item->hctl()].blob, "") << "an empty list saves a count of 0";
+    EXPECT_EQ(host::get_property(*item, "Choice").value(), Value(0));
+}
+
+TEST_F(FormFileTest, AFailedSaveLeavesTheOldFilesAsTheyWere)
+{
+    host::Control control = add();
+    fake::states()[control.hctl()].blob = "old";
+    fake::states()[control.hctl()].has_blob = true;
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    std::string old_frm = read(path("Form1.frm"));
+    std::string old_frx = read(path("Form1.frx"));
+
+    ASSERT_TRUE(host::set_property(control, "Short", 99).ok());
+    fake::states()[control.hctl()].blob = "new and longer";
+    for (int n : { 1, 2, 3 }) {
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        host::testing::fail_nth_save_write(n);
+        host::Status status = m_form->save(path("Form1.frm"));
+        EXPECT_EQ(status.number, host::ERR_SAVE);
+        EXPECT_NE(status.message.find("Form1.fr"), std::string::npos) << status.message;
+        EXPECT_EQ(read(path("Form1.frm")), old_frm);
+        EXPECT_EQ(read(path("Form1.frx")), old_frx);
+        EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" })) << "temporary files left behind";
+        EXPECT_TRUE(m_form->changed()) << "a failed save keeps the form changed";
+    }
+    host::testing::fail_nth_save_write(0);
+    EXPECT_TRUE(m_form->save(path("Form1.frm")).ok());
+    EXPECT_NE(read(path("Form1.frm")), old_frm);
+}
+
+TEST_F(FormFileTest, SaveIntoAMissingDirectoryFailsCleanly)
+{
+    add();
+    host::Status status = m_form->save(path("missing/Form1.frm"));
+    EXPECT_EQ(status.number, host::ERR_SAVE);
+    EXPECT_NE(status.message.find("missing/Form1.frm"), std::string::npos) << status.message;
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(FormFileTest, AControlThatCannotSaveStopsTheSave)
+{
+    host::Control control = add();
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    std::string old_frm = read(path("Form1.frm"));
+    fake::states()[control.hctl()].blob = "unsaveable";
+    host::Status status = m_form->save(path("Form1.frm"));
+    EXPECT_EQ(status.number, host::ERR_SAVE);
+    EXPECT_NE(status.message.find("Fake1, property Blob: error 30020"), std::string::npos) << status.message;
+    EXPECT_EQ(read(path("Form1.frm")), old_frm);
+}
+
+TEST_F(FormFileTest, RunLoadsAFreshCopyAndLeavesTheDesignForm)
+{
+    host::Control control = add("Popup");
+    ASSERT_TRUE(host::set_property(control, "Short", 11).ok());
+    fake::states()[control.hctl()].blob = "menu";
+    fake::states()[control.hctl()].has_blob = true;
+    ASSERT_TRUE(m_form->changed());
+
+    auto running = m_host->run(*m_form);
+    ASSERT_TRUE(running.ok()) << running.error();
+    host::Form& form = *running.value();
+    EXPECT_EQ(form.mode(), host::Mode::run);
+    EXPECT_FALSE(form.changed());
+    auto copy = form.control("Popup");
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->hctl(), control.hctl());
+    EXPECT_EQ(host::get_property(*copy, "Short").value(), Value(11));
+    EXPECT_EQ(fake::states()[copy->hctl()].blob, "menu");
+    EXPECT_FALSE(win16::IsWindowVisible(copy->hwnd())) << "invisible at run time";
+
+    ASSERT_TRUE(host::set_property(*copy, "Short", 12).ok());
+    EXPECT_EQ(host::get_property(control, "Short").value(), Value(11)) << "the design form is a separate copy";
+    EXPECT_TRUE(m_form->changed()) << "running does not save the design form";
+    EXPECT_EQ(m_host->run(form).error_number(), host::ERR_MODE);
+
+    m_host->end_run(form);
+    EXPECT_EQ(m_host->forms().size(), 1u);
+    EXPECT_TRUE(control.exists());
+}
+
+TEST_F(FormFileTest, LoadingForRunDoesNotMarkTheFormChanged)
+{
+    host::Control control = add();
+    ASSERT_TRUE(host::set_property(control, "Choice", 1).ok());
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    std::string saved = read(path("Form1.frm"));
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::run);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_FALSE(loaded.value()->changed());
+    host::Control copy = loaded.value()->controls().at(0);
+    ASSERT_TRUE(host::set_property(copy, "Short", 4).ok());
+    EXPECT_FALSE(loaded.value()->changed());
+    VBDirtyForm(copy.hctl());
+    EXPECT_TRUE(loaded.value()->changed());
+    EXPECT_EQ(read(path("Form1.frm")), saved) << "loading never writes the file";
+}
+
+} // namespace
+} // namespace host_test

@@ -1,0 +1,76 @@
+// The host fixture with a scratch directory for form files.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tests/host/host_fixture.h"
+
+#include <unistd.h>
+
+namespace host_test {
+
+class FormFileFixture : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_directory = std::filesystem::temp_directory_path() / ("host-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
+    }
+
+    void TearDown() override
+    {
+        HostFixture::TearDown();
+        std::filesystem::remove_all(m_directory);
+    }
+
+    std::string path(const std::string& name) const { return (m_directory / name).string(); }
+
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void write(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+    }
+
+    std::set<std::string> listing() const
+    {
+        std::set<std::string> names;
+        for (auto& entry : std::filesystem::directory_iterator(m_directory))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    // A blob of the side file: 4-byte length, then the bytes.
+    static std::string blob(const std::string& bytes)
+    {
+        std::string out(4, '\0');
+        auto length = static_cast<std::uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
+        return out + bytes;
+    }
+
+    // The fake control's saved blob: an int16 count, then the bytes.
+    static std::string counted(std::int16_t count, const std::string& bytes)
+    {
+        std::string out(2, '\0');
+        out[0] = static_cast<char>(count & 0xFF);
+        out[1] = static_cast<char>((count >> 8) & 0xFF);
+        return out + bytes;
+    }
+
+    std::filesystem::path m_directory;
+};
+
+} // namespace host_test
