@@ -1,0 +1,234 @@
+// The resource script parser on the module's own script and on broken scripts, and the
+// lookups of templates and bitmaps by name and number.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/api/types.h"
+#include "platform/sim/resources.h"
+#include "platform/sim/sim.h"
+
+namespace {
+
+using namespace win16;
+
+HINSTANCE instance(std::uintptr_t value = 0x6100) { return reinterpret_cast<HINSTANCE>(value); }
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A directory over a script and files whose bytes are their names, so a lookup shows
+// which file it found.
+class Directory {
+public:
+    explicit Directory(std::string script, std::vector<std::string> names = {})
+        : m_script(std::move(script))
+        , m_names(std::move(names))
+    {
+        for (const auto& name : m_names)
+            m_files.push_back(SimResourceFile { name.c_str(), reinterpret_cast<const unsigned char*>(name.data()), name.size() });
+        m_directory = SimResourceDirectory { m_script.c_str(), m_files.empty() ? nullptr : m_files.data(), m_files.size() };
+    }
+    const SimResourceDirectory* get() const { return &m_directory; }
+
+private:
+    std::string m_script;
+    std::vector<std::string> m_names;
+    std::vector<SimResourceFile> m_files;
+    SimResourceDirectory m_directory {};
+};
+
+class ResourceScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { sim::reset(); }
+    void TearDown() override
+    {
+        sim::unregister_module_resources(instance());
+        sim::reset();
+    }
+};
+
+const std::vector<std::string> s_module_files = { "down.bmp", "up.bmp", "left.bmp", "right.bmp", "toolbox_up.bmp", "toolbox_down.bmp",
+    "toolbox_mono.bmp", "toolbox_ega.bmp" };
+
+TEST_F(ResourceScriptTest, TheModulesScriptGivesTheDesignTemplateInOrder)
+{
+    Directory directory(read_text(std::string(TARVIK_SOURCE_DIR) + "/resources/tarvik.rc"), s_module_files);
+    std::string error;
+    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    const sim::DialogTemplate* design = sim::find_dialog_template(instance(), "DESIGN");
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->x, 40);
+    EXPECT_EQ(design->y, 32);
+    EXPECT_EQ(design->cx, 176);
+    EXPECT_EQ(design->cy, 147);
+    EXPECT_EQ(design->style, 0x90C800C0u);
+    EXPECT_EQ(design->caption, "Tarvik Design Window");
+    EXPECT_EQ(design->font_points, 8);
+    EXPECT_EQ(design->font_name, "MS Sans Serif");
+
+    struct Item {
+        const char* class_name;
+        const char* text;
+        int id;
+        DWORD style;
+        int x, y, cx, cy;
+    };
+    const Item expected[] = {
+        { "STATIC", "Ca&ption:", -1, 0x50020000, 5, 6, 37, 9 },
+        { "EDIT", "", 101, 0x50810000, 45, 5, 127, 12 },
+        { "STATIC", "Na&me:", -1, 0x50020000, 5, 20, 37, 9 },
+        { "EDIT", "", 102, 0x50810000, 45, 20, 127, 12 },
+        { "BUTTON", "&Checked", 1004, 0x50010003, 6, 36, 41, 9 },
+        { "BUTTON", "&Enabled", 1005, 0x50010003, 70, 36, 41, 9 },
+        { "BUTTON", "&Visible", 1006, 0x50010003, 129, 36, 41, 9 },
+        { "BUTTON", "Button", 1000, 0x5001000B, 5, 49, 15, 15 },
+        { "BUTTON", "Button", 1001, 0x5001000B, 21, 49, 15, 15 },
+        { "BUTTON", "Button", 1002, 0x5001000B, 37, 49, 15, 15 },
+        { "BUTTON", "Button", 1003, 0x5001000B, 53, 49, 15, 15 },
+        { "BUTTON", "&Next", 1008, 0x50010001, 71, 50, 28, 14 },
+        { "BUTTON", "&Insert", 1007, 0x50010000, 103, 50, 28, 14 },
+        { "BUTTON", "&Delete", 1009, 0x50010000, 135, 50, 28, 14 },
+        { "LISTBOX", "", 1010, 0x50A11041, 4, 68, 164, 55 },
+        { "BUTTON", "&OK", 1, 0x50010000, 4, 125, 41, 18 },
+        { "BUTTON", "&Cancel", 2, 0x50010000, 50, 125, 41, 18 },
+    };
+    ASSERT_EQ(design->items.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& got = design->items[i];
+        const auto& want = expected[i];
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_EQ(got.class_name, want.class_name);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.id, want.id);
+        EXPECT_EQ(got.style, want.style);
+        EXPECT_EQ((std::vector<int> { got.x, got.y, got.cx, got.cy }), (std::vector<int> { want.x, want.y, want.cx, want.cy }));
+    }
+
+    struct Bitmap {
+        WORD id;
+        const char* file;
+    } bitmaps[] = { { 101, "down.bmp" }, { 102, "up.bmp" }, { 103, "left.bmp" }, { 104, "right.bmp" }, { 8000, "toolbox_up.bmp" },
+        { 8001, "toolbox_down.bmp" }, { 8003, "toolbox_mono.bmp" }, { 8006, "toolbox_ega.bmp" } };
+    for (const auto& b : bitmaps) {
+        auto bytes = sim::find_bitmap_resource(instance(), MAKEINTRESOURCE(b.id));
+        ASSERT_TRUE(bytes.has_value()) << b.id;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()), b.file) << b.id;
+    }
+    EXPECT_FALSE(sim::find_bitmap_resource(instance(), MAKEINTRESOURCE(8002)).has_value());
+}
+
+TEST_F(ResourceScriptTest, LookupsByNameIgnoreCaseAndByNumberTakeBothForms)
+{
+    Directory directory("7 DIALOG 0, 0, 10, 10 BEGIN END\n"
+                        "Picture BITMAP \"a.bmp\"\n"
+                        "Main DIALOG 1, 2, 3, 4\nBEGIN\nEND\n"
+                        "12 BITMAP \"B.BMP\"\n",
+        { "a.bmp", "b.bmp" });
+    std::string error;
+    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    struct Case {
+        const char* label;
+        const char* name;
+        const char* expected;  // template name, or null for none
+    } dialogs[] = {
+        { "word, other case", "mAiN", "Main" },
+        { "number", MAKEINTRESOURCE(7), "#7" },
+        { "number as #text", "#7", "#7" },
+        { "a number is not a word", "7", nullptr },
+        { "unknown", "Other", nullptr },
+        { "unknown number", MAKEINTRESOURCE(8), nullptr },
+    };
+    for (const auto& c : dialogs) {
+        const auto* found = sim::find_dialog_template(instance(), c.name);
+        if (c.expected) {
+            ASSERT_NE(found, nullptr) << c.label;
+            EXPECT_EQ(found->name, c.expected) << c.label;
+        } else {
+            EXPECT_EQ(found, nullptr) << c.label;
+        }
+    }
+    EXPECT_TRUE(sim::find_bitmap_resource(instance(), "PICTURE").has_value());
+    EXPECT_TRUE(sim::find_bitmap_resource(instance(), "#12").has_value()) << "file names match without regard to case";
+    EXPECT_EQ(sim::find_dialog_template(instance(0x6200), "Main"), nullptr) << "another module has none";
+    sim::unregister_module_resources(instance());
+    EXPECT_EQ(sim::find_dialog_template(instance(), "Main"), nullptr);
+}
+
+TEST_F(ResourceScriptTest, QuotesCommentsAndNumbersInTheirForms)
+{
+    Directory directory("// a comment\n"
+                        "D DIALOG -5, 0x10, 0X0a, 2 // trailing comment\n"
+                        "STYLE 0xFFFFFFFF\n"
+                        "CAPTION \"say \"\"hi\"\" // not a comment\"\n"
+                        "BEGIN\n"
+                        "  CONTROL \"\", -2147483648, \"X\", 0, 0, 0, 0, 0\n"
+                        "END\n");
+    std::string error;
+    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    const auto* d = sim::find_dialog_template(instance(), "d");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->x, -5);
+    EXPECT_EQ(d->y, 16);
+    EXPECT_EQ(d->cx, 10);
+    EXPECT_EQ(d->style, 0xFFFFFFFFu);
+    EXPECT_EQ(d->caption, "say \"hi\" // not a comment");
+    ASSERT_EQ(d->items.size(), 1u);
+    EXPECT_EQ(d->items[0].id, INT32_MIN);
+}
+
+TEST_F(ResourceScriptTest, BrokenScriptsNameTheLineAndWhatWasExpected)
+{
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        { "A DIALOG 1, 2, 3\nBEGIN END", "line 2: expected ',', found 'BEGIN'" },
+        { "\n\nA MENU", "line 3: expected BITMAP or DIALOG, found 'MENU'" },
+        { "A DIALOG 1, 2, 3, 4\nSTYLE x\n", "line 2: expected a style number, found 'x'" },
+        { "A DIALOG 1, 2, 3, 4\nCAPTION \"open\nBEGIN END", "line 2: expected a quoted caption, found an unterminated string" },
+        { "A DIALOG 1, 2, 3, 4\nBEGIN\nCONTROL \"t\", 1, \"BUTTON\", 0, 1, 2, 3\nEND", "line 4: expected ',', found 'END'" },
+        { "A DIALOG 1, 2, 3, 4\nBEGIN\nCONTROL \"t\", 1, BUTTON, 0, 1, 2, 3, 4\nEND",
+            "line 3: expected a quoted class name, found 'BUTTON'" },
+        { "A DIALOG 1, 2, 3, 4\nBEGIN\n", "line 3: expected CONTROL or END, found the end of the script" },
+        { "A DIALOG 1, 2, 3, 4\nEND", "line 2: expected STYLE, CAPTION, FONT or BEGIN, found 'END'" },
+        { "A DIALOG 1, 2, 3, 4\nFONT 8 \"x\"\nBEGIN END", "line 2: expected ',', found \"x\"" },
+        { "A DIALOG 1, 2, 0x100000000, 4 BEGIN END", "line 1: expected a width, found '0x100000000'" },
+        { "A DIALOG 1, 2, 12ab, 4 BEGIN END", "line 1: expected a width, found '12ab'" },
+        { "A DIALOG 1, 2, 0x, 4 BEGIN END", "line 1: expected a width, found '0x'" },
+        { "A DIALOG 1, 2, 3, 4\nSTYLE -", "line 2: expected a style number, found '-'" },
+        { "1 BITMAP \"missing.bmp\"", "line 1: expected a file that the module embeds, found \"missing.bmp\"" },
+        { "1 BITMAP \"a.bmp\"\n1 BITMAP \"a.bmp\"", "line 2: expected a bitmap name not used before, found '1'" },
+        { "A DIALOG 0,0,1,1 BEGIN END\na DIALOG 0,0,1,1 BEGIN END", "line 2: expected a dialog name not used before, found 'a'" },
+        { "70000 BITMAP \"a.bmp\"", "line 1: expected a resource number from 0 to 65535, found '70000'" },
+        { "\"A\" DIALOG", "line 1: expected a resource name, found \"A\"" },
+        { "A DIALOG 1, 2, 3, 4 ; BEGIN END", "line 1: expected STYLE, CAPTION, FONT or BEGIN, found ';'" },
+    };
+    for (const auto& c : cases) {
+        Directory directory(c.script, { "a.bmp" });
+        std::string error = "(unset)";
+        EXPECT_FALSE(sim::register_module_resources(instance(), directory.get(), &error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+        EXPECT_EQ(sim::find_dialog_template(instance(), "A"), nullptr) << "nothing registered for: " << c.script;
+    }
+}
+
+TEST_F(ResourceScriptTest, AFailedRegistrationKeepsTheResourcesRegisteredBefore)
+{
+    Directory good("A DIALOG 0, 0, 1, 1 BEGIN END");
+    Directory bad("A DIALOG 0, 0, 1");
+    ASSERT_TRUE(sim::register_module_resources(instance(), good.get()));
+    EXPECT_FALSE(sim::register_module_resources(instance(), bad.get()));
+    EXPECT_NE(sim::find_dialog_template(instance(), "A"), nullptr);
+    EXPECT_FALSE(sim::register_module_resources(instance(), nullptr));
+}
+
+} // namespace
