@@ -91,7 +91,7 @@ private:
             auto& track = tracks[m_tracks_seen];
             m_out << "  menu shown at " << track.x << "," << track.y << " (" << sim::describe(track.outcome) << ")\n";
             for (auto& row : lines_of(track.rendering))
-                m_out << "    " << row << "\n";
+                m_out << trim_right("    " + row) << "\n";
         }
         auto& boxes = sim::message_boxes();
         for (; m_boxes_reported < boxes.size(); ++m_boxes_reported)

@@ -1,0 +1,20 @@
+// Runs the built tarvik command and captures what it printed.
+#pragma once
+
+#include <string>
+
+namespace tool_test {
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string output;  // standard output and standard error, interleaved
+};
+
+// Runs `tarvik <arguments>` in `directory` (a shell word list; callers quote what needs it).
+ToolRun run_tool(const std::string& arguments, const std::string& directory = ".");
+// A fresh empty folder for one test's files.
+std::string scratch_directory(const std::string& name);
+void write_text(const std::string& path, const std::string& text);
+std::string read_text(const std::string& path);
+
+} // namespace tool_test
