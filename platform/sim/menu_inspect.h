@@ -2,8 +2,8 @@
 // what every TrackPopupMenu call was asked, where it put the menu and how it ended.
 //
 // Layout model (sizes in screen pixels):
-//   - an entry is 16 pixels high, a separator 8; the frame is 3 pixels on every side, so a
-//     menu is 6 + 16 per entry + 8 per separator high (an empty menu 6);
+//   - an entry is 16 pixels high, a separator 9; the frame is 3 pixels on every side, so a
+//     menu is 6 + 16 per entry + 9 per separator high (an empty menu 6);
 //   - a menu is 8 pixels per character of its widest caption plus 64 wide: characters are
 //     counted as shown, without the '&' markers ("&&" is one character); the 64 pixels hold
 //     the frame, the check-mark column, the margins and the submenu-arrow column;
@@ -12,9 +12,26 @@
 //     is shifted to touch it, never flipped; one taller than the screen is clamped to it;
 //   - a submenu opens 4 pixels inside the right edge of its parent with its top at its
 //     entry's top less the frame; when that would cross the right edge it opens to the left,
-//     4 pixels inside the parent's left edge; when it would cross the bottom it moves up so
+//     its right edge 3 pixels inside the parent's left edge; when it would cross the bottom it moves up so
 //     that its bottom is at its entry's bottom plus the frame; whatever still crosses an
 //     edge is shifted to touch it.
+//
+// The scripted user in a tracked menu (measured on the platform where it decides):
+//   - PickPath starts at the top menu; a step is a caption with or without its '&' markers,
+//     or "#n", the n-th item the menu holds counted from 0, separators included. A step that
+//     names nothing, a separator, a grayed entry, a command that is not the last step or a
+//     submenu item that is, records a failure and leaves the menu open.
+//   - ClickPoint: the left button on an entry picks it (on a submenu item, opens it); the
+//     right button does the same with TPM_RIGHTBUTTON and is ignored without it, outside the
+//     menu too. Separators, grayed entries and the frame ignore clicks. A click outside every
+//     open menu closes the menu without a command, unless it is inside the click rectangle.
+//   - Key: Up and Down move the highlight, skipping separators and wrapping; Home and End;
+//     Right opens the highlighted submenu; Left and Esc close one level, Esc at the top
+//     closes the menu; Enter picks the highlighted entry or opens its submenu. A letter or
+//     "Alt+letter" acts on the first entry after the highlight whose mnemonic it is (the
+//     character after a lone '&'; "&&" is an ampersand). Enter or a mnemonic on a grayed
+//     entry, and Enter with nothing highlighted, close the menu without a command.
+//   - Any other action records a failure; the menu stays open.
 //
 // Text rendering: the open menus drawn on a character grid of the screen, one column per 8
 // pixels (column = left / 8) and one row per entry or separator, each menu as a box whose
@@ -40,9 +57,10 @@ namespace sim {
 
 namespace menu_metrics {
 constexpr int entry_height = 16;
-constexpr int separator_height = 8;
+constexpr int separator_height = 9;
 constexpr int frame = 3;
-constexpr int submenu_overlap = 4;
+constexpr int submenu_overlap = 4;  // into the parent's right edge
+constexpr int flipped_overlap = 3;  // into the parent's left edge, for a submenu opened to the left
 constexpr int character_width = 8;
 constexpr int fixed_width = 64;
 } // namespace menu_metrics

@@ -84,7 +84,7 @@ CascadePlacement place_submenu(HMENU menu, MenuSize size, const RECT& parent, co
     int top = entry.top - frame;
     if (left + size.width > screen_width()) {
         // Opens to the left instead, unless that would cross the left edge.
-        const int flipped = parent.left + submenu_overlap - size.width;
+        const int flipped = parent.left + flipped_overlap - size.width;
         if (flipped >= 0) {
             left = flipped;
             placement.flipped_left = true;

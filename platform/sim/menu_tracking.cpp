@@ -143,13 +143,14 @@ private:
         return nullptr;
     }
 
-    // Enter, a mnemonic: a submenu item opens, a command is picked.
-    void activate(std::size_t level, int index, const std::string& what)
+    // Enter, a mnemonic: a submenu item opens, a command is picked. On a grayed entry the
+    // menu closes without a command, as on the platform.
+    void activate(std::size_t level, int index)
     {
+        m_cascade[level].highlight = index;
         const MenuEntry& entry = entry_of(level, index);
-        if (const char* why = refusal(entry)) {
-            m_cascade[level].highlight = index;
-            report_failure("TrackPopupMenu: " + what + ": entry #" + std::to_string(index) + " " + why);
+        if (refusal(entry)) {
+            close(TrackOutcome::dismissed);
             return;
         }
         if (is_popup(entry)) {
@@ -220,6 +221,10 @@ private:
 
     void click_point(const ClickPoint& click)
     {
+        // Without TPM_RIGHTBUTTON the menu ignores the right button, on its entries and
+        // outside alike (measured).
+        if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
+            return;
         for (std::size_t level = m_cascade.size(); level-- > 0;) {
             const RECT& rect = m_cascade[level].placement.rect;
             if (!contains(rect, click.x, click.y))
@@ -227,9 +232,6 @@ private:
             const int index = entry_at_point(menu_of(level), rect, click.x, click.y);
             // A click on the frame, a separator or a grayed entry does nothing.
             if (index < 0 || refusal(entry_of(level, index)))
-                return;
-            // The right button picks only when the menu was asked to track it.
-            if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
                 return;
             if (is_popup(entry_of(level, index))) {
                 if (!(level < deepest() && m_cascade[level + 1].parent_entry == index))
@@ -268,7 +270,7 @@ private:
         }
     }
 
-    void press_mnemonic(char letter, const std::string& what)
+    void press_mnemonic(char letter)
     {
         const std::size_t level = deepest();
         const auto& entries = menu_of(level).entries;
@@ -278,7 +280,7 @@ private:
             const int at = (m_cascade[level].highlight + step + count) % count;
             const MenuEntry& entry = entries[static_cast<std::size_t>(at)];
             if (!is_separator(entry) && std::tolower(static_cast<unsigned char>(mnemonic_of(entry.text))) == wanted) {
-                activate(level, at, what);
+                activate(level, at);
                 return;
             }
         }
@@ -314,12 +316,15 @@ private:
             else
                 close(TrackOutcome::dismissed);
         } else if (key == "enter") {
+            // With nothing highlighted Enter closes the menu (measured).
             if (m_cascade[level].highlight >= 0)
-                activate(level, m_cascade[level].highlight, what);
+                activate(level, m_cascade[level].highlight);
+            else
+                close(TrackOutcome::dismissed);
         } else if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-            press_mnemonic(key[0], what);
+            press_mnemonic(key[0]);
         } else if (key.size() == 5 && key.starts_with("alt+")) {
-            press_mnemonic(key[4], what);
+            press_mnemonic(key[4]);
         } else {
             report_failure("TrackPopupMenu: " + what + " does not apply to a menu");
         }

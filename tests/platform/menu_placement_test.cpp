@@ -43,7 +43,7 @@ TEST_F(MenuPlacementTest, SizeFollowsTheWidestShownCaption)
     HMENU menu = build({ { "&Open", MF_STRING, 1 }, separator(), { "Salt && Pepper", MF_STRING, 2 }, { "x", MF_STRING, 3 } });
     const auto size = sim::menu_size(menu);
     EXPECT_EQ(size.width, 64 + 8 * 13) << "\"Salt & Pepper\" shows 13 characters";
-    EXPECT_EQ(size.height, 6 + 16 * 3 + 8);
+    EXPECT_EQ(size.height, 6 + 16 * 3 + 9);
     HMENU empty = CreatePopupMenu();
     EXPECT_EQ(sim::menu_size(empty).width, 64);
     EXPECT_EQ(sim::menu_size(empty).height, 6);
@@ -97,13 +97,14 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
     };
     const Row rows[] = {
         // Entry 1 of a parent at (100, 50): entry top 50 + 3 + 16 = 69; the submenu starts 4
-        // pixels inside the parent's right edge, 3 above the entry's top.
+        // pixels inside the parent's right edge, 3 above the entry's top; opened to the left
+        // it ends 3 pixels inside the parent's left edge.
         { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 196, 104 } }, { { 192, 66, 288, 120 } } },
-        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 104 } }, { { 408, 66, 504, 120 }, true } },
+        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 104 } }, { { 407, 66, 503, 120 }, true } },
         // Entry 2 of a parent at y 400: entry 435..451; 432 + 54 crosses 480, so the submenu's
         // bottom goes to 451 + 3.
         { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 196, 454 } }, { { 192, 400, 288, 454 }, false, true } },
-        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 454 } }, { { 408, 400, 504, 454 }, true, true } },
+        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 454 } }, { { 407, 400, 503, 454 }, true, true } },
         // A parent of 576 pixels at 0: no room on either side, so the submenu is shifted to
         // touch the right edge.
         { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 576, 104 } }, { { 544, 50, 640, 104 }, false, false, true } },

@@ -13,8 +13,8 @@ using sim::MouseButton;
 using sim::PickPath;
 using sim::TrackOutcome;
 
-// Shown at (100, 100): 112 x 62. Apple 103..119, Banana 119..135, separator 135..143,
-// Cherry 143..159; its submenu at (208, 140), 104 x 38: Date 143..159, Elder 159..175.
+// Shown at (100, 100): 112 x 63. Apple 103..119, Banana 119..135, separator 135..144,
+// Cherry 144..160; its submenu at (208, 141), 104 x 38: Date 144..160, Elder 160..176.
 std::vector<Item> fruit()
 {
     return {
@@ -89,7 +89,8 @@ TEST_F(MenuScriptTest, Mouse)
         { "a separator does nothing", { on_separator, apple }, TrackOutcome::picked, 1 },
         { "the frame does nothing", { on_frame, apple }, TrackOutcome::picked, 1 },
         { "a click outside closes the menu", { outside, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "a right click outside closes it too", { right(outside), apple }, TrackOutcome::dismissed, 0, 0, 1 },
+        { "a right click outside is ignored without the right-button flag", { right(outside), apple }, TrackOutcome::picked, 1 },
+        { "a right click outside closes a right-button menu", { right(outside), apple }, TrackOutcome::dismissed, 0, 0, 1, TPM_RIGHTBUTTON },
         { "inside the click rectangle the menu stays open", { outside, apple }, TrackOutcome::picked, 1, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
         { "the click rectangle's right and bottom edges are outside", { ClickPoint { 410, 310 } }, TrackOutcome::dismissed, 0, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
         { "a submenu item opens its submenu", { cherry, elder }, TrackOutcome::picked, 5 },
@@ -106,16 +107,16 @@ TEST_F(MenuScriptTest, Keyboard)
         { "Down skips the separator; Enter opens a submenu at its first entry", { Key { "Down" }, Key { "Down" }, Key { "Down" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
         { "Up wraps to the last entry; Right opens it", { Key { "Up" }, Key { "Right" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 5 },
         { "Down wraps to the first entry", { Key { "Up" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Enter on a grayed entry fails and the menu stays open", { Key { "Down" }, Key { "Down" }, Key { "Enter" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
+        { "Enter on a grayed entry closes the menu without a command", { Key { "Down" }, Key { "Down" }, Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
         { "Esc closes one level", { Key { "Up" }, Key { "Right" }, Key { "Esc" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
         { "Left closes one level, Esc at the top closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Left" }, Key { "Esc" } }, TrackOutcome::dismissed },
         { "Left at the top does nothing", { Key { "Left" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
         { "Right on a command does nothing", { Key { "Down" }, Key { "Right" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Enter with nothing highlighted does nothing", { Key { "Enter" }, Key { "Esc" } }, TrackOutcome::dismissed },
+        { "Enter with nothing highlighted closes the menu", { Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
         { "a mnemonic picks", { Key { "a" } }, TrackOutcome::picked, 1 },
         { "Alt and a mnemonic, any case, picks", { Key { "Alt+A" } }, TrackOutcome::picked, 1 },
         { "a submenu's mnemonic opens it", { Key { "Alt+c" }, Key { "e" } }, TrackOutcome::picked, 5 },
-        { "a grayed entry's mnemonic fails", { Key { "b" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
+        { "a grayed entry's mnemonic closes the menu without a command", { Key { "b" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
         { "a letter no entry has does nothing", { Key { "z" }, Key { "Esc" } }, TrackOutcome::dismissed },
         { "an unknown key fails", { Key { "F13" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
         { "the script running out closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Esc" } }, TrackOutcome::script_empty, 0, 1 },
@@ -300,7 +301,7 @@ TEST_F(MenuTrackingTest, TheRenderingShowsTheOpenCascadeWhereItStands)
     HMENU menu = build(fruit());
     queue({ Key { "Up" }, Key { "Right" }, Key { "Down" }, Dismiss {} });
     TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
-    // The top menu at (100, 100): column 12, row 6; its submenu at (208, 140): column 26,
+    // The top menu at (100, 100): column 12, row 6; its submenu at (208, 141): column 26,
     // its first entry beside Cherry.
     const std::string blank(12, ' ');
     const std::string expected = std::string(6, '\n')
