@@ -1,0 +1,375 @@
+// The design dialog's life: its template, opening it through the designer window, its
+// initialisation, the routing of its commands, and what OK and Cancel leave in the control.
+#include "tests/designer/design_fixture.h"
+#include "platform/sim/dialog_inspect.h"
+
+namespace designer_test {
+namespace {
+
+using sim::ClickControl;
+using sim::Key;
+using sim::TypeText;
+
+// The template as the dialog is built from it: one row per control, in tab order.
+TEST(DesignTemplate, MatchesTheDialogLayout)
+{
+    sim::reset();
+    ASSERT_TRUE(sim::register_module_resources(test_instance(), &SIM_RESOURCES));
+    const sim::DialogTemplate* design = sim::find_dialog_template(test_instance(), "DESIGN");
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->style, 0x90C800C0u);
+    EXPECT_EQ((std::vector<int> { design->x, design->y, design->cx, design->cy }), (std::vector<int> { 40, 32, 176, 147 }));
+    EXPECT_EQ(design->caption, "Tarvik Design Window");
+    EXPECT_EQ(design->font_points, 8);
+    EXPECT_EQ(design->font_name, "MS Sans Serif");
+    struct Row {
+        int id;
+        const char* class_name;
+        const char* text;
+        int x, y, cx, cy;
+        DWORD style;
+    };
+    const Row rows[] = {
+        { -1, "STATIC", "Ca&ption:", 5, 6, 37, 9, 0x50020000 },
+        { 101, "EDIT", "", 45, 5, 127, 12, 0x50810000 },
+        { -1, "STATIC", "Na&me:", 5, 20, 37, 9, 0x50020000 },
+        { 102, "EDIT", "", 45, 20, 127, 12, 0x50810000 },
+        { 1004, "BUTTON", "&Checked", 6, 36, 41, 9, 0x50010003 },
+        { 1005, "BUTTON", "&Enabled", 70, 36, 41, 9, 0x50010003 },
+        { 1006, "BUTTON", "&Visible", 129, 36, 41, 9, 0x50010003 },
+        { 1000, "BUTTON", "Button", 5, 49, 15, 15, 0x5001000B },
+        { 1001, "BUTTON", "Button", 21, 49, 15, 15, 0x5001000B },
+        { 1002, "BUTTON", "Button", 37, 49, 15, 15, 0x5001000B },
+        { 1003, "BUTTON", "Button", 53, 49, 15, 15, 0x5001000B },
+        { 1008, "BUTTON", "&Next", 71, 50, 28, 14, 0x50010001 },
+        { 1007, "BUTTON", "&Insert", 103, 50, 28, 14, 0x50010000 },
+        { 1009, "BUTTON", "&Delete", 135, 50, 28, 14, 0x50010000 },
+        { 1010, "LISTBOX", "", 4, 68, 164, 55, 0x50A11041 },
+        { 1, "BUTTON", "&OK", 4, 125, 41, 18, 0x50010000 },
+        { 2, "BUTTON", "&Cancel", 50, 125, 41, 18, 0x50010000 },
+    };
+    ASSERT_EQ(design->items.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const sim::DialogItemTemplate& item = design->items[i];
+        SCOPED_TRACE("control " + std::to_string(i) + " (id " + std::to_string(r.id) + ")");
+        EXPECT_EQ(static_cast<std::int16_t>(item.id), r.id);
+        EXPECT_EQ(item.class_name, r.class_name);
+        EXPECT_EQ(item.text, r.text);
+        EXPECT_EQ((std::vector<int> { item.x, item.y, item.cx, item.cy }), (std::vector<int> { r.x, r.y, r.cx, r.cy }));
+        EXPECT_EQ(item.style, r.style);
+    }
+    sim::unregister_module_resources(test_instance());
+}
+
+using DesignDialog = DesignFixture;
+
+// Without a control's record the dialog opens empty, placed at the centre and a third down,
+// with Visible and Enabled set and the focus in the caption field.
+TEST_F(DesignDialog, OpensEmptyWithTheDefaults)
+{
+    EXPECT_EQ(run_design({ Key { "Esc" } }), 0);
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    const Snapshot& s = *cancel_snapshot();
+    EXPECT_TRUE(s.lines.empty());
+    EXPECT_EQ(s.selection, -1);
+    EXPECT_EQ(describe(s.fields), describe(Fields { "", "", 0, 1, 1 }));
+    EXPECT_EQ(s.focus_id, tarvik::IDC_CAPTION);
+    const LONG width = s.rect.right - s.rect.left;
+    const LONG height = s.rect.bottom - s.rect.top;
+    EXPECT_EQ(s.rect.left, (sim::screen_width() - width) / 2);
+    EXPECT_EQ(s.rect.top, (sim::screen_height() - height) / 3);
+}
+
+// The fields take what an entry holds and refuse the rest as it is typed.
+TEST_F(DesignDialog, FieldsRefuseTextBeyondTheEntry)
+{
+    run_design({ TypeText { std::string(60, 'c') }, Key { "Tab" }, TypeText { std::string(60, 'n') }, Key { "Esc" } });
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    EXPECT_EQ(cancel_snapshot()->fields.caption, std::string(49, 'c'));
+    EXPECT_EQ(cancel_snapshot()->fields.name, std::string(39, 'n'));
+    // Every keystroke rewrote the one line the typing made.
+    EXPECT_EQ(cancel_snapshot()->lines, lines_of({ entry(0, std::string(49, 'c'), std::string(39, 'n')) }));
+}
+
+// Enter in the caption field presses Next, the default button, and not OK.
+TEST_F(DesignDialog, EnterInTheCaptionFieldRunsNext)
+{
+    run_design({ TypeText { "File" }, Key { "Tab" }, TypeText { "mnuFile" }, Key { "Shift+Tab" }, Key { "Enter" }, Key { "Esc" } });
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    const Snapshot& s = *cancel_snapshot();
+    EXPECT_EQ(s.lines, lines_of({ entry(0, "File", "mnuFile"), blank(0) }));
+    EXPECT_EQ(s.selection, 1);
+    EXPECT_EQ(s.focus_id, tarvik::IDC_CAPTION);
+}
+
+// Which notification runs what: a button's command only on a click, the list box's
+// selection change loads, any field change commits.
+TEST_F(DesignDialog, CommandsAreRoutedByIdAndNotification)
+{
+    const LineEntry A = entry(0, "File", "mnuFile");
+    const LineEntry B = entry(1, "Open", "mnuOpen");
+    const Fields typed { "Typed", "typed", 1, 1, 0 };
+    const LineEntry T0 = entry(0, "Typed", "typed", 1, 1, 0);
+    struct Case {
+        const char* label;
+        int id;
+        WORD code;
+        std::vector<LineEntry> after;
+        int selected_after;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        { "Next commits and moves on", tarvik::IDC_NEXT, BN_CLICKED, { T0, B }, 1, 1 },
+        { "Next double-clicked", tarvik::IDC_NEXT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
+        { "Insert", tarvik::IDC_INSERT, BN_CLICKED, { blank(0), A, B }, 0, 1 },
+        { "Delete", tarvik::IDC_DELETE, BN_CLICKED, { B }, 0, 1 },
+        { "right arrow", tarvik::IDC_INDENT, BN_CLICKED, { at_level(A, 1), B }, 0, 1 },
+        { "right arrow double-clicked", tarvik::IDC_INDENT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
+        { "left arrow at level 0", tarvik::IDC_OUTDENT, BN_CLICKED, { A, B }, 0, 1 },
+        { "down arrow", tarvik::IDC_MOVEDOWN, BN_CLICKED, { B, A }, 1, 1 },
+        { "up arrow at the top", tarvik::IDC_MOVEUP, BN_CLICKED, { A, B }, 0, 1 },
+        { "Checked commits", tarvik::IDC_CHECKED, BN_CLICKED, { T0, B }, 0, 1 },
+        { "Visible commits", tarvik::IDC_VISIBLE, BN_CLICKED, { T0, B }, 0, 1 },
+        { "a field change commits", tarvik::IDC_NAME, EN_CHANGE, { T0, B }, 0, 1 },
+        { "a field update does not", tarvik::IDC_NAME, EN_UPDATE, { A, B }, 0, 0 },
+        { "an unknown control's click", 1234, BN_CLICKED, { A, B }, 0, 0 },
+        { "selection change loads, from any control", tarvik::IDC_CAPTION, LBN_SELCHANGE, { A, B }, 0, 1 },
+        { "a list double-click", tarvik::IDC_LIST, LBN_DBLCLK, { A, B }, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        with_dialog([&](HWND dialog) {
+            fill(dialog, { A, B });
+            select(dialog, 0);
+            set_fields(dialog, typed);
+            EXPECT_EQ(send_command(dialog, c.id, c.code), c.answer);
+            EXPECT_EQ(lines(dialog), lines_of(c.after));
+            EXPECT_EQ(selection(dialog), c.selected_after);
+        });
+    }
+    // The selection change loaded line 0 over the typed fields.
+    with_dialog([&](HWND dialog) {
+        fill(dialog, { A, B });
+        select(dialog, 1);
+        set_fields(dialog, typed);
+        send_command(dialog, tarvik::IDC_LIST, LBN_SELCHANGE);
+        EXPECT_EQ(describe(fields(dialog)), describe(fields_of(B)));
+    });
+}
+
+TEST_F(DesignDialog, NextDoesNothingOnAFreshBlankLine)
+{
+    with_dialog([](HWND dialog) {
+        TARVIK::INSERTLINE(dialog);
+        const std::vector<std::string> before = lines(dialog);
+        EXPECT_EQ(send_command(dialog, tarvik::IDC_NEXT, BN_CLICKED), 1);
+        EXPECT_EQ(lines(dialog), before);
+        EXPECT_EQ(selection(dialog), 0);
+    });
+}
+
+// The empty list: a change makes line 0, Next makes it and a blank line after it, and the
+// commands that need a line do nothing.
+TEST_F(DesignDialog, EmptyList)
+{
+    struct Case {
+        const char* label;
+        int id;
+        WORD code;
+        std::vector<LineEntry> after;
+        int selected_after;
+    };
+    const LineEntry typed = entry(0, "Help", "mnuHelp", 0, 1, 1);
+    const Case cases[] = {
+        { "a field change", tarvik::IDC_CAPTION, EN_CHANGE, { typed }, 0 },
+        { "a check box click", tarvik::IDC_ENABLED, BN_CLICKED, { typed }, 0 },
+        { "Next", tarvik::IDC_NEXT, BN_CLICKED, { typed, blank(0) }, 1 },
+        { "Insert", tarvik::IDC_INSERT, BN_CLICKED, { blank(0) }, 0 },
+        { "Delete", tarvik::IDC_DELETE, BN_CLICKED, {}, -1 },
+        { "left", tarvik::IDC_OUTDENT, BN_CLICKED, {}, -1 },
+        { "right", tarvik::IDC_INDENT, BN_CLICKED, {}, -1 },
+        { "up", tarvik::IDC_MOVEUP, BN_CLICKED, {}, -1 },
+        { "down", tarvik::IDC_MOVEDOWN, BN_CLICKED, {}, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        with_dialog([&](HWND dialog) {
+            set_fields(dialog, fields_of(typed));
+            send_command(dialog, c.id, c.code);
+            EXPECT_EQ(lines(dialog), lines_of(c.after));
+            EXPECT_EQ(selection(dialog), c.selected_after);
+        });
+    }
+}
+
+TEST_F(DesignDialog, MenuEditorRequestMakesAHiddenDesignerWindow)
+{
+    TARVIK object(test_instance());
+    object.hctl = 0x00120034;
+    EXPECT_EQ(object.INITPROPPOPUP(tarvik::PROP_ACTION), tarvik::NOT_HANDLED);
+    EXPECT_EQ(object.INITPROPPOPUP(8), tarvik::NOT_HANDLED);
+    EXPECT_EQ(tarvik::designer_control(), 0u);
+
+    const sim::Accounting before = sim::accounting();
+    const LONG answer = object.INITPROPPOPUP(tarvik::PROP_MENU);
+    EXPECT_EQ(tarvik::designer_control(), 0x00120034u);
+    ASSERT_NE(answer, 0);
+    EXPECT_EQ(static_cast<DWORD>(answer) >> 16, 0u);
+    HWND window = window_handle_from_word(static_cast<WORD>(answer));
+    ASSERT_TRUE(IsWindow(window));
+    char class_name[64] = {};
+    GetClassName(window, class_name, sizeof class_name);
+    EXPECT_STREQ(class_name, tarvik::CLASS_TEMP_TARVIK);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)), WS_POPUP);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindowLong(window, 0), 0);
+    EXPECT_EQ(sim::accounting().windows, before.windows + 1);
+    DestroyWindow(window);
+
+    sim::fail_nth(sim::Resource::window, 1);
+    EXPECT_EQ(object.INITPROPPOPUP(tarvik::PROP_MENU), 0);
+    EXPECT_EQ(sim::accounting(), before);
+}
+
+// Shown, the designer window hides at once and opens the dialog only when its posted
+// message is delivered; the host may destroy the window as soon as the dialog has ended.
+TEST_F(DesignDialog, ShowingTheDesignerWindowOpensTheDialogLater)
+{
+    TARVIK object(test_instance());
+    const sim::Accounting before = sim::accounting();
+    HWND window = window_handle_from_word(static_cast<WORD>(object.INITPROPPOPUP(tarvik::PROP_MENU)));
+    ASSERT_TRUE(IsWindow(window));
+
+    sim::queue_action(Key { "Esc" });
+    ShowWindow(window, SW_SHOW);
+    EXPECT_EQ(sim::pending_actions(), 1u) << "the dialog ran inside ShowWindow";
+    EXPECT_GE(sim::pump_messages(), 1);
+    EXPECT_EQ(sim::pending_actions(), 0u) << "the posted message did not open the dialog";
+    EXPECT_TRUE(IsWindow(window));
+
+    EXPECT_EQ(TARVIK::DESIGNERSHOWWINDOW(window, 0, 0), 0);
+    EXPECT_EQ(sim::pump_messages(), 0) << "hiding the window opened the dialog";
+    DestroyWindow(window);
+    EXPECT_EQ(sim::accounting(), before) << sim::describe(sim::accounting());
+}
+
+using DesignDialogOnControl = HostedDesignFixture;
+
+TEST_F(DesignDialogOnControl, OpensWithTheControlsMenu)
+{
+    const std::vector<LineEntry> menu { entry(0, "File", "mnuFile", 1, 0, 1), entry(1, "Open", "mnuOpen") };
+    store_menu(menu);
+    run_design({ Key { "Esc" } });
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    EXPECT_EQ(cancel_snapshot()->lines, lines_of(menu));
+    EXPECT_EQ(cancel_snapshot()->selection, 0);
+    EXPECT_EQ(describe(cancel_snapshot()->fields), describe(fields_of(menu[0])));
+}
+
+TEST_F(DesignDialogOnControl, OpensEmptyWhenTheFirstCaptionIsEmpty)
+{
+    store_menu({ entry(0, "", "ghost"), entry(0, "After", "after") });
+    run_design({ Key { "Esc" } });
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    EXPECT_TRUE(cancel_snapshot()->lines.empty());
+    EXPECT_EQ(cancel_snapshot()->selection, -1);
+}
+
+// Opening the dialog and pressing OK stores the menu it opened with, for every menu it can
+// show.
+TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
+{
+    const std::string w49(49, 'W');
+    // Levels 0 to `deepest`, one entry each, the deepest with a 49-character caption.
+    const auto chain = [&w49](int deepest) {
+        std::vector<LineEntry> menu;
+        for (int level = 0; level <= deepest; ++level)
+            menu.push_back(entry(level, level == deepest ? w49 : "L" + std::to_string(level), "n" + std::to_string(level)));
+        return menu;
+    };
+    struct Case {
+        const char* label;
+        std::vector<LineEntry> menu;
+    };
+    const Case cases[] = {
+        { "commas", { entry(0, "Cut, Copy, Paste", "mnuEdit"), entry(1, "a,b", "x,1,0,1", 1, 0, 0), entry(0, ",", ",,,") } },
+        { "leading dashes", { entry(0, "---Hello", "h"), entry(1, "-", "sep1"), entry(2, "--x", "x"), entry(1, "------", "six") } },
+        { "three dashes as a separator", { entry(0, "File", "f"), entry(0, "---", "sep"), entry(0, "Exit", "exit") } },
+        { "49 characters", { entry(0, w49, "a"), entry(1, std::string(40, 'F'), "b"), entry(2, w49, "c") } },
+        { "49 characters at level 14", chain(14) },
+        { "level 30", chain(30) },
+        { "names with spaces and commas", { entry(0, "A", " a "), entry(0, "B", "b, c"), entry(0, "C", std::string(39, 'z')) } },
+        { "flags", { entry(0, "A", "a", 1, 1, 1), entry(0, "B", "b", 0, 0, 0), entry(0, "C", "c", 1, 0, 1) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (record()->menuList != 0)
+            GlobalFree(record()->menuList);
+        store_menu(c.menu);
+        form().set_changed(false);
+        EXPECT_EQ(run_design({ ClickControl { "OK" } }), 1);
+        EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
+        EXPECT_TRUE(form().changed());
+    }
+}
+
+TEST_F(DesignDialogOnControl, OkOnAnEmptyListStoresAnEmptyMenu)
+{
+    store_menu({ entry(0, "Gone", "gone") });
+    const HGLOBAL old = record()->menuList;
+    const int blocks = sim::accounting().heap_blocks;
+    EXPECT_EQ(run_design({ ClickControl { "Delete" }, ClickControl { "OK" } }), 1);
+    const HGLOBAL stored = record()->menuList;
+    ASSERT_NE(stored, 0u);
+    EXPECT_NE(stored, old);
+    EXPECT_EQ(GlobalSize(old), 0u) << "the old list was not freed";
+    EXPECT_EQ(GlobalSize(stored), sizeof(MenuItem));
+    EXPECT_TRUE(entries_of(stored).empty());
+    EXPECT_EQ(sim::accounting().heap_blocks, blocks);
+    EXPECT_TRUE(form().changed());
+}
+
+// Lines behind a blank line are not part of the stored menu.
+TEST_F(DesignDialogOnControl, BlankLineEndsTheStoredMenu)
+{
+    store_menu({ entry(0, "One", "one"), entry(0, "Two", "two") });
+    EXPECT_EQ(run_design({ ClickControl { "Next" }, ClickControl { "Insert" }, ClickControl { "OK" } }), 1);
+    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(std::vector<LineEntry> { entry(0, "One", "one") }));
+}
+
+TEST_F(DesignDialogOnControl, CancelLeavesTheControlAlone)
+{
+    const std::vector<LineEntry> menu { entry(0, "File", "mnuFile"), entry(1, "Open", "mnuOpen") };
+    store_menu(menu);
+    const tarvik::ControlData before = *record();
+    const int blocks = sim::accounting().heap_blocks;
+    EXPECT_EQ(run_design({ TypeText { "Changed" }, ClickControl { "Delete" }, ClickControl { "Cancel" } }), 0);
+    EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(menu));
+    EXPECT_FALSE(form().changed());
+    EXPECT_EQ(sim::accounting().heap_blocks, blocks);
+}
+
+// An invalid menu keeps the dialog open: each OK shows the message again, and the control
+// keeps its list until Cancel.
+TEST_F(DesignDialogOnControl, InvalidMenuKeepsTheDialogOpen)
+{
+    store_menu({ entry(0, "File", "dup"), entry(0, "Edit", "dup") });
+    const tarvik::ControlData before = *record();
+    const int blocks = sim::accounting().heap_blocks;
+    sim::clear_message_boxes();
+    EXPECT_EQ(run_design({ ClickControl { "OK" }, sim::AnswerMessageBox { IDOK }, ClickControl { "OK" },
+                  sim::AnswerMessageBox { IDOK }, Key { "Esc" } }),
+        0);
+    const auto& shown = sim::message_boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "All menu items must have unique names");
+    EXPECT_EQ(shown[1].text, "All menu items must have unique names");
+    EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+    EXPECT_FALSE(form().changed());
+    EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
+}
+
+} // namespace
+} // namespace designer_test
