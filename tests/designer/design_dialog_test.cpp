@@ -371,5 +371,33 @@ TEST_F(DesignDialogOnControl, InvalidMenuKeepsTheDialogOpen)
     EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
 }
 
+// OK that cannot build the list, or no longer reaches the control, stores nothing, leaves
+// nothing behind and keeps the dialog open.
+TEST_F(DesignDialogOnControl, OkThatCannotStoreKeepsTheDialogOpen)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        { "no memory for the list", [] { sim::fail_nth(sim::Resource::heap, 1); } },
+        { "the control is gone", [] { tarvik::set_designer_control(0xDEAD0001); } },
+    };
+    store_menu({ entry(0, "File", "mnuFile") });
+    const tarvik::ControlData before = *record();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tarvik::set_designer_control(hctl());
+        const int blocks = sim::accounting().heap_blocks;
+        EXPECT_EQ(run_design({ TypeText { "Edited" }, sim::Observe { c.label, c.fault }, ClickControl { "OK" }, Key { "Esc" } }), 0);
+        ASSERT_TRUE(cancel_snapshot().has_value()) << "OK ended the dialog";
+        EXPECT_EQ(cancel_snapshot()->lines, lines_of({ entry(0, "Edited", "mnuFile") }));
+        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+        EXPECT_FALSE(form().changed());
+        EXPECT_EQ(sim::accounting().heap_blocks, blocks);
+        sim::fail_nth(sim::Resource::heap, 0);
+    }
+}
+
 } // namespace
 } // namespace designer_test
