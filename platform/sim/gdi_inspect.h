@@ -36,12 +36,7 @@ struct DeviceContextState {
     win16::HGDIOBJ brush = nullptr;
     win16::HGDIOBJ bitmap = nullptr;  // memory DCs only
     int map_mode = 0;
-    win16::POINT position {};
-    bool operator==(const DeviceContextState& other) const
-    {
-        return pen == other.pen && brush == other.brush && bitmap == other.bitmap && map_mode == other.map_mode
-            && position.x == other.position.x && position.y == other.position.y;
-    }
+    win16::POINT position {};  // the current position of MoveTo and LineTo
 };
 std::optional<DeviceContextState> device_context_state(win16::HDC dc);
 std::string describe(const DeviceContextState& state);
