@@ -94,6 +94,17 @@ TEST_F(MenuRecord, SavesOnlyTheEntriesBeforeAnEmptyCaption)
     EXPECT_EQ(save().second, record_of(2, {first, second}));
 }
 
+TEST_F(MenuRecord, AWriteTheHostRefusesIsAnsweredWithItsError)
+{
+    give_list(make_list({{"Open", "mnuOpen"}}));
+    host::FormFileWriteSession session;
+    const HFORMFILE closed = host::open_write_session(session);
+    host::close_session(closed);
+    const win16::LONG answer = control().SAVEPROPERTY(PROP_MENU, closed);
+    EXPECT_NE(answer, 0) << "expected a failed save not reported as success";
+    EXPECT_NE(answer, NOT_HANDLED);
+}
+
 TEST_F(MenuRecord, RoundTripIsByteExact)
 {
     const std::vector<MenuItem> items = {used_item("Open", "mnuOpen", 0), used_item("Files", "mnuFiles", 0), used_item("Recent", "mnuRecent", 1)};
