@@ -5,7 +5,8 @@
 // check box and sends BN_CLICKED to the parent. BM_SETCHECK and BM_SETSTATE notify no one,
 // as on the platform. An owner-drawn button asks its parent to draw it with WM_DRAWITEM:
 // the whole button when painted (ODA_DRAWENTIRE), the focus when it gains or loses it
-// (ODA_FOCUS) and the pressed state when pressed or released (ODA_SELECT), each time with
+// (ODA_FOCUS; losing it repaints the whole button afterwards too) and the pressed state
+// when pressed or released (ODA_SELECT), each time with
 // a device context of its own from GetDC that it releases afterwards. Only a visible
 // button draws.
 #include <algorithm>
@@ -221,6 +222,9 @@ LRESULT on_focus(HWND hwnd, bool gained)
         s.pushed = false;
     }
     draw(hwnd, ODA_FOCUS);
+    // Losing the focus also repaints the whole button later, as the platform does.
+    if (!gained && IsWindow(hwnd))
+        InvalidateRect(hwnd, nullptr, TRUE);
     return 0;
 }
 

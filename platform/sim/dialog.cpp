@@ -2,10 +2,11 @@
 // processing, the modal loop, EndDialog and the dialog item helpers.
 //
 // Dialog units. A dialog's base units are the average character width and the height of
-// its font. The sim fixes them at those of the classic 8-point sans-serif dialog font at
-// 96 pixels per inch, 6 x 13 pixels, scaled by the font's point size and the screen's
-// pixels per inch (both rounded); a template without DS_SETFONT uses the system font's
-// 8 x 16. As on the platform, x pixels = MulDiv(x units, base x, 4) and y pixels =
+// its font. The sim fixes them for the 8-point sans-serif dialog font at 96 pixels per
+// inch at 6 x 12 pixels, what MapDialogRect gives for the DESIGN template on the reference
+// platform, so that controls have the same pixel sizes on both (the 15 x 15 unit arrow
+// buttons are 23 x 23 pixels); other point sizes and pixel densities scale these (rounded).
+// A template without DS_SETFONT uses the system font's 8 x 16. As on the platform, x pixels = MulDiv(x units, base x, 4) and y pixels =
 // MulDiv(y units, base y, 8), rounded to the nearest pixel. The template's x and y place
 // the client area, relative to the owner's client area, and the dialog is kept on screen.
 #include <algorithm>
@@ -31,7 +32,7 @@ using namespace win16;
 namespace {
 
 constexpr int s_font_base_x = 6;  // average character width of the 8-point font at 96 ppi
-constexpr int s_font_base_y = 13;  // its character height
+constexpr int s_font_base_y = 12;  // its character height
 constexpr int s_font_points = 8;
 constexpr int s_system_base_x = 8;  // the system font at 96 ppi
 constexpr int s_system_base_y = 16;

@@ -13,7 +13,7 @@ struct DialogState {
     win16::DLGPROC procedure = nullptr;  // the application's dialog procedure
     std::string template_name;  // for failure messages
     int base_x = 6;  // horizontal dialog base unit: average character width in pixels
-    int base_y = 13;  // vertical dialog base unit: character height in pixels
+    int base_y = 12;  // vertical dialog base unit: character height in pixels
     int default_id = 0;  // the dialog's own default push button (0: none)
     win16::HWND saved_focus = nullptr;  // the control to give the focus back to on activation
     win16::HWND owner = nullptr;  // the window given to DialogBoxParam

@@ -113,10 +113,9 @@ LRESULT insert_line(HWND hwnd, int index, const char* text)
 {
     auto& s = state_of(hwnd);
     s.lines.insert(s.lines.begin() + index, text);
+    // The selection moves with its line; the caret stays at its index.
     if (s.selected >= index)
         ++s.selected;
-    if (s.caret >= index && count(s) > 1)
-        ++s.caret;
     InvalidateRect(hwnd, nullptr, TRUE);
     return index;
 }
@@ -225,7 +224,8 @@ LRESULT on_key_down(HWND hwnd, WPARAM key)
 {
     const auto& s = state_of(hwnd);
     switch (key) {
-    case VK_UP: user_select(hwnd, s.caret - 1); break;
+    // With nothing selected, the first arrow selects the caret's own line (Down measured).
+    case VK_UP: user_select(hwnd, s.selected < 0 ? s.caret : s.caret - 1); break;
     case VK_DOWN: user_select(hwnd, s.selected < 0 ? s.caret : s.caret + 1); break;
     case VK_HOME: user_select(hwnd, 0); break;
     case VK_END: user_select(hwnd, count(s) - 1); break;
