@@ -97,9 +97,8 @@ ERR VBFireEvent(HCTL hctl, std::uint16_t event, void* params)
     if (handler) {
         // The handler is program code: it may change or remove this control, so nothing of
         // the instance is used after it.
-        ++host::s_program_depth;
+        host::ProgramCode code;
         handler(host::Control(hctl), values.value());
-        --host::s_program_depth;
     }
     return 0;
 }

@@ -144,7 +144,7 @@ void set_active_form(Form* form);
 Form* active_form();
 void forget_form(Form* form);
 
-// form_persist.cpp.
+// form_save.cpp, form_load.cpp.
 Status write_form_files(Form& form, const std::string& path);
 Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode);
 
