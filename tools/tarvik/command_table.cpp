@@ -39,8 +39,9 @@ const Command s_commands[] = {
     { "run", "run a scenario file",
         "usage: tarvik run SCENARIO [--out DIR] [--module PATH]\n"
         "Runs the scenario's statements and user actions and prints a transcript. Relative\n"
-        "load paths start at the scenario's folder, relative save paths at --out (default:\n"
-        "the scenario's folder). Exits 1 at the first failed expectation or unexpected error.\n",
+        "save paths start at --out (default: the scenario's folder); relative load paths too,\n"
+        "and then at the scenario's folder. Exits 1 at the first failed expectation or\n"
+        "unexpected error, with the file and line.\n",
         command_run },
     { "demo", "walk through everything with the bundled scenario",
         "usage: tarvik demo [--module PATH]\n"

@@ -5,7 +5,8 @@
 //   NAME.Prop = VALUE | print NAME.Prop | expect NAME.Prop = VALUE | expect error N
 //   user <action> (see user_action.h) | edit NAME.Prop
 //   expect [NAME.]Click N "name" | expect no Click | expect message "text"
-//   expect menu, then the rendering, each line two spaces deeper than the expect line
+//   expect menu, then the rendering, each line two spaces deeper than the expect line (the
+//   blank rows above the menu are left out)
 // Statements on one line separated by " : " run with no message delivery between them.
 #pragma once
 

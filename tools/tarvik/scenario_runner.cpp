@@ -54,6 +54,8 @@ public:
             m_line = m_pending_line;
             return fail("run-time error " + std::to_string(m_pending->number) + ": " + m_pending->message);
         }
+        if (sim::pending_actions() > 0)
+            return fail(std::to_string(sim::pending_actions()) + " queued user action(s) were never taken by a menu, dialog or message box");
         m_out << "scenario passed: " << m_scenario.lines.size() << " lines\n";
         return 0;
     }
@@ -91,7 +93,7 @@ private:
             auto& track = tracks[m_tracks_seen];
             m_out << "  menu shown at " << track.x << "," << track.y << " (" << sim::describe(track.outcome) << ")\n";
             for (auto& row : lines_of(track.rendering))
-                m_out << trim_right("    " + row) << "\n";
+                m_out << trim_right("  " + row) << "\n";
         }
         auto& boxes = sim::message_boxes();
         for (; m_boxes_reported < boxes.size(); ++m_boxes_reported)
@@ -182,7 +184,11 @@ private:
     bool load(const Statement& statement)
     {
         leave_run();
-        auto path = resolve(m_options.load_directory, statement.path);
+        // A file the scenario saved itself is found in the save folder first.
+        auto path = resolve(m_options.save_directory, statement.path);
+        std::error_code missing;
+        if (!std::filesystem::exists(path, missing))
+            path = resolve(m_options.load_directory, statement.path);
         auto loaded = m_session.host->load_form(path.string(), host::Mode::design);
         if (!loaded)
             return failed(loaded.error());
@@ -361,6 +367,9 @@ private:
         auto actual = lines_of(track->rendering);
         for (auto& row : actual)
             row = trim_right(row);
+        // The rows above the menu cannot be written in the block; they are not compared.
+        while (!actual.empty() && actual.front().empty())
+            actual.erase(actual.begin());
         if (actual != statement.menu_lines) {
             std::ostringstream text;
             text << "expected the menu\n";

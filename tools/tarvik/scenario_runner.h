@@ -11,7 +11,7 @@
 namespace tarvik_tool {
 
 struct RunOptions {
-    std::filesystem::path load_directory;  // relative load paths start here
+    std::filesystem::path load_directory;  // relative load paths start here, after save_directory
     std::filesystem::path save_directory;  // relative save paths start here
 };
 

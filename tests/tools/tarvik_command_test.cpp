@@ -1,0 +1,159 @@
+// The tarvik command as a user runs it: every example scenario passes, the demo runs, and
+// malformed input gives an error naming the file and the line, with nothing written.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/tools/tool_runner.h"
+
+namespace {
+
+using tool_test::read_text;
+using tool_test::run_tool;
+using tool_test::scratch_directory;
+using tool_test::write_text;
+
+const std::string s_examples = TARVIK_SOURCE_DIR "/examples";
+
+TEST(TarvikCommand, EveryExampleScenarioPasses)
+{
+    int scenarios = 0;
+    for (auto& entry : std::filesystem::directory_iterator(s_examples)) {
+        if (entry.path().extension() != ".scn")
+            continue;
+        ++scenarios;
+        std::string out = scratch_directory("example-" + entry.path().stem().string());
+        auto run = run_tool("run '" + entry.path().string() + "' --out '" + out + "'");
+        EXPECT_EQ(run.exit_code, 0) << entry.path() << ":\n" << run.output;
+        EXPECT_NE(run.output.find("scenario passed"), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(scenarios, 0) << "no scenario found in " << s_examples;
+}
+
+TEST(TarvikCommand, DemoRunsToTheEnd)
+{
+    auto run = run_tool("demo");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("event Menu1.Click(2, \"mnuSaveAs\")"), std::string::npos) << run.output;
+}
+
+TEST(TarvikCommand, EverySubcommandHasHelp)
+{
+    for (const char* command : { "info", "new", "menu", "show", "design", "run", "demo" }) {
+        auto run = run_tool(std::string(command) + " --help");
+        EXPECT_EQ(run.exit_code, 0) << command;
+        EXPECT_EQ(run.output.rfind(std::string("usage: tarvik ") + command, 0), 0u) << command << ":\n" << run.output;
+    }
+    EXPECT_EQ(run_tool("frobnicate").exit_code, 2);
+}
+
+TEST(TarvikCommand, InfoListsTheRegisteredClass)
+{
+    auto run = run_tool("info");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const char* row : { "   14  MenuAlignment   ENUM     0x00012206  10      yes    by host",
+             "    9  Menu            HLSTR    0x0006000D  0       yes    by message",
+             "0  Click(MenuIndex As Integer, MenuCommand As String)  parameters I2 SD" })
+        EXPECT_NE(run.output.find(row), std::string::npos) << "missing row: " << row << "\n" << run.output;
+}
+
+struct MalformedScenario {
+    const char* label;
+    const char* text;
+    int line;  // the line the error must name
+    const char* says;  // part of the error text
+};
+
+const MalformedScenario s_malformed_scenarios[] = {
+    { "unknown statement", "new\nfrobnicate now\n", 2, "expected a statement" },
+    { "bad value", "new\nadd Tarvik M\nM.MenuItems = 12x\n", 3, "expected an integer" },
+    { "unterminated string", "new\nadd Tarvik M\nM.MenuCaption = \"abc\n", 3, "closing quote" },
+    { "unknown key", "' comment\nuser key Hyper\n", 2, "expected a key" },
+    { "expect menu without a block", "new\nexpect menu\nnew\n", 2, "rendering" },
+    { "add without a name", "new\nadd Tarvik\n", 2, "expected add CLASS NAME" },
+    { "missing control", "new\nNope.MenuItems = 1\n", 2, "no control named Nope" },
+    { "unexpected error", "new\nadd Tarvik M\nrun\nM.MenuIndex = 3\nprint M.MenuItems\n", 5, "run-time error 30002" },
+    { "expected error missing", "new\nadd Tarvik M\nM.MenuItems = 2\nexpect error 380\n", 4, "got no error" },
+    { "failed expectation", "new\nadd Tarvik M\nexpect M.MenuItems = 2\n", 3, "expected M.MenuItems = 2, got 0" },
+    { "unused user action", "new\nuser dismiss\n", 2, "never taken" },
+    { "empty script for a menu", "new\nadd Tarvik M\nrun\nM.Action = 1\n", 4, "input script is empty" },
+};
+
+TEST(TarvikCommand, MalformedScenariosNameTheirLine)
+{
+    std::string dir = scratch_directory("malformed-scenarios");
+    for (auto& row : s_malformed_scenarios) {
+        SCOPED_TRACE(row.label);
+        write_text(dir + "/bad.scn", row.text);
+        auto run = run_tool("run bad.scn", dir);
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        std::string where = "bad.scn:" + std::to_string(row.line) + ":";
+        EXPECT_NE(run.output.find(where), std::string::npos) << "expected " << where << ", got:\n" << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n" << run.output;
+    }
+}
+
+TEST(TarvikCommand, MalformedFormNamesItsLineAndNothingIsWritten)
+{
+    std::string dir = scratch_directory("malformed-form");
+    const std::string text = "VERSION 1.00\nBegin Form Form1\n   Begin Tarvik Tarvik1\n      Left = 12x\n   End\nEnd\n";
+    write_text(dir + "/bad.frm", text);
+    for (const char* command : { "menu bad.frm", "show bad.frm --dismiss", "design bad.frm --keys /dev/null" }) {
+        auto run = run_tool(command, dir);
+        EXPECT_EQ(run.exit_code, 1) << command << ":\n" << run.output;
+        EXPECT_NE(run.output.find("bad.frm:4"), std::string::npos) << command << ":\n" << run.output;
+    }
+    EXPECT_EQ(read_text(dir + "/bad.frm"), text);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.frx"));
+}
+
+TEST(TarvikCommand, NewRefusesToOverwriteAndMenuReadsTheNewForm)
+{
+    std::string dir = scratch_directory("new-form");
+    auto created = run_tool("new two.frm --controls 2", dir);
+    ASSERT_EQ(created.exit_code, 0) << created.output;
+    std::string before = read_text(dir + "/two.frm");
+    EXPECT_EQ(run_tool("new two.frm", dir).exit_code, 1);
+    EXPECT_EQ(read_text(dir + "/two.frm"), before);
+    auto menu = run_tool("menu two.frm --control Tarvik2", dir);
+    EXPECT_EQ(menu.exit_code, 0) << menu.output;
+    EXPECT_NE(menu.output.find("Tarvik2\nMenu = Undefined"), std::string::npos) << menu.output;
+    EXPECT_NE(menu.output.find("Menu = Undefined (...)"), std::string::npos) << menu.output;
+}
+
+TEST(TarvikCommand, ShowPicksAndPrintsTheClick)
+{
+    auto run = run_tool("show '" + s_examples + "/forms/file_menu.frm' --x 1500 --y 1200 --align right --pick 'Edit/Paste'");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("flags 0x8"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Tarvik1_Click 10, \"mnuPaste\""), std::string::npos) << run.output;
+    auto dismissed = run_tool("show '" + s_examples + "/forms/file_menu.frm' --dismiss");
+    EXPECT_NE(dismissed.output.find("no Click"), std::string::npos) << dismissed.output;
+    EXPECT_EQ(run_tool("show '" + s_examples + "/forms/file_menu.frm' --align up --dismiss").exit_code, 2);
+}
+
+TEST(TarvikCommand, DesignSavesOnlyWhenOkStoresTheMenu)
+{
+    std::string dir = scratch_directory("design");
+    ASSERT_EQ(run_tool("new f.frm", dir).exit_code, 0);
+    std::string before = read_text(dir + "/f.frm");
+    // Cancel: nothing saved.
+    write_text(dir + "/cancel.keys", "type \"&File\"\nkey Tab\ntype \"mnuFile\"\npress \"&Cancel\"\n");
+    auto cancelled = run_tool("design f.frm --keys cancel.keys", dir);
+    EXPECT_EQ(cancelled.exit_code, 0) << cancelled.output;
+    EXPECT_EQ(read_text(dir + "/f.frm"), before);
+    // A key file with a bad line: nothing runs.
+    write_text(dir + "/bad.keys", "type \"&File\"\nkey Hyper\n");
+    auto bad = run_tool("design f.frm --keys bad.keys", dir);
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.output.find("bad.keys:2:"), std::string::npos) << bad.output;
+    // OK: saved, and the menu reads back.
+    write_text(dir + "/ok.keys", "type \"&File\"\nkey Tab\ntype \"mnuFile\"\nrender\npress \"&OK\"\n");
+    auto ok = run_tool("design f.frm --keys ok.keys", dir);
+    EXPECT_EQ(ok.exit_code, 0) << ok.output;
+    EXPECT_NE(ok.output.find("  edit 101 \"&File\" caret 5\n  static -1 \"Na&me:\"\n* edit 102 \"mnuFile\""), std::string::npos) << ok.output;
+    auto menu = run_tool("menu f.frm", dir);
+    EXPECT_NE(menu.output.find("   0  &File"), std::string::npos) << menu.output;
+    EXPECT_NE(menu.output.find("verdict: OK accepts the menu"), std::string::npos) << menu.output;
+}
+
+} // namespace
