@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,8 @@ public:
     {
         std::size_t slot;
         if (!m_free.empty()) {
-            slot = m_free.back();
-            m_free.pop_back();
+            slot = m_free.front();  // the slot freed longest ago: generations wrap late
+            m_free.pop_front();
         } else {
             if (m_slots.size() >= max_slots)
                 return 0;
@@ -100,7 +101,7 @@ private:
 
     std::uint32_t m_kind;
     std::vector<Slot> m_slots;
-    std::vector<std::size_t> m_free;
+    std::deque<std::size_t> m_free;  // free slots, oldest first
     std::size_t m_live = 0;
 };
 
