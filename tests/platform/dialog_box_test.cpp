@@ -224,5 +224,31 @@ TEST_F(DialogTest, NestedDialogsRunInsideEachOtherAndTheInnerOneIsOpen)
     EXPECT_EQ(sim::accounting().windows, 0);
 }
 
+TEST_F(DialogTest, EndDialogDuringInitialisationEndsBeforeTheDialogIsShown)
+{
+    bool shown = false;
+    recorder().on_init = [&shown](HWND dialog) -> LRESULT {
+        EndDialog(dialog, 3);
+        shown = IsWindowVisible(dialog) != FALSE;
+        return TRUE;
+    };
+    EXPECT_EQ(run_small(), 3);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(sim::failures().empty()) << "no input was needed: " << failures_text();
+    EXPECT_EQ(sim::accounting().windows, 0);
+}
+
+TEST_F(DialogTest, StandardClassesSurviveResetAndAreNotCounted)
+{
+    sim::reset();
+    EXPECT_EQ(sim::accounting().classes, 0);
+    for (const char* name : { "STATIC", "EDIT", "BUTTON", "LISTBOX", "edit" }) {
+        HWND hwnd = CreateWindow(name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(hwnd, nullptr) << name;
+        DestroyWindow(hwnd);
+    }
+    EXPECT_FALSE(UnregisterClass("EDIT", nullptr));
+}
+
 } // namespace
 } // namespace dialogtest

@@ -126,6 +126,26 @@ TEST_F(DialogTest, ClickOnALineSelectsItAndNotifiesEveryTime)
     EXPECT_EQ(commands, expected) << "expected " << describe(expected) << ", got " << describe(commands);
 }
 
+TEST_F(DialogTest, ClickAtAScreenPointHitsTheLineThere)
+{
+    observe([] {
+        add_lines({ "zero", "one", "two" });
+        POINT point { 5, 12 + 6 };  // the middle of line 1: lines are 12 pixels high
+        ClientToScreen(item(s_list), &point);
+        recorder().commands.clear();
+        queue(sim::ClickPoint { point.x, point.y });
+        queue(sim::Observe { "after the click", [] {
+            EXPECT_EQ(list(LB_GETCURSEL), 1);
+            EXPECT_EQ(selection_changes(), 1);
+        } });
+        queue(sim::ClickPoint { 639, 479 });
+        queue(sim::Observe { "end", [] { EndDialog(sim::open_dialog(), 0); } });
+    });
+    run_small();
+    ASSERT_EQ(sim::failures().size(), 1u) << failures_text();
+    EXPECT_NE(sim::failures()[0].find("outside the dialog"), std::string::npos) << failures_text();
+}
+
 TEST_F(DialogTest, ClickOnAMissingLineIsReported)
 {
     observe([] { add_lines({ "zero" }); });
