@@ -162,3 +162,46 @@ TEST_F(FormErrorsTest, ReadsArePinnedToTheirBlob)
 
 } // namespace
 } // namespace host_test
+
+namespace host_test {
+namespace {
+
+// Every cut of a good pair of files loads or fails cleanly: an error names the file and a
+// line, a warning names the side file; nothing is read out of bounds (the sanitizers watch).
+TEST_F(FormErrorsTest, EveryTruncationLoadsOrFailsCleanly)
+{
+    host::Control control = add("Popup");
+    ASSERT_TRUE(host::set_property(control, "Choice", 2).ok());
+    ASSERT_TRUE(host::set_property(control, "Tag", text("a\nb")).ok());
+    fake::states()[control.hctl()].blob = "bytes";
+    ASSERT_TRUE(m_form->save(path("Good.frm")).ok());
+    const std::string frm = read(path("Good.frm"));
+    const std::string frx = read(path("Good.frx"));
+
+    for (std::size_t cut = 0; cut < frm.size(); ++cut) {
+        SCOPED_TRACE("text cut at " + std::to_string(cut));
+        write(path("Cut.frx"), frx);
+        std::string relinked = frm.substr(0, cut);
+        for (std::size_t at; (at = relinked.find("Good.frx")) != std::string::npos;)
+            relinked.replace(at, 8, "Cut.frx");
+        write(path("Cut.frm"), relinked);
+        auto loaded = m_host->load_form(path("Cut.frm"), host::Mode::design);
+        if (loaded.ok())
+            m_host->close_form(*loaded.value());
+        else
+            EXPECT_EQ(loaded.error().rfind(path("Cut.frm") + ":", 0), 0u) << loaded.error();
+    }
+    for (std::size_t cut = 0; cut < frx.size(); ++cut) {
+        SCOPED_TRACE("side file cut at " + std::to_string(cut));
+        write(path("Good.frx"), frx.substr(0, cut));
+        auto loaded = m_host->load_form(path("Good.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        EXPECT_FALSE(loaded.value()->load_warnings().empty()) << "a cut side file must be reported";
+        for (const std::string& warning : loaded.value()->load_warnings())
+            EXPECT_EQ(warning.rfind(path("Good.frx") + ": control Popup, property ", 0), 0u) << warning;
+        m_host->close_form(*loaded.value());
+    }
+}
+
+} // namespace
+} // namespace host_test
