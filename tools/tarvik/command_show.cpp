@@ -136,10 +136,15 @@ int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
         out << "no menu was shown\n";
         return 1;
     }
-    out << "menu at " << track->x << "," << track->y << " pixels, flags 0x" << std::hex << track->flags << std::dec << "\n";
-    out << track->rendering;
-    if (!track->rendering.empty() && track->rendering.back() != '\n')
-        out << "\n";
+    // The rendering's rows above the menu are blank: leave them out and say where it starts.
+    auto rows = lines_of(track->rendering);
+    std::size_t first = 0;
+    while (first < rows.size() && trim(rows[first]).empty())
+        ++first;
+    out << "menu at " << track->x << "," << track->y << " pixels, flags 0x" << std::hex << track->flags << std::dec
+        << "; drawn from screen row " << first << " (a row is 16 pixels, a column 8)\n";
+    for (std::size_t i = first; i < rows.size(); ++i)
+        out << trim_right(rows[i]) << "\n";
     out << "menu " << sim::describe(track->outcome) << "\n";
     for (auto& failure : sim::failures())
         err << "user: " << failure << "\n";
