@@ -2,7 +2,8 @@
 // and clicks before (or instead of) its controls see them. It follows the platform's
 // dialog message handling:
 // - Tab and Shift+Tab move along the WS_TABSTOP controls in tab order, wrapping; arrows on
-//   a control that does not want them move within its WS_GROUP group (statics skipped);
+//   a control that does not want them move to the next visible, enabled control of its
+//   WS_GROUP group, wrapping within it (a static label too, as on the platform);
 // - Enter clicks the focused push button when it is the default one, else sends the
 //   dialog's default push button's command (IDOK without one), focus unchanged;
 // - Escape sends IDCANCEL; the system menu's Close goes through WM_SYSCOMMAND and WM_CLOSE;
@@ -171,7 +172,7 @@ void navigate_to(HWND dialog, HWND target)
     update_default_button(dialog, target);
 }
 
-// The next usable control of the focused control's group, skipping statics.
+// The next usable control of the focused control's group, wrapping within the group.
 HWND next_in_group(HWND dialog, HWND focus, Direction direction)
 {
     auto children = child_windows(dialog);
@@ -190,7 +191,7 @@ HWND next_in_group(HWND dialog, HWND focus, Direction direction)
     int step = direction == Direction::forward ? 1 : -1;
     for (int k = 1; k < size; ++k) {
         HWND candidate = children[first + ((at - first + k * step) % size + size) % size];
-        if (usable(candidate) && !(dialog_code(candidate) & DLGC_STATIC))
+        if (usable(candidate))
             return candidate;
     }
     return nullptr;

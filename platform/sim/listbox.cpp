@@ -224,7 +224,7 @@ LRESULT on_key_down(HWND hwnd, WPARAM key)
 {
     const auto& s = state_of(hwnd);
     switch (key) {
-    // With nothing selected, the first arrow selects the caret's own line (Down measured).
+    // With nothing selected, the first arrow selects the caret's own line, as on the platform.
     case VK_UP: user_select(hwnd, s.selected < 0 ? s.caret : s.caret - 1); break;
     case VK_DOWN: user_select(hwnd, s.selected < 0 ? s.caret : s.caret + 1); break;
     case VK_HOME: user_select(hwnd, 0); break;

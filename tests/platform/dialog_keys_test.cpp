@@ -49,8 +49,8 @@ const std::vector<KeyCase>& key_cases()
         { "Space clicks the focused check box", 1004, { key("Space") }, 1004, { { 1004, BN_CLICKED } } },
         { "Right on a check box moves within the group", 1005, { key("Right") }, 1006, {} },
         { "Left on a check box goes to the field before it", 1004, { key("Left") }, 102, { { 102, focus_in } } },
-        { "Right on the last control wraps within the group, passing over its label", IDCANCEL, { key("Right") }, 102,
-            { { 102, focus_in } } },
+        { "Right on the last control wraps within the group to its label", IDCANCEL, { key("Right") }, -1, {} },
+        { "Tab from a label goes on to the next tab stop", IDCANCEL, { key("Right"), key("Tab") }, 102, { { 102, focus_in } } },
         { "Up in a field stays in the field", 101, { key("Up") }, 101, {} },
     };
     return cases;

@@ -293,6 +293,11 @@ void probe_listbox()
     step("WM_KEYDOWN Down with no selection:");
     SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
     std::printf("    cursel %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0));
+    step("WM_KEYDOWN Up with no selection (caret 1):");
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0);
+    SendMessageA(list, WM_KEYDOWN, VK_UP, 1);
+    std::printf("    cursel %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0));
     step("LB_SETCURSEL 0, WM_KEYDOWN Up:");
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     SendMessageA(list, WM_KEYDOWN, VK_UP, 1);
@@ -413,6 +418,9 @@ void probe_dialog_manager()
     dialog_key(WM_CHAR, 'c');
     step("Right on 1005 (group move):");
     SetFocus(GetDlgItem(s_dialog, 1005));
+    dialog_key(WM_KEYDOWN, VK_RIGHT);
+    step("Right on Cancel (wraps within the group):");
+    SetFocus(GetDlgItem(s_dialog, 2));
     dialog_key(WM_KEYDOWN, VK_RIGHT);
     step("Escape:");
     dialog_key(WM_KEYDOWN, VK_ESCAPE);
