@@ -84,7 +84,7 @@ HWND set_active_window(HWND hwnd, bool move_focus)
     return previous;
 }
 
-void release_focus_before_hide(HWND hwnd, FocusRelease release)
+void release_focus_before_hide(HWND hwnd)
 {
     auto* w = find_window(hwnd);
     if (!w)
@@ -92,9 +92,8 @@ void release_focus_before_hide(HWND hwnd, FocusRelease release)
     auto& state = focus_state();
     if (!(w->style & WS_CHILD) && state.active == hwnd)
         set_active_window(next_active_window(hwnd), true);
-    // The focus inside a hidden window reverts to its parent, or to nothing.
-    bool reverts = release == FocusRelease::self ? state.focus == hwnd : is_same_or_ancestor(hwnd, state.focus);
-    if (state.focus && reverts) {
+    // A hidden window's own focus reverts to its parent, or to nothing.
+    if (state.focus && state.focus == hwnd) {
         auto* still = find_window(hwnd);
         set_focus_window(still && (still->style & WS_CHILD) ? still->parent : nullptr);
     }

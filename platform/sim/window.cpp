@@ -236,13 +236,9 @@ BOOL destroy_window(HWND hwnd)
     if (w->style & WS_VISIBLE) {
         // Only child windows receive WM_SHOWWINDOW when destroyed, as on the platform.
         if (child) {
-            SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
-            if (auto* still = find_window(hwnd)) {
-                still->style &= ~WS_VISIBLE;
-                release_focus_before_hide(hwnd, FocusRelease::self);
-            }
+            ShowWindow(hwnd, SW_HIDE);
         } else {
-            release_focus_before_hide(hwnd, FocusRelease::self);
+            release_focus_before_hide(hwnd);
             if (auto* still = find_window(hwnd))
                 still->style &= ~WS_VISIBLE;
         }

@@ -63,11 +63,10 @@ struct FocusState {
 };
 FocusState& focus_state();
 // What hiding or destroying a window does to the focus and the active window: a top-level
-// window that is active hands activation on; the focus reverts to the parent of a child
-// window when it is in that window (`self_or_inside`, hiding) or on that window itself
-// (`self`, destroying: a focus deeper inside is dropped without messages, as measured).
-enum class FocusRelease { self_or_inside, self };
-void release_focus_before_hide(win16::HWND hwnd, FocusRelease release = FocusRelease::self_or_inside);
+// window that is active hands activation on; a child window that has the focus itself gives
+// it to its parent. A focus deeper inside stays where it is (on hiding) or is dropped without
+// messages (on destroying), as measured on the platform.
+void release_focus_before_hide(win16::HWND hwnd);
 // Called as a window's record goes away: a focus or activation left on it is dropped.
 void forget_focus(win16::HWND hwnd);
 // Sets the active window, sending WM_ACTIVATE; with `move_focus`, puts the focus into it.

@@ -153,6 +153,8 @@ const FocusScenario s_focus_scenarios[] = {
     { "hiding the focused child gives the focus to its parent", [](FamilyTest& t) { SetFocus(t.A()); },
         [](FamilyTest& t) { EXPECT_TRUE(ShowWindow(t.A(), SW_HIDE)); },
         { { WM_SHOWWINDOW, S | W, FALSE, 0, 1 }, { WM_KILLFOCUS, S | WW, 0, 0, 1 }, { WM_SETFOCUS, S | WW, 1, 0, 0 } }, 0 },
+    { "hiding a window whose child has the focus leaves the focus there", [](FamilyTest& t) { SetFocus(t.A1()); },
+        [](FamilyTest& t) { ShowWindow(t.A(), SW_HIDE); }, { { WM_SHOWWINDOW, S | W, FALSE, 0, 1 } }, 2 },
     { "destroying the focused child gives the focus to its parent", [](FamilyTest& t) { SetFocus(t.A1()); },
         [](FamilyTest& t) { DestroyWindow(t.A1()); },
         { { WM_SHOWWINDOW, S | W, FALSE, 0, 2 }, { WM_KILLFOCUS, S | WW, 1, 0, 2 }, { WM_SETFOCUS, S | WW, 2, 0, 1 },

@@ -182,6 +182,14 @@ void destroy_focused(HINSTANCE inst)
     DestroyWindow(a);
     printf("  focus #%d\n", name_of(GetFocus()));
     SetFocus(b);
+    HWND a2 = CreateWindowA("probe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, p, (HMENU)4, inst, nullptr);
+    HWND a3 = CreateWindowA("probe", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, a2, (HMENU)5, inst, nullptr);
+    SetFocus(a3);
+    printf("hide a window whose child has the focus (A2=#3, its child A3=#4)\n");
+    ShowWindow(a2, SW_HIDE);
+    printf("  focus #%d\n", name_of(GetFocus()));
+    DestroyWindow(a2);
+    SetFocus(b);
     printf("destroy focused hidden child B\n");
     DestroyWindow(b);
     printf("  focus #%d\n", name_of(GetFocus()));
