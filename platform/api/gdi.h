@@ -45,7 +45,7 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-BOOL DeleteObject(HGDIOBJ object);  // refuses stock objects
+BOOL DeleteObject(HGDIOBJ object);  // the sim refuses stock and selected objects (FALSE)
 int GetObject(HGDIOBJ object, int size, void* buffer);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 DWORD MoveTo(HDC dc, int x, int y);  // answers the previous position, x low, y high

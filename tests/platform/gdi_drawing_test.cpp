@@ -57,6 +57,7 @@ TEST_F(GdiTest, RectangleOnAnInvalidDcFails)
     EXPECT_FALSE(Rectangle(reinterpret_cast<HDC>(0x7777), 0, 0, 4, 4));
 }
 
+// The sloped lines' pixels are those measured on the platform (tests/probes/gdi_probe.cpp).
 struct LineCase {
     const char* name;
     POINT from, to;
@@ -70,6 +71,7 @@ const LineCase s_line_cases[] = {
     { "upward", { 3, 4 }, { 3, 1 }, { { 3, 4 }, { 3, 3 }, { 3, 2 } } },
     { "diagonal", { 0, 0 }, { 4, 4 }, { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } } },
     { "shallow slope", { 0, 0 }, { 6, 2 }, { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 2 } } },
+    { "shallow slope drawn backwards", { 6, 2 }, { 0, 0 }, { { 6, 2 }, { 5, 2 }, { 4, 1 }, { 3, 1 }, { 2, 1 }, { 1, 0 } } },
     { "steep slope", { 1, 0 }, { 3, 6 }, { { 1, 0 }, { 1, 1 }, { 2, 2 }, { 2, 3 }, { 2, 4 }, { 3, 5 } } },
     { "zero length paints nothing", { 4, 4 }, { 4, 4 }, {} },
 };

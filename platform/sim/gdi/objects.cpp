@@ -148,8 +148,10 @@ HGDIOBJ GetStockObject(int index)
 BOOL DeleteObject(HGDIOBJ object)
 {
     auto* found = find_object(object);
-    // Stock objects are never deleted. An object still selected into a DC is refused too:
-    // the platform leaves that case undefined, and refusing keeps the DC's selection valid.
+    // Stock objects are never deleted, and an object still selected into a DC is not
+    // deleted either. The platform answers TRUE to both (it ignores the first and defers
+    // the second until the object is deselected); answering FALSE, and counting the
+    // refusal for tests, shows the mistake while keeping the DC's selection valid.
     if (!found || found->stock || is_selected(object)) {
         ++sim::gdi::state().refused_deletions;
         return FALSE;
