@@ -245,6 +245,15 @@ void probe_edit()
     GetWindowTextA(edit, buffer, sizeof buffer);
     std::printf("text \"%s\"\n", buffer);
     print_selection("after typing", 102);
+    SetWindowTextA(edit, "");
+    for (int i = 0; i < 60; ++i)
+        SendMessageA(edit, WM_CHAR, 'x', 1);
+    int narrow = GetWindowTextLengthA(edit);
+    SetWindowTextA(edit, "");
+    for (int i = 0; i < 60; ++i)
+        SendMessageA(edit, WM_CHAR, 'W', 1);
+    std::printf("typing 60 'x', or 60 'W', into the field without ES_AUTOHSCROLL keeps %d, or %d\n", narrow, GetWindowTextLengthA(edit));
+    SetWindowTextA(edit, "aZdef");
     s_log = true;
     step("WM_CHAR backspace at 0 with nothing selected:");
     SendMessageA(edit, EM_SETSEL, 0, 0);
