@@ -3,8 +3,9 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(TARVIK_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${TARVIK_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${TARVIK_MINGW_PREFIX}-g++)
+# The posix thread model, for std::thread and std::mutex (GoogleTest needs them).
+set(CMAKE_C_COMPILER ${TARVIK_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TARVIK_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${TARVIK_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TARVIK_MINGW_PREFIX})
@@ -13,8 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The programs run under Wine from the build folder: link the compiler's runtime in, so that
-# no MinGW DLL has to be found beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# The programs run under Wine from the build folder: link the compiler's runtime (libgcc,
+# libstdc++, winpthread) in statically, so that no MinGW DLL has to be found beside them. A
+# DLL exports its own symbols only, never the runtime's, or two DLLs would clash.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libpthread.a:libmingwex.a")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libpthread.a:libmingwex.a")

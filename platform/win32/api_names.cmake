@@ -7,8 +7,16 @@ foreach(header IN LISTS HEADERS)
   string(REGEX REPLACE "//[^\n]*" "" text "${text}")
   string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" words "${text}")
   foreach(word IN LISTS words)
-    # Keywords and standard names are lower case; every API name has a capital letter.
+    # Keywords and standard names are lower case; the API's names have a capital letter,
+    # except for functions such as lstrcmp and wsprintf, found below by their "(".
     if(word MATCHES "[A-Z]" AND NOT word MATCHES "^WIN16_")
+      list(APPEND names ${word})
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "[a-z_][a-z0-9_]*[ ]*[(]" calls "${text}")
+  foreach(call IN LISTS calls)
+    string(REGEX REPLACE "[ (]" "" word "${call}")
+    if(NOT word MATCHES "^(if|for|while|switch|return|sizeof|alignof|decltype|noexcept|operator|defined)$")
       list(APPEND names ${word})
     endif()
   endforeach()

@@ -14,9 +14,9 @@ enum class Packing {
     menu,  // 16: item, MAKELONG(flags, hmenu)        32: MAKEWPARAM(item, flags), hmenu
     activate,  // 16: state, MAKELONG(minimized, hwnd) 32: MAKEWPARAM(state, minimized), hwnd
     parent_notify,  // create/destroy as command; mouse events keep the point in lParam
-    list_index,  // a list-box index in wParam: signed 16 bits, -1 widens to -1
+    signed_wparam,  // a list-box index or an edit position in wParam: signed 16 bits, so
+                    // that -1 (0xFFFF) widens to -1 ("append", "no selection")
     list_index_lparam,  // the index in lParam's low word (LB_SETSEL)
-    edit_set_selection,  // 16: 0, MAKELONG(start, end)  32: start, end
     edit_get_selection,  // 16: 0, 0                     32: null result pointers
     draw_item,  // lParam points to the platform's DRAWITEMSTRUCT layout
 };
@@ -40,23 +40,23 @@ constexpr PackingRow kPackings[] = {
     { 0x0120, Packing::menu },  // WM_MENUCHAR
     { kWmParentNotify, Packing::parent_notify },
     { 0x00B0, Packing::edit_get_selection },  // EM_GETSEL
-    { 0x00B1, Packing::edit_set_selection },  // EM_SETSEL
-    { 0x0181, Packing::list_index },  // LB_INSERTSTRING
-    { 0x0182, Packing::list_index },  // LB_DELETESTRING
+    { 0x00B1, Packing::signed_wparam },  // EM_SETSEL: start in wParam, end in lParam
+    { 0x0181, Packing::signed_wparam },  // LB_INSERTSTRING
+    { 0x0182, Packing::signed_wparam },  // LB_DELETESTRING
     { 0x0185, Packing::list_index_lparam },  // LB_SETSEL
-    { 0x0186, Packing::list_index },  // LB_SETCURSEL
-    { 0x0187, Packing::list_index },  // LB_GETSEL
-    { 0x0189, Packing::list_index },  // LB_GETTEXT
-    { 0x018A, Packing::list_index },  // LB_GETTEXTLEN
-    { 0x018C, Packing::list_index },  // LB_SELECTSTRING (start after index)
-    { 0x018F, Packing::list_index },  // LB_FINDSTRING
-    { 0x0197, Packing::list_index },  // LB_SETTOPINDEX
-    { 0x0198, Packing::list_index },  // LB_GETITEMRECT
-    { 0x0199, Packing::list_index },  // LB_GETITEMDATA
-    { 0x019A, Packing::list_index },  // LB_SETITEMDATA
-    { 0x019E, Packing::list_index },  // LB_SETCARETINDEX
-    { 0x01A1, Packing::list_index },  // LB_GETITEMHEIGHT
-    { 0x01A2, Packing::list_index },  // LB_FINDSTRINGEXACT
+    { 0x0186, Packing::signed_wparam },  // LB_SETCURSEL
+    { 0x0187, Packing::signed_wparam },  // LB_GETSEL
+    { 0x0189, Packing::signed_wparam },  // LB_GETTEXT
+    { 0x018A, Packing::signed_wparam },  // LB_GETTEXTLEN
+    { 0x018C, Packing::signed_wparam },  // LB_SELECTSTRING (start after index)
+    { 0x018F, Packing::signed_wparam },  // LB_FINDSTRING
+    { 0x0197, Packing::signed_wparam },  // LB_SETTOPINDEX
+    { 0x0198, Packing::signed_wparam },  // LB_GETITEMRECT
+    { 0x0199, Packing::signed_wparam },  // LB_GETITEMDATA
+    { 0x019A, Packing::signed_wparam },  // LB_SETITEMDATA
+    { 0x019E, Packing::signed_wparam },  // LB_SETCARETINDEX
+    { 0x01A1, Packing::signed_wparam },  // LB_GETITEMHEIGHT
+    { 0x01A2, Packing::signed_wparam },  // LB_FINDSTRINGEXACT
 };
 
 Packing packing_of(UINT message)
@@ -70,11 +70,8 @@ Packing packing_of(UINT message)
 
 win16::WORD low(std::uintptr_t value) { return static_cast<win16::WORD>(value & 0xFFFF); }
 win16::WORD high(std::uintptr_t value) { return static_cast<win16::WORD>((value >> 16) & 0xFFFF); }
-WPARAM make_wparam(win16::WORD low_word, win16::WORD high_word)
-{
-    return static_cast<WPARAM>(low_word) | (static_cast<WPARAM>(high_word) << 16);
-}
-win16::LPARAM make_lparam(win16::WORD low_word, win16::WORD high_word)
+// The API's MAKELONG packing of two words into lParam.
+win16::LPARAM api_lparam(win16::WORD low_word, win16::WORD high_word)
 {
     return static_cast<win16::LPARAM>(win16::MAKELONG(low_word, high_word));
 }
@@ -98,35 +95,31 @@ bool to_api(const SysMessage& message, ApiMessage& result, TranslationStorage& s
     auto l = static_cast<std::uintptr_t>(message.lparam);
     switch (packing_of(message.message)) {
     case Packing::same:
-    case Packing::list_index:
+    case Packing::signed_wparam:
     case Packing::edit_get_selection:
         result.wparam = low(w);
         result.lparam = message.lparam;
         break;
     case Packing::command:
         result.wparam = low(w);
-        result.lparam = make_lparam(low(l), high(w));
+        result.lparam = api_lparam(low(l), high(w));
         break;
     case Packing::scroll:
         result.wparam = low(w);
-        result.lparam = make_lparam(high(w), low(l));
+        result.lparam = api_lparam(high(w), low(l));
         break;
     case Packing::menu:
     case Packing::activate:
         result.wparam = low(w);
-        result.lparam = make_lparam(high(w), low(l));
+        result.lparam = api_lparam(high(w), low(l));
         break;
     case Packing::parent_notify:
         result.wparam = low(w);
-        result.lparam = is_create_or_destroy(low(w)) ? make_lparam(low(l), high(w)) : message.lparam;
+        result.lparam = is_create_or_destroy(low(w)) ? api_lparam(low(l), high(w)) : message.lparam;
         break;
     case Packing::list_index_lparam:
         result.wparam = low(w);
-        result.lparam = make_lparam(low(l), 0);
-        break;
-    case Packing::edit_set_selection:
-        result.wparam = 0;
-        result.lparam = make_lparam(low(w), low(l));
+        result.lparam = api_lparam(low(l), 0);
         break;
     case Packing::draw_item: {
         result.wparam = low(w);
@@ -182,17 +175,13 @@ SysMessage to_sys(const ApiMessage& message, TranslationStorage& storage)
             result.lparam = message.lparam;
         }
         break;
-    case Packing::list_index:
+    case Packing::signed_wparam:
         result.wparam = widen_index(w);
         result.lparam = message.lparam;
         break;
     case Packing::list_index_lparam:
         result.wparam = w;
         result.lparam = static_cast<LPARAM>(widen_index(low(l)));
-        break;
-    case Packing::edit_set_selection:
-        result.wparam = widen_index(low(l));
-        result.lparam = static_cast<LPARAM>(widen_index(high(l)));
         break;
     case Packing::edit_get_selection:
         result.wparam = 0;

@@ -2,9 +2,8 @@
 //
 // The 16-bit platform packs a second value and a handle into lParam where Win32 widened
 // wParam (WM_COMMAND: id in wParam, MAKELONG(control, code) in lParam; Win32: MAKEWPARAM(id,
-// code) in wParam, the control in lParam), passes a list-box index as a signed 16-bit
-// wParam, puts both ends of an edit selection into lParam, and lays DRAWITEMSTRUCT out with
-// 16-bit fields. Everything else keeps its parameters; a wider wParam is cut to 16 bits on
+// code) in wParam, the control in lParam), passes a list-box index or an edit position as a
+// signed 16-bit wParam (-1 is 0xFFFF), and lays DRAWITEMSTRUCT out with 16-bit fields. Everything else keeps its parameters; a wider wParam is cut to 16 bits on
 // the way in, and the original reaches DefWindowProc through the in-flight record below.
 #pragma once
 

@@ -55,6 +55,13 @@ inline win16::WORD word_of(::HMENU h)
     return static_cast<win16::WORD>(reinterpret_cast<std::uintptr_t>(h) & 0xFFFF);
 }
 
+// The system's MAKEWPARAM and MAKELPARAM (their macros are gone with MAKELONG).
+inline WPARAM make_wparam(win16::WORD low, win16::WORD high)
+{
+    return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
+}
+inline LPARAM make_lparam(win16::WORD low, win16::WORD high) { return static_cast<LPARAM>(make_wparam(low, high)); }
+
 // The records of both APIs that share a layout.
 inline ::RECT* sys(win16::RECT* r) { return reinterpret_cast<::RECT*>(r); }
 inline const ::RECT* sys(const win16::RECT* r) { return reinterpret_cast<const ::RECT*>(r); }
