@@ -76,20 +76,6 @@ bool parse_assignment(std::string_view text, Statement& statement, std::string* 
     return true;
 }
 
-std::optional<std::string> path_argument(std::string_view rest, std::string* error)
-{
-    if (!rest.empty() && rest[0] == '"') {
-        std::size_t consumed = 0;
-        auto text = parse_quoted(rest, &consumed, error);
-        if (text && !trim(rest.substr(consumed)).empty()) {
-            *error = "expected nothing after the file name";
-            return std::nullopt;
-        }
-        return text;
-    }
-    return std::string(rest);
-}
-
 // expect [NAME.]Click N "name"
 bool parse_expect_click(std::string_view head, std::string_view rest, Statement& statement, std::string* error)
 {
@@ -178,7 +164,7 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
             *error = "expected load FILE.frm";
             return false;
         }
-        auto path = path_argument(rest, error);
+        auto path = quoted_or_bare(rest, error);
         if (!path)
             return false;
         statement.path = *path;

@@ -42,23 +42,14 @@ struct AnswerName {
 constexpr std::array<AnswerName, 7> s_answers { { { "OK", win16::IDOK }, { "Cancel", win16::IDCANCEL }, { "Abort", win16::IDABORT },
     { "Retry", win16::IDRETRY }, { "Ignore", win16::IDIGNORE }, { "Yes", win16::IDYES }, { "No", win16::IDNO } } };
 
-// A string argument: quoted, or a bare word.
+// A string argument: quoted, or a bare word; never empty.
 std::optional<std::string> text_argument(std::string_view rest, std::string* error)
 {
-    if (!rest.empty() && rest[0] == '"') {
-        std::size_t consumed = 0;
-        auto text = parse_quoted(rest, &consumed, error);
-        if (text && !trim(rest.substr(consumed)).empty()) {
-            *error = "expected nothing after the quoted text";
-            return std::nullopt;
-        }
-        return text;
-    }
     if (rest.empty()) {
         *error = "expected an argument";
         return std::nullopt;
     }
-    return std::string(rest);
+    return quoted_or_bare(rest, error);
 }
 
 } // namespace

@@ -99,6 +99,19 @@ std::optional<host::Value> parse_value(std::string_view text, std::string* error
     return std::nullopt;
 }
 
+std::optional<std::string> quoted_or_bare(std::string_view rest, std::string* error)
+{
+    if (rest.empty() || rest[0] != '"')
+        return std::string(rest);
+    std::size_t consumed = 0;
+    auto text = parse_quoted(rest, &consumed, error);
+    if (text && !trim(rest.substr(consumed)).empty()) {
+        *error = "expected nothing after the quoted text";
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::string literal(const host::Value& value)
 {
     if (auto* number = std::get_if<std::int32_t>(&value))

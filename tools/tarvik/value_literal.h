@@ -14,6 +14,8 @@ namespace tarvik_tool {
 std::optional<host::Value> parse_value(std::string_view text, std::string* error);
 // Parses a double-quoted string at the start of `text`; `consumed` gets its length.
 std::optional<std::string> parse_quoted(std::string_view text, std::size_t* consumed, std::string* error);
+// An argument that is a quoted string (alone) or the bare rest of the line.
+std::optional<std::string> quoted_or_bare(std::string_view rest, std::string* error);
 // The literal form of a value: 5, -1, "a ""b""".
 std::string literal(const host::Value& value);
 bool same_value(const host::Value& a, const host::Value& b);
