@@ -411,6 +411,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     state.active = false;
     state.tracker = nullptr;
 
+    // A reset while the loop ran (a test's observation step) has forgotten the record.
+    if (slot >= state.history.size())
+        return TRUE;
     sim::TrackRecord& done = state.history[slot];
     done.outcome = tracker.outcome();
     done.command = tracker.command();
