@@ -1,5 +1,6 @@
 // The bitmap files of the module: the arrow pictures pixel by pixel against their table, and
 // the toolbox pictures' sizes and depths.
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -95,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(Files, ToolboxFileTest, ::testing::ValuesIn(s_toolbox_f
 TEST(ToolboxFiles, EgaAndMonochromeShowTheSamePicture)
 {
     EXPECT_EQ(read_resource("toolbox_ega.bmp"), read_resource("toolbox_mono.bmp"));
+}
+
+TEST(BitmapFiles, AreWhatTheGeneratorWrites)
+{
+    // The committed files must not drift from scripts/make_bitmaps.py.
+    if (std::system("python3 --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    std::string folder = std::string(TARVIK_BINARY_DIR) + "/generated_bitmaps";
+    std::string command = "mkdir -p '" + folder + "' && python3 '" + TARVIK_SOURCE_DIR + "/scripts/make_bitmaps.py' '" + folder + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : { "down.bmp", "up.bmp", "left.bmp", "right.bmp", "toolbox_up.bmp", "toolbox_down.bmp", "toolbox_mono.bmp", "toolbox_ega.bmp" }) {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::vector<unsigned char> generated((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(generated.empty()) << name;
+        EXPECT_EQ(generated, read_resource(name)) << name << ": run scripts/make_bitmaps.py and commit the result";
+    }
 }
 
 TEST(ToolboxFiles, RaisedAndPressedFacesDiffer)

@@ -108,14 +108,6 @@ bool is_selected(win16::HGDIOBJ object)
     return false;
 }
 
-std::vector<win16::HDC> live_device_contexts()
-{
-    std::vector<win16::HDC> result;
-    for (auto& [value, dc] : state().contexts)
-        result.push_back(reinterpret_cast<win16::HDC>(value));
-    return result;
-}
-
 } // namespace sim::gdi
 
 namespace win16 {

@@ -93,9 +93,6 @@ Surface* dc_surface(const DeviceContext& dc);
 // True when some DC has the object selected.
 bool is_selected(win16::HGDIOBJ object);
 
-// The live DCs, oldest first.
-std::vector<win16::HDC> live_device_contexts();
-
 // The screen's surface (surface.cpp), sized to the virtual screen.
 Surface& screen_surface();
 // The client-area surface of a window (device_context.cpp), created on first use and
