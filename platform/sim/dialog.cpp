@@ -331,6 +331,9 @@ int DialogBoxParam(HINSTANCE instance, const char* template_name, HWND owner, DL
         return -1;
     if (owner && !IsWindow(owner))
         return -1;
+    // A child window given as the owner stands for its top-level window, as on the platform.
+    if (owner)
+        owner = sim::root_window(owner);
     HWND dialog = sim::controls::create_dialog(instance, *dialog_template, owner, proc);
     if (!dialog)
         return -1;
