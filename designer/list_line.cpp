@@ -106,8 +106,9 @@ bool read_tail(const char* line, TailLayout& tail)
         tail.flag_start[flag] = comma + 1;
         field_end = comma;
     }
+    // The name begins at NAME_COLUMN, so the comma that ends it lies at or after that column.
     tail.name_end = field_end;
-    if (tail.name_end < DISPLAY_WIDTH + 1 || tail.name_end - NAME_COLUMN >= NAME_FIELD_SIZE)
+    if (tail.name_end < NAME_COLUMN || tail.name_end - NAME_COLUMN >= NAME_FIELD_SIZE)
         return false;
 
     char caption[CAPTION_FIELD_SIZE];
@@ -283,7 +284,10 @@ const char* TARVIK::LINEFIELD(const char* text, char separator, std::int16_t n)
         }
         position = next + 1;
     }
-    std::strncpy(s_field, position, FIELD_BUFFER_SIZE);
+    // At most the buffer's size, the rest zero-filled.
+    std::size_t length = strnlen(position, FIELD_BUFFER_SIZE);
+    std::memcpy(s_field, position, length);
+    std::memset(s_field + length, 0, FIELD_BUFFER_SIZE - length);
     if (char* cut = static_cast<char*>(std::memchr(s_field, separator, FIELD_BUFFER_SIZE)))
         *cut = '\0';
     else

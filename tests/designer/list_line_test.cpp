@@ -135,6 +135,7 @@ TEST(ListLine, LineWithoutTailReadsByItsLayout)
         { "missing flags", padded("A") + " ,a", make_entry(0, "A", "a", 0, 0, 0) },
         { "tail that does not match its display", padded("A") + " ,a,0,1,1,0,B,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
         { "tail with the wrong length", padded("A") + " ,a,0,1,1,0,A,2", make_entry(0, "A", "a,0,1,1", 0, 0, 0) },
+        { "tail with no name field", padded("A") + " ,0,1,1,0,A,1", make_entry(0, "A", "0,1,1", 0, 0, 1) },
         { "short text", "---Open,mnuOpen,1,1,1", make_entry(1, "Open", "mnuOpen", 1, 1, 1) },
         { "empty text", "", make_entry(0, "", "", 0, 0, 0) },
     };
