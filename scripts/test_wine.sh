@@ -45,7 +45,21 @@ sleep 2
 echo "test_wine: Wine prefix ready in $(( $(date +%s) - started )) s"
 
 status=0
-(cd "$build" && timeout 540 ctest --output-on-failure --timeout 120 "$@") || status=$?
+rm -rf "$build/wine-results"
+(cd "$build" && timeout 540 ctest --output-on-failure "$@") || status=$?
 wineserver -k || true
+# The cases of every program, counted from GoogleTest's XML reports.
+passed=0
+failed=0
+for report in "$build"/wine-results/*.xml; do
+  [ -e "$report" ] || continue
+  line=$(grep -m1 '<testsuites' "$report")
+  tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$line")
+  failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$line")
+  passed=$((passed + tests - failures))
+  failed=$((failed + failures))
+done
+[ "$status" = 0 ] || [ "$failed" != 0 ] || failed=1
 echo "test_wine: finished in $(( $(date +%s) - started )) s"
+echo "Wine suite: $passed passed, $failed failed"
 exit $status

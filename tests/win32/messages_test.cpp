@@ -60,26 +60,35 @@ protected:
         return win16::MAKELONG(static_cast<win16::WORD>(resolve_word(GetParam().api_lparam_low)),
             static_cast<win16::WORD>(resolve_word(GetParam().api_lparam_high)));
     }
+    // The system may send the same message number on its own (WM_ACTIVATE when a window is
+    // activated): the test's message must be among those received, in the expected form.
     void expect_api(const std::vector<ApiRecord>& records) const
     {
-        auto seen = records_of(records, GetParam().message);
-        ASSERT_EQ(seen.size(), 1u) << GetParam().label;
-        EXPECT_EQ(seen[0].wparam, GetParam().api_wparam) << GetParam().label << ": wParam";
-        EXPECT_EQ(seen[0].lparam, api_lparam()) << GetParam().label << ": expected lParam " << hex(api_lparam())
-                                                << ", got " << hex(seen[0].lparam);
+        const PackingCase& row = GetParam();
+        std::string seen_text;
+        for (const ApiRecord& r : records_of(records, row.message)) {
+            if (r.wparam == row.api_wparam && r.lparam == api_lparam())
+                return;
+            seen_text += " (" + hex(r.wparam) + ", " + hex(r.lparam) + ")";
+        }
+        ADD_FAILURE() << row.label << ": expected (" << hex(row.api_wparam) << ", " << hex(api_lparam()) << "), got"
+                      << (seen_text.empty() ? " nothing" : seen_text);
     }
     void expect_sys(const std::vector<SysRecord>& records) const
     {
-        auto seen = records_of(records, GetParam().message);
-        ASSERT_EQ(seen.size(), 1u) << GetParam().label;
-        EXPECT_EQ(seen[0].wparam, GetParam().sys_wparam) << GetParam().label << ": expected wParam "
-                                                         << hex(GetParam().sys_wparam) << ", got " << hex(seen[0].wparam);
+        const PackingCase& row = GetParam();
         // A handle travels cut to 16 bits in the API form; it comes back as that cut value.
-        auto expected = resolve(GetParam().sys_lparam);
-        if (GetParam().sys_lparam == kChild || GetParam().sys_lparam == kMenu)
-            expected &= 0xFFFF;
-        EXPECT_EQ(static_cast<std::uintptr_t>(seen[0].lparam), expected)
-            << GetParam().label << ": expected lParam " << hex(expected) << ", got " << hex(seen[0].lparam);
+        auto expected_lparam = resolve(row.sys_lparam);
+        if (row.sys_lparam == kChild || row.sys_lparam == kMenu)
+            expected_lparam &= 0xFFFF;
+        std::string seen_text;
+        for (const SysRecord& r : records_of(records, row.message)) {
+            if (r.wparam == row.sys_wparam && static_cast<std::uintptr_t>(r.lparam) == expected_lparam)
+                return;
+            seen_text += " (" + hex(r.wparam) + ", " + hex(r.lparam) + ")";
+        }
+        ADD_FAILURE() << row.label << ": expected (" << hex(row.sys_wparam) << ", " << hex(expected_lparam) << "), got"
+                      << (seen_text.empty() ? " nothing" : seen_text);
     }
 
     SysRecorder m_child_window;
