@@ -29,6 +29,24 @@ T load(const std::uint8_t* at)
 template<typename T>
 void store(std::uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
 
+// Stores a number with the width of its property type, as the record and the result slot
+// hold it.
+void store_number(std::uint8_t* at, std::uint32_t type, std::int32_t number)
+{
+    switch (type) {
+    case DT_ENUM:
+        store(at, static_cast<std::uint8_t>(number));
+        break;
+    case DT_SHORT:
+    case DT_BOOL:
+        store(at, static_cast<std::int16_t>(number));
+        break;
+    default:
+        store(at, number);
+        break;
+    }
+}
+
 Status range_error(const std::string& label, std::int32_t number, std::int32_t low, std::int32_t high)
 {
     return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": invalid property value " + std::to_string(number) + " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")");
@@ -204,18 +222,7 @@ Status write_data_property(Instance& instance, const PropertyEntry& entry, const
         return number.status();
     if (Status status = check_range(entry, number.value(), label); !status)
         return status;
-    switch (entry.type()) {
-    case DT_ENUM:
-        store(at, static_cast<std::uint8_t>(number.value()));
-        break;
-    case DT_SHORT:
-    case DT_BOOL:
-        store(at, static_cast<std::int16_t>(number.value()));
-        break;
-    default:
-        store(at, number.value());
-        break;
-    }
+    store_number(at, entry.type(), number.value());
     return Status::success();
 }
 
@@ -331,18 +338,7 @@ win16::LONG default_get_property(Instance& instance, std::uint16_t index, win16:
     if (!value)
         return value.error_number();
     if (auto* number = std::get_if<std::int32_t>(&value.value())) {
-        switch (entry.type()) {
-        case DT_ENUM:
-            store(slot, static_cast<std::uint8_t>(*number));
-            break;
-        case DT_SHORT:
-        case DT_BOOL:
-            store(slot, static_cast<std::int16_t>(*number));
-            break;
-        default:
-            store(slot, *number);
-            break;
-        }
+        store_number(slot, entry.type(), *number);
         return 0;
     }
     HSZ hsz = VBCreateHsz(0, std::get<std::string>(value.value()).c_str());
