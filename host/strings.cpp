@@ -23,6 +23,7 @@ struct StringState {
     std::size_t bytes_in_use = 0;
     std::size_t space = 1024 * 1024;
     int fail_countdown = 0;  // 0: no fault armed
+    testing::StringFaultHook fault_hook = nullptr;  // told of every armed fault that strikes
 };
 
 StringState& state()
@@ -35,8 +36,11 @@ StringState& state()
 bool reserve(std::size_t length)
 {
     StringState& s = state();
-    if (s.fail_countdown > 0 && --s.fail_countdown == 0)
+    if (s.fail_countdown > 0 && --s.fail_countdown == 0) {
+        if (s.fault_hook)
+            s.fault_hook();
         return false;
+    }
     if (length > s.space || s.bytes_in_use > s.space - length)
         return false;
     s.bytes_in_use += length;
@@ -84,6 +88,7 @@ LiveStrings live_strings() { return { state().hsz.live(), state().hlstr.live() }
 void set_string_space(std::size_t bytes) { state().space = bytes; }
 std::size_t string_space() { return state().space; }
 void fail_nth_string(int n) { state().fail_countdown = n > 0 ? n : 0; }
+void set_string_fault_hook(StringFaultHook hook) { state().fault_hook = hook; }
 
 } // namespace testing
 

@@ -20,6 +20,10 @@ void set_string_space(std::size_t bytes);
 std::size_t string_space();
 // The n-th string creation from now fails (1 is the next one); 0 turns it off.
 void fail_nth_string(int n);
+// Called each time an armed fault makes a string creation fail, before the creation answers
+// 0 (a fault walk looks at the caller's stack there); null turns it off.
+using StringFaultHook = void (*)();
+void set_string_fault_hook(StringFaultHook hook);
 
 // The n-th write of a form save from now fails (1 is the next one), as a full disk would;
 // 0 turns it off.

@@ -22,6 +22,7 @@ struct FaultState {
 
 Screen s_screen;
 FaultState s_faults;
+FaultHook s_fault_hook = nullptr;  // kept across reset: it belongs to the test, not the run
 
 std::vector<ResetHook>& reset_hooks()
 {
@@ -87,11 +88,14 @@ bool should_fail(Resource kind)
     ++s_faults.count[i];
     if (s_faults.fail_at[i] != 0 && s_faults.count[i] == s_faults.fail_at[i]) {
         s_faults.fail_at[i] = 0;
+        if (s_fault_hook)
+            s_fault_hook(kind);
         return true;
     }
     return false;
 }
 
 int creations(Resource kind) { return s_faults.count[index_of(kind)]; }
+void set_fault_hook(FaultHook hook) { s_fault_hook = hook; }
 
 } // namespace sim

@@ -40,6 +40,10 @@ void fail_nth(Resource kind, int n);
 // Called by the sim at every creation of that kind: answers true when it must fail.
 bool should_fail(Resource kind);
 int creations(Resource kind);
+// Called with the kind each time an armed fault makes a creation fail, before the creation
+// answers its failure (a fault walk looks at the caller's stack there); null turns it off.
+using FaultHook = void (*)(Resource kind);
+void set_fault_hook(FaultHook hook);
 
 // Every sim module that keeps state registers a reset hook, run by reset() in order.
 using ResetHook = void (*)();
