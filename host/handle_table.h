@@ -59,15 +59,6 @@ public:
 
     std::size_t live() const { return m_live; }
 
-    template<typename Function>
-    void for_each(Function function) const
-    {
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i].object)
-                function(make_handle(i, m_slots[i].generation), *m_slots[i].object);
-        }
-    }
-
 private:
     static constexpr std::size_t max_slots = 0xFFFF;
 

@@ -176,11 +176,9 @@ public:
     void forget(Control control);
     void set_path(std::string path) { m_path = std::move(path); }
     void set_client_size(std::int32_t width, std::int32_t height);
-    void set_mode(Mode mode) { m_mode = mode; }
     void add_load_warning(std::string text) { m_load_warnings.push_back(std::move(text)); }
     std::vector<FiredEvent>& event_log() { return m_events; }
     const std::vector<Handler>& handlers() const { return m_handlers; }
-    void set_name(std::string name) { m_name = std::move(name); }
 
 private:
     Host* m_host;

@@ -98,11 +98,6 @@ public:
         const Slot* slot = find(handle);
         return slot ? slot->size : 0;
     }
-    int lock_count(Handle handle) const
-    {
-        const Slot* slot = find(handle);
-        return slot ? slot->locks : 0;
-    }
     std::size_t live_blocks() const { return m_live; }
 
     // Frees every block and forgets all handles (generations start again).
