@@ -148,7 +148,7 @@ TEST_F(DesignDialog, CommandsAreRoutedByIdAndNotification)
             EXPECT_EQ(selection(dialog), c.selected_after);
         });
     }
-    // The selection change loaded line 0 over the typed fields.
+    // The selection change loads the selected line over the typed fields.
     with_dialog([&](HWND dialog) {
         fill(dialog, { A, B });
         select(dialog, 1);
