@@ -19,6 +19,13 @@ namespace {
 
 constexpr const char* form_class_name = "HostForm";
 
+// The host's own messages (VBM_*) and notifications (VBN_*) lie in this range; the window
+// system never sees them.
+constexpr std::uint16_t first_host_message = 0x1000;
+constexpr std::uint16_t end_of_host_messages = 0x3000;
+
+bool is_host_message(std::uint16_t msg) { return msg >= first_host_message && msg < end_of_host_messages; }
+
 struct ClassUse {
     win16::HINSTANCE instance = nullptr;
     int count = 0;
@@ -199,7 +206,7 @@ win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std
     default:
         break;
     }
-    if (msg >= 0x1000 && msg < 0x3000)
+    if (host::is_host_message(msg))
         return 0;  // other host messages and notifications: nothing to do by default
     if (!hwnd || !win16::IsWindow(hwnd))
         return 0;
