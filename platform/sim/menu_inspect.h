@@ -127,6 +127,8 @@ bool menu_tracking();
 // The menus open right now, drawn as text (for an Observe step of the script); empty when no
 // menu is tracked.
 std::string open_menu_rendering();
+// The menus open right now, top menu first (for an Observe step); empty when no menu is tracked.
+std::vector<CascadePlacement> open_menu_placement();
 
 const char* describe(TrackOutcome outcome);
 

@@ -64,6 +64,15 @@ public:
     const std::vector<CascadePlacement>& placement() const { return m_placement; }
     const std::string& rendering() const { return m_rendering; }
     std::string current_rendering() const { return cascade_alive() ? render_cascade(m_cascade) : std::string {}; }
+    std::vector<CascadePlacement> current_placement() const
+    {
+        std::vector<CascadePlacement> open;
+        if (cascade_alive()) {
+            for (const OpenMenu& menu : m_cascade)
+                open.push_back(menu.placement);
+        }
+        return open;
+    }
 
     void handle(const Action& action)
     {
@@ -359,6 +368,12 @@ std::string open_menu_rendering()
 {
     const auto* tracker = menus::tracking().tracker;
     return tracker ? tracker->current_rendering() : std::string {};
+}
+
+std::vector<CascadePlacement> open_menu_placement()
+{
+    const auto* tracker = menus::tracking().tracker;
+    return tracker ? tracker->current_placement() : std::vector<CascadePlacement> {};
 }
 
 const char* describe(TrackOutcome outcome)

@@ -1,0 +1,99 @@
+// What a conformance scenario needs from the window system it runs on, with one
+// implementation per backend: the headless sim (backend_sim.cpp, native build) and real
+// Win32 under Wine (tests/win32/support/backend_win32.cpp, cross build). Scenarios are
+// written once against this header and the host's program API.
+//
+// The user is a script of steps, the sim's vocabulary: the sim's modal loops read it when
+// idle; on Win32 a helper thread performs each step with SendInput once the menu, dialog or
+// message box it needs is on the screen. `Look` steps observe the screen at that point of the
+// script without acting; they must only record what they see (assertions come afterwards).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/api/platform.h"
+
+namespace conformance {
+
+enum class Button { left, right };
+
+// Pick the menu entry at a path of captions (with or without '&') or "#n" (n-th shown item).
+struct Pick {
+    std::vector<std::string> path;
+};
+// Close the open menu, every level, without a choice.
+struct Dismiss {};
+// A mouse click at a screen point.
+struct ClickAt {
+    int x = 0;
+    int y = 0;
+    Button button = Button::left;
+};
+// Characters typed at the focused control ('\t' is Tab, '\n' Enter).
+struct Type {
+    std::string text;
+};
+// A key: "Enter", "Esc", "Tab", "Shift+Tab", "Up", "Down", "Alt+<letter>".
+struct Press {
+    std::string key;
+};
+// A click on the open dialog's control named by id ("1008") or text ("&Next" or "Next").
+struct ClickControl {
+    std::string text_or_id;
+};
+// Answer the message box that is open with this button (IDOK, ...); its text and caption
+// are recorded (message_boxes()).
+struct AnswerMessageBox {
+    int result = win16::IDOK;
+};
+// Observe the screen here.
+struct Look {
+    std::function<void()> callback;
+};
+
+using Step = std::variant<Pick, Dismiss, ClickAt, Type, Press, ClickControl, AnswerMessageBox, Look>;
+
+// Per test: a clean window system (the sim is reset; on Win32 nothing is left open).
+void start_test();
+// Runs `operation` (an Action assignment, opening an editor) while the user performs the
+// steps. Answers the problems of the run: steps that could not be performed, a modal loop
+// that was still waiting when the script had run out (it was then closed as by Escape).
+std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std::function<void()>& operation);
+
+// The menus open now, top menu first, in screen pixels (in a Look).
+std::vector<win16::RECT> open_menus();
+// The menus that were open when the last menu closed, top menu first.
+std::vector<win16::RECT> last_menus();
+// True while a pop-up menu is open.
+bool menu_open();
+
+// The innermost open dialog, or null (in a Look).
+win16::HWND open_dialog();
+// The id of the control that has the keyboard focus in the open dialog, or 0 (in a Look).
+int focused_control_id();
+
+struct MessageBoxSeen {
+    std::string text;
+    std::string caption;
+};
+// Every message box answered since start_test, oldest first.
+std::vector<MessageBoxSeen> message_boxes();
+
+// A window's client area as it is on the screen now (in a Look); COLORREF values.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> colors;  // row by row, top row first
+    std::uint32_t at(int x, int y) const { return colors[static_cast<std::size_t>(y) * width + x]; }
+};
+std::optional<Pixels> client_pixels(win16::HWND hwnd);
+
+// The backend's name for messages: "sim" or "win32".
+const char* backend_name();
+
+} // namespace conformance

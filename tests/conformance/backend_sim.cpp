@@ -1,0 +1,103 @@
+// The conformance backend on the headless sim: steps become the sim's scripted actions,
+// observations read the sim's inspection interfaces.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sim/dialog_inspect.h"
+#include "platform/sim/gdi_inspect.h"
+#include "platform/sim/input.h"
+#include "platform/sim/menu_inspect.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/backend.h"
+
+namespace conformance {
+namespace {
+
+std::vector<win16::RECT> rects_of(const std::vector<sim::CascadePlacement>& placement)
+{
+    std::vector<win16::RECT> rects;
+    for (const sim::CascadePlacement& level : placement)
+        rects.push_back(level.rect);
+    return rects;
+}
+
+sim::Action to_action(const Step& step)
+{
+    return std::visit(
+        [](const auto& s) -> sim::Action {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, Pick>)
+                return sim::PickPath { s.path };
+            else if constexpr (std::is_same_v<T, Dismiss>)
+                return sim::Dismiss {};
+            else if constexpr (std::is_same_v<T, ClickAt>)
+                return sim::ClickPoint { s.x, s.y, s.button == Button::left ? sim::MouseButton::left : sim::MouseButton::right };
+            else if constexpr (std::is_same_v<T, Type>)
+                return sim::TypeText { s.text };
+            else if constexpr (std::is_same_v<T, Press>)
+                return sim::Key { s.key };
+            else if constexpr (std::is_same_v<T, ClickControl>)
+                return sim::ClickControl { s.text_or_id };
+            else if constexpr (std::is_same_v<T, AnswerMessageBox>)
+                return sim::AnswerMessageBox { s.result };
+            else
+                return sim::Observe { "look", s.callback };
+        },
+        step);
+}
+
+} // namespace
+
+void start_test() { sim::reset(); }
+
+std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std::function<void()>& operation)
+{
+    sim::clear_failures();
+    for (const Step& step : steps)
+        sim::queue_action(to_action(step));
+    operation();
+    std::vector<std::string> problems = sim::failures();
+    if (sim::pending_actions() > 0)
+        problems.push_back(std::to_string(sim::pending_actions()) + " steps were left over, first " + sim::describe(*sim::peek_action()));
+    sim::clear_actions();
+    sim::clear_failures();
+    return problems;
+}
+
+std::vector<win16::RECT> open_menus() { return rects_of(sim::open_menu_placement()); }
+
+std::vector<win16::RECT> last_menus()
+{
+    const sim::TrackRecord* record = sim::last_track();
+    return record ? rects_of(record->placement) : std::vector<win16::RECT> {};
+}
+
+bool menu_open() { return sim::menu_tracking(); }
+
+win16::HWND open_dialog() { return sim::open_dialog(); }
+
+int focused_control_id()
+{
+    win16::HWND focus = win16::GetFocus();
+    return focus ? win16::GetDlgCtrlID(focus) : 0;
+}
+
+std::vector<MessageBoxSeen> message_boxes()
+{
+    std::vector<MessageBoxSeen> seen;
+    for (const sim::MessageBoxRecord& record : sim::message_boxes())
+        seen.push_back({ record.text, record.caption });
+    return seen;
+}
+
+std::optional<Pixels> client_pixels(win16::HWND hwnd)
+{
+    std::optional<sim::PixelImage> image = sim::window_pixels(hwnd);
+    if (!image)
+        return std::nullopt;
+    return Pixels { image->width, image->height, image->pixels };
+}
+
+const char* backend_name() { return "sim"; }
+
+} // namespace conformance

@@ -1,0 +1,222 @@
+// The run-time pop-up on both backends: where the menu and its submenu open on a 640 x 480
+// screen, the flags the properties give (alignment, mouse button), the click region, and
+// Click raised only after the menu has closed.
+#include <algorithm>
+
+#include "tests/conformance/conformance_fixture.h"
+
+namespace conformance {
+namespace {
+
+// The platform's menu metrics on its default font, measured: entries 16 pixels high,
+// separators 9, a 3-pixel frame; a submenu overlaps its parent by 4 pixels on the right
+// and by 3 when it opens to the left.
+constexpr int kEntry = 16;
+constexpr int kSeparator = 9;
+constexpr int kFrame = 3;
+constexpr int kOverlapRight = 4;
+constexpr int kOverlapLeft = 3;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kTwipsPerPixel = 15;
+
+const std::vector<Entry> kFlatMenu = {
+    { 0, "&Open", "mnuOpen" },
+    { 0, "&Save", "mnuSave" },
+    { 0, "E&xit", "mnuExit" },
+};
+
+// "More" is the fourth row: two entries and a separator stand above it.
+const std::vector<Entry> kCascade = {
+    { 0, "One", "mnuOne" },
+    { 0, "Two", "mnuTwo" },
+    { 0, "-", "mnuBar" },
+    { 0, "More", "mnuMore" },
+    { 1, "Sub one", "mnuSubOne" },
+    { 1, "Sub two", "mnuSubTwo" },
+};
+constexpr int kMoreTop = kFrame + 2 * kEntry + kSeparator;  // from the top menu's top
+
+int width(const win16::RECT& r) { return r.right - r.left; }
+int height(const win16::RECT& r) { return r.bottom - r.top; }
+
+class PopupTest : public ConformanceTest {
+protected:
+    host::Control menu_at(const std::vector<Entry>& entries, int x, int y, int alignment = 0, int mouse_button = 0)
+    {
+        host::Control control = add_tarvik(entries);
+        set(control, "MenuX", x * kTwipsPerPixel);
+        set(control, "MenuY", y * kTwipsPerPixel);
+        set(control, "MenuAlignment", alignment);
+        set(control, "MouseButton", mouse_button);
+        return control;
+    }
+};
+
+// The top menu: the point is its top-left, top-centre or top-right corner; a menu that
+// would cross an edge is shifted to touch it.
+struct PlacementRow {
+    const char* label;
+    int alignment;  // MenuAlignment: 0 left, 1 right, 2 centred
+    int x;
+    int y;
+};
+const PlacementRow kPlacementRows[] = {
+    { "left aligned", 0, 200, 100 },
+    { "right aligned", 1, 200, 100 },
+    { "centred", 2, 200, 100 },
+    { "left aligned across the right and bottom edges", 0, 630, 470 },
+    { "right aligned across the left edge", 1, 5, 5 },
+    { "centred across the right edge", 2, 635, 50 },
+};
+
+TEST_F(PopupTest, TopMenuPlacement)
+{
+    for (const PlacementRow& row : kPlacementRows) {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
+        host::Control control = menu_at(kFlatMenu, row.x, row.y, row.alignment);
+        std::vector<win16::RECT> seen;
+        show_menu(control, { Look { [&] { seen = open_menus(); } }, Dismiss {} });
+        ASSERT_EQ(seen.size(), 1u);
+        const win16::RECT& r = seen[0];
+        const int w = width(r);
+        int left = row.alignment == 0 ? row.x : row.alignment == 1 ? row.x - w : row.x - w / 2;
+        left = std::clamp(left, 0, kScreenWidth - w);
+        const int top = std::clamp(row.y, 0, kScreenHeight - height(r));
+        EXPECT_EQ(r.left, left) << describe(r);
+        EXPECT_EQ(r.top, top) << describe(r);
+        EXPECT_EQ(height(r), 2 * kFrame + 3 * kEntry) << describe(r);
+        EXPECT_TRUE(clicks().empty());
+        form().remove_control(control);
+    }
+}
+
+// A submenu opens beside its entry, overlapping the parent; at the right edge it opens to
+// the left of the parent; at the bottom it is moved up to end at its entry's bottom plus the
+// frame.
+struct SubmenuRow {
+    const char* label;
+    int x;
+    int y;
+    bool opens_left;
+    bool moved_up;
+};
+const SubmenuRow kSubmenuRows[] = {
+    { "room on the right and below", 100, 100, false, false },
+    { "at the right edge", 560, 100, true, false },
+    { "at the bottom edge", 100, 417, false, true },
+    { "at the bottom right corner", 579, 417, true, true },
+};
+
+TEST_F(PopupTest, SubmenuPlacement)
+{
+    for (const SubmenuRow& row : kSubmenuRows) {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
+        host::Control control = menu_at(kCascade, row.x, row.y);
+        const std::size_t before = clicks().size();
+        show_menu(control, { Pick { { "More", "Sub two" } } });
+        std::vector<win16::RECT> seen = last_menus();
+        ASSERT_EQ(seen.size(), 2u);
+        const win16::RECT& parent = seen[0];
+        const win16::RECT& sub = seen[1];
+        EXPECT_EQ(parent.left, std::min(row.x, kScreenWidth - width(parent))) << describe(parent);
+        if (row.opens_left)
+            EXPECT_EQ(sub.right, parent.left + kOverlapLeft) << "parent " << describe(parent) << ", submenu " << describe(sub);
+        else
+            EXPECT_EQ(sub.left, parent.right - kOverlapRight) << "parent " << describe(parent) << ", submenu " << describe(sub);
+        const int entry_top = parent.top + kMoreTop;
+        if (row.moved_up)
+            EXPECT_EQ(sub.bottom, entry_top + kEntry + kFrame) << "parent " << describe(parent) << ", submenu " << describe(sub);
+        else
+            EXPECT_EQ(sub.top, entry_top - kFrame) << "parent " << describe(parent) << ", submenu " << describe(sub);
+        EXPECT_EQ(height(sub), 2 * kFrame + 2 * kEntry) << describe(sub);
+        ASSERT_EQ(clicks().size(), before + 1);
+        EXPECT_EQ(clicks().back().index, 5);
+        EXPECT_EQ(clicks().back().command, "mnuSubTwo");
+        form().remove_control(control);
+    }
+}
+
+// A pick raises Click after TrackPopupMenu has returned, with the entry's index and name.
+TEST_F(PopupTest, ClickComesAfterTheMenuHasClosed)
+{
+    host::Control control = menu_at(kFlatMenu, 200, 100);
+    set(control, "MenuIndex", 2);
+    show_menu(control, { Pick { { "Save" } } });
+    ASSERT_EQ(clicks().size(), 1u);
+    EXPECT_EQ(clicks()[0].index, 1);
+    EXPECT_EQ(clicks()[0].command, "mnuSave");
+    EXPECT_FALSE(clicks()[0].menu_was_open) << "Click ran while the menu was still open";
+    EXPECT_EQ(get_number(control, "MenuIndex"), 2) << "a pick leaves MenuIndex alone";
+
+    show_menu(control, { Dismiss {} });
+    EXPECT_EQ(clicks().size(), 1u) << "a dismissed menu raises no Click";
+}
+
+// MouseButton: a right click on an entry picks it only when the menu tracks the right
+// button; otherwise it is ignored and the menu stays open.
+struct ButtonRow {
+    const char* label;
+    int mouse_button;
+    bool right_click_picks;
+};
+const ButtonRow kButtonRows[] = {
+    { "left-button menu", 0, false },
+    { "right-button menu", 1, true },
+};
+
+TEST_F(PopupTest, RightClickOnAnEntry)
+{
+    for (const ButtonRow& row : kButtonRows) {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
+        host::Control control = menu_at(kFlatMenu, 200, 100, /*alignment=*/0, row.mouse_button);
+        const int first_entry_y = 100 + kFrame + kEntry / 2;
+        bool still_open = false;
+        std::vector<Step> steps = { ClickAt { 220, first_entry_y, Button::right } };
+        if (!row.right_click_picks)
+            steps.insert(steps.end(), { Look { [&] { still_open = menu_open(); } }, Dismiss {} });
+        const std::size_t before = clicks().size();
+        show_menu(control, steps);
+        if (row.right_click_picks) {
+            ASSERT_EQ(clicks().size(), before + 1);
+            EXPECT_EQ(clicks().back().command, "mnuOpen");
+        } else {
+            EXPECT_TRUE(still_open) << "the right click closed the menu";
+            EXPECT_EQ(clicks().size(), before);
+        }
+    }
+}
+
+// UseClickRegion: a click inside the rectangle (screen pixels, given in twips) leaves the
+// menu open; a click outside it closes the menu without a choice.
+TEST_F(PopupTest, ClickRegionKeepsTheMenuOpen)
+{
+    host::Control control = menu_at(kFlatMenu, 200, 100);
+    set(control, "UseClickRegion", -1);
+    set(control, "ClickLeft", 400 * kTwipsPerPixel);
+    set(control, "ClickTop", 300 * kTwipsPerPixel);
+    set(control, "ClickRight", 560 * kTwipsPerPixel);
+    set(control, "ClickBottom", 420 * kTwipsPerPixel);
+    bool open_after_inside = false;
+    bool open_after_outside = true;
+    show_menu(control, {
+        ClickAt { 480, 360 },
+        Look { [&] { open_after_inside = menu_open(); } },
+        ClickAt { 600, 460 },
+    });
+    open_after_outside = menu_open();
+    EXPECT_TRUE(open_after_inside) << "a click inside the region closed the menu";
+    EXPECT_FALSE(open_after_outside);
+    EXPECT_TRUE(clicks().empty());
+}
+
+TEST_F(PopupTest, ClickOutsideWithoutRegionClosesTheMenu)
+{
+    host::Control control = menu_at(kFlatMenu, 200, 100);
+    show_menu(control, { ClickAt { 480, 360 } });
+    EXPECT_FALSE(menu_open());
+    EXPECT_TRUE(clicks().empty());
+}
+
+} // namespace
+} // namespace conformance

@@ -1,0 +1,375 @@
+// The conformance backend on real Win32 under Wine. The operation runs on the test's thread,
+// which blocks in the platform's modal loops (TrackPopupMenu, DialogBoxParam, MessageBox); a
+// helper thread plays the user: it waits until what a step needs is on the screen, acts
+// through SendInput and records what it saw. When the script has run out while a modal loop
+// still waits, the helper closes it (Escape, IDCANCEL) and reports it, as the sim does.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "support/desktop.h"
+#include "tests/conformance/backend.h"
+
+namespace conformance {
+namespace {
+
+using namespace wine_tests;
+
+constexpr UINT kMenuGetHandle = 0x01E1;  // MN_GETHMENU
+
+std::mutex s_lock;
+std::vector<win16::RECT> s_last_menus;  // the open menus when a step last closed a menu
+std::vector<MessageBoxSeen> s_boxes;
+DWORD s_ui_thread = 0;
+
+win16::RECT api_rect(const RECT& r) { return { r.left, r.top, r.right, r.bottom }; }
+
+std::vector<win16::RECT> current_menu_rects()
+{
+    std::vector<win16::RECT> rects;
+    for (const RECT& r : window_rects(menu_windows()))
+        rects.push_back(api_rect(r));
+    return rects;
+}
+
+void remember_menus()
+{
+    std::vector<win16::RECT> rects = current_menu_rects();
+    std::lock_guard<std::mutex> guard(s_lock);
+    s_last_menus = rects;
+}
+
+bool click_rect_centre(const RECT& r, MouseButton button = MouseButton::left)
+{
+    click_at((r.left + r.right) / 2, (r.top + r.bottom) / 2, button);
+    return true;
+}
+
+// The item of a menu window named by a caption (with or without '&') or "#n".
+int find_item(HMENU menu, const std::string& step)
+{
+    const int count = ::GetMenuItemCount(menu);
+    if (step.size() > 1 && step[0] == '#') {
+        int n = std::atoi(step.c_str() + 1);
+        return n < count ? n : -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, win16::MF_BYPOSITION);
+        if (text == step || without_mnemonics(text) == without_mnemonics(step))
+            return i;
+    }
+    return -1;
+}
+
+class User {
+public:
+    explicit User(const std::vector<Step>& steps) : m_steps(steps) { }
+
+    void run()
+    {
+        for (std::size_t i = 0; i < m_steps.size(); ++i) {
+            if (!perform(m_steps[i])) {
+                m_problems.push_back("step " + std::to_string(i + 1) + " (" + describe(m_steps[i]) + ") could not be performed");
+                break;
+            }
+        }
+        close_what_is_left();
+    }
+
+    void operation_returned() { m_operation_done = true; }
+    const std::vector<std::string>& problems() const { return m_problems; }
+
+private:
+    static std::string describe(const Step& step)
+    {
+        return std::visit(
+            [](const auto& s) -> std::string {
+                using T = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<T, Pick>) {
+                    std::string path;
+                    for (const std::string& p : s.path)
+                        path += (path.empty() ? "" : " > ") + p;
+                    return "pick " + path;
+                } else if constexpr (std::is_same_v<T, Dismiss>) {
+                    return "dismiss";
+                } else if constexpr (std::is_same_v<T, ClickAt>) {
+                    return "click at " + std::to_string(s.x) + "," + std::to_string(s.y);
+                } else if constexpr (std::is_same_v<T, Type>) {
+                    return "type \"" + s.text + "\"";
+                } else if constexpr (std::is_same_v<T, Press>) {
+                    return "press " + s.key;
+                } else if constexpr (std::is_same_v<T, ClickControl>) {
+                    return "click control " + s.text_or_id;
+                } else if constexpr (std::is_same_v<T, AnswerMessageBox>) {
+                    return "answer message box with " + std::to_string(s.result);
+                } else {
+                    return "look";
+                }
+            },
+            step);
+    }
+
+    bool wait_for_menu() { return wait_until([] { return !menu_windows().empty(); }); }
+    bool wait_for_dialog() { return wait_until([] { return top_dialog() != nullptr; }); }
+
+    bool perform(const Step& step)
+    {
+        return std::visit([this](const auto& s) { return act(s); }, step);
+    }
+
+    bool act(const Pick& pick)
+    {
+        if (!wait_for_menu())
+            return false;
+        for (std::size_t level = 0; level < pick.path.size(); ++level) {
+            if (!wait_until([&] { return menu_windows().size() > level; }, 3000))
+                return false;
+            HWND window = menu_windows()[level];
+            auto menu = reinterpret_cast<HMENU>(::SendMessageA(window, kMenuGetHandle, 0, 0));
+            int item = find_item(menu, pick.path[level]);
+            RECT r {};
+            if (item < 0 || !::GetMenuItemRect(nullptr, menu, static_cast<UINT>(item), &r))
+                return false;
+            const bool last = level + 1 == pick.path.size();
+            if (last)
+                remember_menus();
+            click_rect_centre(r);
+            if (last)
+                return wait_until([] { return menu_windows().empty(); }, 3000);
+        }
+        return true;
+    }
+
+    bool act(const Dismiss&)
+    {
+        if (!wait_for_menu())
+            return false;
+        remember_menus();
+        for (int i = 0; i < 6 && !menu_windows().empty(); ++i)
+            tap_key(VK_ESCAPE);
+        return wait_until([] { return menu_windows().empty(); }, 2000);
+    }
+
+    bool act(const ClickAt& click)
+    {
+        if (!menu_windows().empty())
+            remember_menus();
+        click_at(click.x, click.y, click.button == Button::left ? MouseButton::left : MouseButton::right);
+        return true;
+    }
+
+    bool act(const Type& type)
+    {
+        if (!wait_for_dialog())
+            return false;
+        type_text(type.text);
+        return true;
+    }
+
+    bool act(const Press& press)
+    {
+        if (!wait_until([] { return top_dialog() != nullptr || !menu_windows().empty(); }))
+            return false;
+        if (!menu_windows().empty())
+            remember_menus();
+        bool known = press_named_key(press.key);
+        settle();
+        return known;
+    }
+
+    bool act(const ClickControl& click)
+    {
+        if (!wait_for_dialog())
+            return false;
+        HWND dialog = top_dialog();
+        std::string name = click.text_or_id;
+        int line = -1;
+        if (auto hash = name.find('#'); hash != std::string::npos) {
+            line = std::atoi(name.c_str() + hash + 1);
+            name = name.substr(0, hash);
+        }
+        HWND control = nullptr;
+        char* end = nullptr;
+        long id = std::strtol(name.c_str(), &end, 10);
+        if (!name.empty() && *end == 0) {
+            control = ::GetDlgItem(dialog, static_cast<int>(id));
+        } else {
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                char text[128] = {};
+                ::GetWindowTextA(child, text, sizeof text);
+                if (text == name || without_mnemonics(text) == without_mnemonics(name)) {
+                    control = child;
+                    break;
+                }
+            }
+        }
+        if (control == nullptr)
+            return false;
+        RECT r {};
+        if (line >= 0) {
+            if (::SendMessageA(control, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r)) == -1)
+                return false;
+            ::MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        } else {
+            ::GetWindowRect(control, &r);
+        }
+        return click_rect_centre(r);
+    }
+
+    bool act(const AnswerMessageBox& answer)
+    {
+        if (!wait_until([] { return owned_dialog() != nullptr; }))
+            return false;
+        settle();
+        HWND box = owned_dialog();
+        MessageBoxSeen seen;
+        char text[512] = {};
+        ::GetWindowTextA(box, text, sizeof text);
+        seen.caption = text;
+        // The message is the longest text of the box's static controls.
+        for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char class_name[32] = {};
+            ::GetClassNameA(child, class_name, sizeof class_name);
+            text[0] = 0;
+            ::GetWindowTextA(child, text, sizeof text);
+            if (lstrcmpiA(class_name, "Static") == 0 && std::strlen(text) > seen.text.size())
+                seen.text = text;
+        }
+        {
+            std::lock_guard<std::mutex> guard(s_lock);
+            s_boxes.push_back(seen);
+        }
+        HWND button = ::GetDlgItem(box, answer.result);
+        RECT r {};
+        if (button != nullptr && ::GetWindowRect(button, &r))
+            click_rect_centre(r);
+        else
+            ::PostMessageA(box, win16::WM_COMMAND, static_cast<WPARAM>(answer.result), 0);
+        return wait_until([box] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 3000);
+    }
+
+    bool act(const Look& look)
+    {
+        settle(150);
+        if (look.callback)
+            look.callback();
+        return true;
+    }
+
+    // The script has run out: give the operation a moment to return, then close whatever
+    // modal loop still waits, as the sim does with an empty script.
+    void close_what_is_left()
+    {
+        if (wait_until([this] { return m_operation_done.load(); }, 2000))
+            return;
+        m_problems.push_back("the input script is empty, but a modal loop still waits");
+        for (int round = 0; round < 40 && !m_operation_done; ++round) {
+            if (!menu_windows().empty()) {
+                tap_key(VK_ESCAPE);
+            } else if (HWND dialog = top_dialog()) {
+                ::PostMessageA(dialog, win16::WM_COMMAND, win16::IDCANCEL, 0);
+            }
+            settle(150);
+        }
+    }
+
+    std::vector<Step> m_steps;
+    std::vector<std::string> m_problems;
+    std::atomic<bool> m_operation_done { false };
+};
+
+} // namespace
+
+void start_test()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    s_last_menus.clear();
+    s_boxes.clear();
+}
+
+std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std::function<void()>& operation)
+{
+    s_ui_thread = ::GetCurrentThreadId();
+    User user(steps);
+    std::thread thread([&user] { user.run(); });
+    operation();
+    user.operation_returned();
+    thread.join();
+    return user.problems();
+}
+
+std::vector<win16::RECT> open_menus() { return current_menu_rects(); }
+
+std::vector<win16::RECT> last_menus()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_last_menus;
+}
+
+bool menu_open() { return !menu_windows().empty(); }
+
+win16::HWND open_dialog()
+{
+    HWND box = owned_dialog();
+    HWND dialog = top_dialog();
+    if (box != nullptr && dialog == box)
+        dialog = ::GetWindow(box, GW_OWNER);
+    return win32::api(dialog);
+}
+
+int focused_control_id()
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(s_ui_thread, &info) || info.hwndFocus == nullptr)
+        return 0;
+    return ::GetDlgCtrlID(info.hwndFocus);
+}
+
+std::vector<MessageBoxSeen> message_boxes()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_boxes;
+}
+
+std::optional<Pixels> client_pixels(win16::HWND hwnd)
+{
+    HWND window = win32::sys(hwnd);
+    RECT client {};
+    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return std::nullopt;
+    Pixels pixels;
+    pixels.width = client.right;
+    pixels.height = client.bottom;
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(window);
+    HBITMAP section = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(memory, section);
+    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, win16::SRCCOPY);
+    ::GdiFlush();
+    const auto* bgra = static_cast<const std::uint32_t*>(bits);
+    pixels.colors.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (std::size_t i = 0; i < pixels.colors.size(); ++i) {
+        std::uint32_t v = bgra[i];
+        pixels.colors[i] = ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
+    }
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(section);
+    ::ReleaseDC(window, screen);
+    return pixels;
+}
+
+const char* backend_name() { return "win32"; }
+
+} // namespace conformance

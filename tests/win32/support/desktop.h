@@ -1,0 +1,40 @@
+// The Wine desktop as a user sees it, from any thread: this process's open menus and
+// dialogs, and input through SendInput (mouse clicks, keys, typed text).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32.h"
+
+namespace wine_tests {
+
+// Visible top-level windows of this process with that class, topmost first.
+std::vector<HWND> visible_windows(const char* class_name);
+// The open pop-up menu windows, the top menu first.
+std::vector<HWND> menu_windows();
+std::vector<RECT> window_rects(const std::vector<HWND>& windows);
+// The topmost dialog (class #32770) of this process, or null.
+HWND top_dialog();
+// A dialog owned by another dialog (a message box over the design dialog), or null.
+HWND owned_dialog();
+
+// Waits, polling, until the condition holds; false when the time ran out.
+bool wait_until(const std::function<bool()>& condition, int milliseconds = 5000);
+// Lets the user-interface thread handle what was just sent.
+void settle(int milliseconds = 80);
+
+enum class MouseButton { left, right };
+void click_at(int x, int y, MouseButton button = MouseButton::left);
+// A key with modifiers held around it.
+void tap_key(WORD virtual_key, bool shift = false, bool control = false, bool alt = false);
+// A key by name: "Enter", "Esc", "Tab", "Shift+Tab", "Up", "Alt+C", ... False when unknown.
+bool press_named_key(const std::string& name);
+// Typed characters: '\t' is Tab, '\n' and '\r' are Enter.
+void type_text(const std::string& text);
+
+// "Ca&ption:" -> "Caption:" ("&&" stays one '&').
+std::string without_mnemonics(const std::string& text);
+
+} // namespace wine_tests
