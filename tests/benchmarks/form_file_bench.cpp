@@ -1,0 +1,166 @@
+// Saving and loading a form whose Tarvik control holds 667 entries, through the host and the
+// loaded module, beside writing and reading the same number of bytes to and from one file
+// directly (fopen, fwrite or fread, fclose). The host writes the form text and the binary
+// file beside it, each under a temporary name renamed into place. The same form with an
+// empty menu shows what the form costs without the entries.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "control/control_data.h"
+#include "host/program.h"
+#include "platform/sim/sim.h"
+#include "tests/benchmarks/bench_support.h"
+#include "tests/benchmarks/menu_plan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Files {
+    fs::path folder = fs::temp_directory_path() / ("tarvik-bench-" + std::to_string(getpid()));
+    Files() { fs::create_directories(folder); }
+    ~Files()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::string path(const char* name) const { return (folder / name).string(); }
+};
+
+struct DesignProgram {
+    std::optional<host::Host> host;
+    host::Form* form = nullptr;
+    std::string error;
+
+    explicit DesignProgram(int entries)
+    {
+        sim::reset();
+        host.emplace(host::Environment::design);
+        if (host::Status status = host->load_module(TARVIK_MODULE_PATH); !status) {
+            error = status.message;
+            return;
+        }
+        form = &host->new_form("Form1", host::Mode::design);
+        auto added = form->add_control("Tarvik", "Tarvik1");
+        if (!added) {
+            error = added.error();
+            return;
+        }
+        if (entries > 0) {
+            auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(added->hctl()));
+            record->menuList = bench::list_block(bench::shaped_list(bench::MenuShape::flat, entries));
+        }
+    }
+    ~DesignProgram()
+    {
+        host.reset();
+        sim::reset();
+    }
+};
+
+std::uintmax_t size_of(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
+bool write_file(const std::string& path, const std::vector<char>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool read_file(const std::string& path, std::vector<char>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    return read;
+}
+
+// Saves once and answers the bytes the two files hold together, or 0 when the entries are
+// not all in them.
+std::size_t saved_bytes(DesignProgram& program, const Files& files, int entries)
+{
+    const std::string frm = files.path("Form1.frm");
+    if (!program.form->save(frm))
+        return 0;
+    const std::uintmax_t frx = size_of(files.path("Form1.frx"));
+    if (frx < static_cast<std::uintmax_t>(entries) * sizeof(tarvik::MenuItem))
+        return 0;
+    return static_cast<std::size_t>(size_of(frm) + frx);
+}
+
+void save(benchmark::State& state, int entries)
+{
+    DesignProgram program(entries);
+    Files files;
+    const std::size_t bytes = program.error.empty() ? saved_bytes(program, files, entries) : 0;
+    if (bytes == 0) {
+        state.SkipWithError(program.error.empty() ? "the form was not saved with its entries" : program.error.c_str());
+        return;
+    }
+    const std::string frm = files.path("Form1.frm");
+    const std::string direct = files.path("direct.bin");
+    const std::vector<char> data(bytes, 'x');
+    bool failed = false;
+    auto through_host = [&] { return bench::timed([&] { failed |= !program.form->save(frm); }); };
+    auto directly = [&] { return bench::timed([&] { failed |= !write_file(direct, data); }); };
+    bench::alternate(state, "host", through_host, "direct", directly);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    if (failed)
+        state.SkipWithError("a write failed");
+}
+
+void load(benchmark::State& state, int entries)
+{
+    DesignProgram program(entries);
+    Files files;
+    const std::size_t bytes = program.error.empty() ? saved_bytes(program, files, entries) : 0;
+    if (bytes == 0) {
+        state.SkipWithError(program.error.empty() ? "the form was not saved with its entries" : program.error.c_str());
+        return;
+    }
+    const std::string frm = files.path("Form1.frm");
+    const std::string direct = files.path("direct.bin");
+    std::vector<char> data(bytes, 'x');
+    bool failed = !write_file(direct, data);
+    auto through_host = [&] {
+        host::Form* loaded = nullptr;
+        const double seconds = bench::timed([&] {
+            auto result = program.host->load_form(frm, host::Mode::design);
+            loaded = result ? result.value() : nullptr;
+        });
+        failed |= loaded == nullptr || loaded->controls().size() != 1;
+        if (loaded)
+            program.host->close_form(*loaded);
+        return seconds;
+    };
+    auto directly = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
+    bench::alternate(state, "host", through_host, "direct", directly);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    if (failed)
+        state.SkipWithError("a read failed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int entries : { tarvik::MAX_MENU_ITEMS, 0 }) {
+        const std::string suffix = "/" + std::to_string(entries);
+        benchmark::RegisterBenchmark(("form/save" + suffix).c_str(), save, entries)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("form/load" + suffix).c_str(), load, entries)->Unit(benchmark::kMicrosecond);
+    }
+    return bench::run_benchmarks(argc, argv);
+}

@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Writes docs/BENCHMARKS.md from the results of scripts/bench.sh.
+
+Reads the Google Benchmark JSON files of the native run (the median of the repetitions of
+every figure) and the JSON lines of the Wine harness, and writes one table per question:
+each figure, what it is compared with, the ratio, the goal and whether the run met it.
+
+    report.py --results DIR --wine FILE --wine-status TEXT --machine FILE --command TEXT --out FILE
+"""
+import argparse
+import datetime
+import glob
+import json
+import os
+import sys
+
+# Every row of the report: the benchmark, the counters of its two sides, how the ratio reads,
+# and the goal (a bound on a value derived from the ratio) or None.
+#   value: "overhead" -> ratio - 1 as a percentage; "ratio" -> the ratio itself
+#   goal:  (comparison, bound) with comparison "<=" or ">="
+ROWS = {
+    "build": [
+        # name, label, side a, side b, value, goal
+        ("build/flat", "flat: 667 entries at level 0 (1 menu)", "builder", "bare", "overhead", ("<=", 20.0)),
+        ("build/deep30", "30 levels deep: levels 0..29 repeated (645 menus)", "builder", "bare", "overhead", ("<=", 20.0)),
+        ("build/alternating", "alternating: levels 0, 1, 0, 1, ... (334 menus)", "builder", "bare", "overhead", ("<=", 20.0)),
+    ],
+    "property": [
+        ("property/round_trip", "get MenuItems + set MenuIndex", "host", "bare", "ratio", None),
+    ],
+    "validate": [
+        ("validate/100", "100 entries", "pairwise", "sorted", "ratio", None),
+        ("validate/333", "333 entries", "pairwise", "sorted", "ratio", None),
+        ("validate/667", "667 entries", "pairwise", "sorted", "ratio", (">=", 50.0)),
+    ],
+    "form": [
+        ("form/save/667", "save, 667 entries", "host", "direct", "ratio", ("<=", 3.0)),
+        ("form/load/667", "load, 667 entries", "host", "direct", "ratio", ("<=", 3.0)),
+        ("form/save/0", "save, empty menu (for comparison)", "host", "direct", "ratio", None),
+        ("form/load/0", "load, empty menu (for comparison)", "host", "direct", "ratio", None),
+    ],
+    "dialog": [
+        ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL", "fill", "bare", "ratio", None),
+        ("dialog/keystroke", "one keystroke's commit vs bare LB_DELETESTRING + LB_INSERTSTRING + LB_SETCURSEL", "keystroke", "bare", "ratio", None),
+        ("dialog/ok", "OK (build and validate) before the change vs now: ratio = speed-up", "pairwise_ok", "ok", "ratio", None),
+        ("dialog/ok_parts", "OK's two parts: BUILDLIST vs VALIDATEMENU", "build", "validate", "ratio", None),
+    ],
+}
+WINE_ROWS = [
+    ("build/flat", "flat (1 menu)", ("<=", 5.0)),
+    ("build/deep30", "30 levels deep (645 menus)", ("<=", 5.0)),
+    ("build/alternating", "alternating (334 menus)", ("<=", 5.0)),
+]
+
+# Why a goal is missed, from a profile (perf record) of the benchmark taken while it was
+# written; shown only when the run misses the goal. The figures quoted are the run's own.
+MISSED_NOTES = {
+    "form/load/667": (
+        "Loading is not within 3 times of reading the bytes. Reading the {bytes} bytes from a file in the "
+        "page cache into a buffer that exists takes {direct}. The host's load does far more: the same form "
+        "with an empty menu takes {empty} ({empty_ratio} times that read): parsing the form text, making the "
+        "form window, the control instance and its window. The 667 entries add {entries_cost}. In a profile "
+        "(perf) of this benchmark, about a third of the load went to copying the property's bytes (the host "
+        "reads the binary file in 4 KB steps into a growing vector, copies the property's bytes out of it and "
+        "again into the control's read session) and about a third to the sim heap's GlobalAlloc of the 65 KB "
+        "list block, which fills every new block and so touches fresh pages (page faults); the control itself "
+        "makes two VBReadFormFile calls. Both costs lie outside the control and the benchmarks (the host's "
+        "form loading and the sim heap); reading the binary file once and handing the control a view of the "
+        "bytes instead of copies would remove most of the first."
+    ),
+    "form/save/667": (
+        "Saving is not within 3 times of writing the bytes: the host writes two files, each under a "
+        "temporary name that is then renamed into place (so that a failed save leaves the old files), "
+        "where the direct write opens, writes and closes one file."
+    ),
+}
+
+
+def load_native(results_dir):
+    figures = {}
+    context = None
+    for path in sorted(glob.glob(os.path.join(results_dir, "*.json"))):
+        with open(path) as f:
+            data = json.load(f)
+        context = context or data.get("context")
+        for b in data.get("benchmarks", []):
+            if b.get("aggregate_name") != "median":
+                continue
+            if b.get("error_occurred"):
+                figures[b["run_name"]] = {"error": b.get("error_message", "error")}
+                continue
+            figures[b["run_name"]] = b
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred") and b.get("run_name", b.get("name")) not in figures:
+                figures[b.get("run_name", b["name"])] = {"error": b.get("error_message", "error")}
+    return figures, context
+
+
+def load_wine(path):
+    figures = {}
+    if path and os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("{"):
+                    row = json.loads(line)
+                    figures[row["name"]] = row
+    return figures
+
+
+def duration(ns):
+    if ns is None:
+        return "-"
+    if ns >= 1e6:
+        return "%.2f ms" % (ns / 1e6)
+    if ns >= 1e3:
+        return "%.1f µs" % (ns / 1e3)
+    return "%.0f ns" % ns
+
+
+def goal_text(value_kind, goal):
+    if goal is None:
+        return "-"
+    comparison, bound = goal
+    if value_kind == "overhead":
+        return "overhead %s %g%%" % (comparison, bound)
+    return "ratio %s %g" % (comparison, bound)
+
+
+def judge(value, goal):
+    if goal is None:
+        return "-"
+    comparison, bound = goal
+    met = value <= bound if comparison == "<=" else value >= bound
+    return "met" if met else "**not met**"
+
+
+def native_table(figures, group):
+    lines = []
+    missed = []
+    rows = ROWS[group]
+    a_names = {r[2] for r in rows}
+    b_names = {r[3] for r in rows}
+    single = len(a_names) == 1 and len(b_names) == 1
+    a_head = rows[0][2] if single else "a"
+    b_head = rows[0][3] if single else "b"
+    lines.append("| figure | %s | %s | ratio | goal | result |" % (a_head, b_head))
+    lines.append("|---|---:|---:|---:|---|---|")
+    for name, label, a, b, kind, goal in rows:
+        f = figures.get(name)
+        if f is None or "error" in f:
+            why = f["error"] if f else "not run"
+            lines.append("| %s | - | - | - | %s | **no figure** (%s) |" % (label, goal_text(kind, goal), why))
+            if goal:
+                missed.append(name)
+            continue
+        ratio = f["ratio"]
+        a_cell = duration(f.get(a + "_ns"))
+        b_cell = duration(f.get(b + "_ns"))
+        if not single:
+            a_cell = "%s: %s" % (a, a_cell)
+            b_cell = "%s: %s" % (b, b_cell)
+        if kind == "overhead":
+            value = (ratio - 1) * 100
+            ratio_cell = "%.3f (overhead %+.1f%%)" % (ratio, value)
+        else:
+            value = ratio
+            ratio_cell = "%.2f" % ratio
+        verdict = judge(value, goal)
+        if verdict.startswith("**"):
+            missed.append(name)
+        lines.append("| %s | %s | %s | %s | %s | %s |" % (label, a_cell, b_cell, ratio_cell, goal_text(kind, goal), verdict))
+    return lines, missed
+
+
+def wine_table(figures, status):
+    lines = []
+    missed = []
+    if not figures:
+        lines.append("No figures under Wine in this run: %s" % status)
+        return lines, ["wine"]
+    lines.append("| figure | builder (median) | bare (median) | ratio | goal | result |")
+    lines.append("|---|---:|---:|---:|---|---|")
+    for name, label, goal in WINE_ROWS:
+        f = figures.get(name)
+        if f is None:
+            lines.append("| %s | - | - | - | %s | **no figure** |" % (label, goal_text("overhead", goal)))
+            missed.append(name)
+            continue
+        ratio = f["ratio"]
+        value = (ratio - 1) * 100
+        verdict = judge(value, goal)
+        if verdict.startswith("**"):
+            missed.append("wine " + name)
+        lines.append("| %s | %s | %s | %.3f (overhead %+.1f%%) | %s | %s |" % (
+            label, duration(f["builder_ns"]), duration(f["bare_ns"]), ratio, value, goal_text("overhead", goal), verdict))
+    rounds = next(iter(figures.values())).get("rounds")
+    lines.append("")
+    lines.append("Each figure is the median of %s rounds; a round builds the tree once by each side, in turns of order." % rounds)
+    return lines, missed
+
+
+def missed_note(name, figures):
+    text = MISSED_NOTES.get(name)
+    if text is None:
+        return None
+    f = figures.get(name, {})
+    empty = figures.get(name.replace("/667", "/0"), {})
+    direct_ns = f.get("direct_ns") or 0
+    empty_ns = empty.get("host_ns") or 0
+    values = {
+        "bytes": "{:,}".format(int(f.get("bytes", 0))),
+        "direct": duration(direct_ns),
+        "empty": duration(empty_ns),
+        "empty_ratio": "%.1f" % (empty_ns / direct_ns) if direct_ns else "-",
+        "entries_cost": duration((f.get("host_ns") or 0) - empty_ns),
+    }
+    return text.format(**values)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--wine", default="")
+    parser.add_argument("--wine-status", default="")
+    parser.add_argument("--machine", required=True)
+    parser.add_argument("--command", required=True)
+    parser.add_argument("--repetitions", default="")
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    figures, context = load_native(args.results)
+    wine = load_wine(args.wine)
+    with open(args.machine) as f:
+        machine = [line.rstrip("\n") for line in f if line.strip()]
+
+    out = []
+    out.append("# Benchmarks")
+    out.append("")
+    out.append("Written by `%s` on %s; do not edit by hand. Every figure below comes from that run." % (
+        args.command, datetime.datetime.now().strftime("%Y-%m-%d %H:%M")))
+    out.append("")
+    out.append("## Machine")
+    out.append("")
+    for line in machine:
+        out.append("- " + line)
+    if context:
+        out.append("- load average when the native run began: %s" % ", ".join("%.2f" % x for x in context.get("load_avg", [])))
+    out.append("")
+    out.append("## How the figures are taken")
+    out.append("")
+    out.append("- Native figures: Google Benchmark programs (`tests/benchmarks/*_bench.cpp`, built in a Release "
+               "configuration in `build-bench`) on the headless window system. Every figure is a pair measured "
+               "side by side: within one benchmark each iteration runs the operation and its baseline, in turns "
+               "of order, so that a change in the machine's speed touches both alike. Each side times only its "
+               "own stretch with the steady clock; what an iteration does besides (destroying the menus it made, "
+               "closing the form it loaded, emptying the list box) is left out. A figure is the mean time of one "
+               "operation; the table shows the median over %s repetitions." % (args.repetitions or "the"))
+    out.append("- Wine figures: Google Benchmark is not available for MinGW, so `tests/benchmarks/wine/builder_timing.cpp` "
+               "(cross-built in `build-benchwin32`, run under `wine` with the Win32 adapter) times the same two "
+               "workloads with QueryPerformanceCounter, alternately, and reports medians.")
+    out.append("- The bare menu calls are the builder's own calls: after one build the tree is read back "
+               "(GetMenuItemCount, GetMenuState, GetSubMenu, GetMenuString, GetMenuItemID) into a plan of "
+               "CreatePopupMenu and AppendMenu calls in the builder's order, which a loop replays; before "
+               "timing, the replayed tree is checked to equal the built one. The overhead is the builder's own "
+               "work: reading the list, deciding each entry's kind, the recursion.")
+    out.append("- No test asserts a time. The benchmark programs check their workloads (the same tree, every "
+               "entry loaded, no message shown, nothing left behind) and report an error instead of a figure "
+               "when a check fails.")
+    out.append("")
+
+    all_missed = []
+    sections = [
+        ("1. Building the pop-up tree (667 entries), sim", "build",
+         "TARVIK::BUILDMENU against the same CreatePopupMenu / AppendMenu calls made bare on the sim. Goal: overhead at most 20%."),
+        ("2. One property round trip", "property",
+         "host::get_property(MenuItems) and host::set_property(MenuIndex) through the host, the loaded module and "
+         "TARVIKCTLPROC, against the same two messages (VBM_GETPROPERTY, VBM_SETPROPERTY) sent to TARVIKCTLPROC "
+         "directly. The control holds 667 entries. Times are for one round trip (both calls)."),
+        ("3. Validation of a menu with unique names", "validate",
+         "TARVIK::VALIDATEMENU (names sorted once by the platform's lstrcmp) against the pairwise form it replaced "
+         "(every name compared with every other), on the same menu, side by side. Ratio = speed-up. Goal at 667 "
+         "entries: at least 50 times faster."),
+        ("4. Saving and loading a form with 667 entries", "form",
+         "Form::save and Host::load_form (design mode) through the host and the loaded module, against writing "
+         "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times."),
+        ("5. The design dialog with 667 lines", "dialog",
+         "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. OK runs through "
+         "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
+         "store into, frees it and keeps the dialog open."),
+    ]
+    for title, group, text in sections:
+        out.append("## " + title)
+        out.append("")
+        out.append(text)
+        out.append("")
+        lines, missed = native_table(figures, group)
+        out.extend(lines)
+        out.append("")
+        if group == "form":
+            sizes = [(n, figures.get(n, {}).get("bytes")) for n in ("form/save/667", "form/save/0")]
+            if all(size for _, size in sizes):
+                out.append("The form's two files hold {:,} bytes with 667 entries and {:,} bytes with an empty menu.".format(
+                    int(sizes[0][1]), int(sizes[1][1])))
+                out.append("")
+        if group == "build":
+            out.append("### 1b. The same, under Wine (Win32 adapter)")
+            out.append("")
+            out.append("Goal: overhead at most 5%.")
+            out.append("")
+            wine_lines, wine_missed = wine_table(wine, args.wine_status)
+            out.extend(wine_lines)
+            out.append("")
+            missed += wine_missed
+        all_missed += missed
+
+    out.append("## Goals")
+    out.append("")
+    if not all_missed:
+        out.append("Every goal was met in this run.")
+    else:
+        for name in all_missed:
+            if name == "wine":
+                out.append("- Building under Wine: no figure in this run (%s)." % args.wine_status)
+                continue
+            note = missed_note(name, figures)
+            out.append("- `%s` not met.%s" % (name, (" " + note) if note else ""))
+    out.append("")
+    out.append("## Notes")
+    out.append("")
+    out.append("- Names are equal for the validation when the platform's lstrcmp answers 0, and its collation "
+               "treats some different byte strings as equal (\"ae\" and \"\\xe6\", a soft hyphen weighs nothing), "
+               "so the names cannot be hashed by their bytes without changing verdicts. The validation sorts the "
+               "entry indices by lstrcmp once (a merge sort, n log n comparisons) and marks neighbours that "
+               "compare equal; that is not linear in the comparisons, but 667 entries need at most 6,313 lstrcmp "
+               "calls instead of 444,222. tests/designer/validate_equivalence_test.cpp proves the same verdict, "
+               "message and failing line as the pairwise form over 2,000 random menus.")
+    out.append("- Debian's Google Benchmark library is built without optimisation and says so in its output; "
+               "the figures are timed by the programs themselves around the measured stretch, so this does "
+               "not touch them.")
+    out.append("- The Release configuration adds -Wno-restrict: GCC 12 at -O3 reports a false -Wrestrict in a "
+               "std::string copy of platform/sim, which would stop the build under -Werror.")
+    out.append("")
+
+    with open(args.out, "w") as f:
+        f.write("\n".join(out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
