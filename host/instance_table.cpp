@@ -73,9 +73,11 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     raw->hctl = hctl;
     form.adopt(Control(hctl));
     if (!create_control_window(*raw)) {
+        // The message is made before the instance goes: removing it frees the name.
+        Status failure = Status::failure(ERR_LOAD, "the window of control " + raw->name + " could not be created");
         form.forget(Control(hctl));
         table().remove(hctl);
-        return Status::failure(ERR_LOAD, "the window of control " + raw->name + " could not be created");
+        return failure;
     }
     return hctl;
 }
