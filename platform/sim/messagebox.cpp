@@ -138,6 +138,10 @@ namespace win16 {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     using namespace sim::controls;
+    // No window is made here, but the box stands for one: a window fault armed by a test makes
+    // it fail as the platform's does when it cannot make its window (0, nothing shown).
+    if (sim::should_fail(sim::Resource::window))
+        return 0;
     sim::MessageBoxRecord record;
     record.owner = owner;
     record.text = text ? text : "";
