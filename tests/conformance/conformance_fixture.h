@@ -25,7 +25,17 @@ struct Entry {
     bool visible = true;
     bool enabled = true;
     bool checked = false;
+    bool operator==(const Entry&) const = default;
 };
+
+inline std::string describe(const std::vector<Entry>& entries)
+{
+    std::string text;
+    for (const Entry& e : entries)
+        text += "{" + std::to_string(e.indention) + " \"" + e.caption + "\" \"" + e.name + "\" " + (e.visible ? "v" : "-")
+            + (e.enabled ? "e" : "-") + (e.checked ? "c" : "-") + "} ";
+    return text.empty() ? "(none)" : text;
+}
 
 // What a Click handler saw.
 struct SeenClick {
@@ -91,6 +101,23 @@ protected:
         if (record->menuList != 0)
             win16::GlobalFree(record->menuList);
         record->menuList = block;
+    }
+
+    // The control's list as its record holds it, up to the first empty caption.
+    static std::vector<Entry> entries_of(host::Control control)
+    {
+        std::vector<Entry> entries;
+        auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl()));
+        if (record == nullptr || record->menuList == 0)
+            return entries;
+        auto* items = static_cast<const tarvik::MenuItem*>(win16::GlobalLock(record->menuList));
+        const std::size_t capacity = win16::GlobalSize(record->menuList) / sizeof(tarvik::MenuItem);
+        for (std::size_t i = 0; items && i < capacity && items[i].caption[0]; ++i) {
+            const tarvik::MenuItem& item = items[i];
+            entries.push_back({ item.indention, item.caption, item.name, item.visible != 0, item.enabled != 0, item.checked != 0 });
+        }
+        win16::GlobalUnlock(record->menuList);
+        return entries;
     }
 
     static void set(host::Control control, const char* property, const host::Value& value)

@@ -5,6 +5,7 @@
 // still waits, the helper closes it (Escape, IDCANCEL) and reports it, as the sim does.
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,8 +42,25 @@ void remember_menus()
     s_last_menus = rects;
 }
 
+// TARVIK_WINE_TRACE=1 prints every step and what was on the screen before it.
+void trace(const std::string& text)
+{
+    static const bool enabled = std::getenv("TARVIK_WINE_TRACE") != nullptr;
+    if (enabled)
+        std::fprintf(stderr, "[user %lu] %s\n", static_cast<unsigned long>(::GetTickCount()), text.c_str());
+}
+
 bool click_rect_centre(const RECT& r, MouseButton button = MouseButton::left)
 {
+    POINT centre { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    HWND hit = ::WindowFromPoint(centre);
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(s_ui_thread, &info);
+    trace("click " + std::to_string(centre.x) + "," + std::to_string(centre.y) + " on id " + std::to_string(::GetDlgCtrlID(hit))
+        + (::IsWindowEnabled(::GetAncestor(hit, GA_ROOT)) ? " enabled" : " disabled") + " foreground "
+        + (::GetForegroundWindow() == ::GetAncestor(hit, GA_ROOT) ? "yes" : "no") + " capture " + std::to_string(::GetDlgCtrlID(info.hwndCapture))
+        + " active " + (info.hwndActive == ::GetAncestor(hit, GA_ROOT) ? "yes" : "no"));
     click_at((r.left + r.right) / 2, (r.top + r.bottom) / 2, button);
     return true;
 }
@@ -71,8 +89,10 @@ public:
     void run()
     {
         for (std::size_t i = 0; i < m_steps.size(); ++i) {
+            trace("step " + std::to_string(i + 1) + ": " + describe(m_steps[i]) + "; " + describe_screen());
             if (!perform(m_steps[i])) {
-                m_problems.push_back("step " + std::to_string(i + 1) + " (" + describe(m_steps[i]) + ") could not be performed");
+                m_problems.push_back("step " + std::to_string(i + 1) + " (" + describe(m_steps[i]) + ") could not be performed; "
+                    + describe_screen());
                 break;
             }
         }
@@ -110,6 +130,22 @@ private:
                 }
             },
             step);
+    }
+
+    // What is open, for a failure message.
+    static std::string describe_screen()
+    {
+        std::string text = std::to_string(menu_windows().size()) + " menus open; dialogs:";
+        for (HWND dialog : visible_windows("#32770")) {
+            char caption[128] = {};
+            ::GetWindowTextA(dialog, caption, sizeof caption);
+            HWND owner = ::GetWindow(dialog, GW_OWNER);
+            char owner_class[32] = {};
+            if (owner)
+                ::GetClassNameA(owner, owner_class, sizeof owner_class);
+            text += std::string(" \"") + caption + "\" (owner class \"" + owner_class + "\")";
+        }
+        return text;
     }
 
     bool wait_for_menu() { return wait_until([] { return !menu_windows().empty(); }); }
@@ -242,17 +278,32 @@ private:
             std::lock_guard<std::mutex> guard(s_lock);
             s_boxes.push_back(seen);
         }
-        HWND button = ::GetDlgItem(box, answer.result);
-        RECT r {};
-        if (button != nullptr && ::GetWindowRect(button, &r))
-            click_rect_centre(r);
-        else
-            ::PostMessageA(box, win16::WM_COMMAND, static_cast<WPARAM>(answer.result), 0);
-        return wait_until([box] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 3000);
+        // The box takes input once it is the foreground window. OK and Cancel are answered
+        // by their keys (the default button, Escape), any other button by a click.
+        wait_until([box] { return ::GetForegroundWindow() == box; }, 1000);
+        auto closed = [box] { return !::IsWindow(box) || !::IsWindowVisible(box); };
+        for (int attempt = 0; attempt < 3 && !closed(); ++attempt) {
+            if (answer.result == win16::IDOK) {
+                tap_key(VK_RETURN);
+            } else if (answer.result == win16::IDCANCEL) {
+                tap_key(VK_ESCAPE);
+            } else {
+                HWND button = ::GetDlgItem(box, answer.result);
+                RECT r {};
+                if (button == nullptr || !::GetWindowRect(button, &r))
+                    return false;
+                click_rect_centre(r);
+            }
+            wait_until(closed, 1000);
+        }
+        return closed();
     }
 
+    // The sim looks from inside a modal loop: wait for a menu or a dialog to be up.
     bool act(const Look& look)
     {
+        if (!wait_until([] { return top_dialog() != nullptr || !menu_windows().empty(); }))
+            return false;
         settle(150);
         if (look.callback)
             look.callback();

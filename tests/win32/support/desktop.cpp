@@ -25,11 +25,17 @@ BOOL CALLBACK collect_window(HWND hwnd, LPARAM lparam)
     return 1;
 }
 
-void send_mouse(DWORD flags)
+// Every mouse event carries its absolute position: a button event without one lands where
+// the system last saw the pointer, which SetCursorPos does not always update in time.
+void send_mouse(int x, int y, DWORD flags)
 {
+    const int width = ::GetSystemMetrics(win16::SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(win16::SM_CYSCREEN);
     INPUT input {};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dx = static_cast<LONG>((x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = static_cast<LONG>((y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof input);
 }
 
@@ -111,12 +117,12 @@ void settle(int milliseconds) { ::Sleep(milliseconds); }
 
 void click_at(int x, int y, MouseButton button)
 {
-    ::SetCursorPos(x, y);
+    send_mouse(x, y, 0);
     settle(30);
     const bool left = button == MouseButton::left;
-    send_mouse(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+    send_mouse(x, y, left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
     settle(20);
-    send_mouse(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+    send_mouse(x, y, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
     settle();
 }
 
