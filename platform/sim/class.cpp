@@ -42,6 +42,24 @@ WindowClass* find_by_name(const char* name)
     return nullptr;
 }
 
+// The next atom of the range that no registered class holds, going round: an unregistered
+// class's atom is free again, as in the platform's atom table, so a program that registers
+// and unregisters classes for ever never runs out.
+ATOM free_atom()
+{
+    auto& t = table();
+    for (unsigned tries = 0; tries <= 0xFFFFu - s_first_atom; ++tries) {
+        const ATOM candidate = t.next_atom;
+        t.next_atom = candidate == 0xFFFF ? s_first_atom : static_cast<ATOM>(candidate + 1);
+        bool used = false;
+        for (const auto& c : t.classes)
+            used = used || c.atom == candidate;
+        if (!used)
+            return candidate;
+    }
+    return 0;
+}
+
 ATOM add_class(const WNDCLASS* wc, bool system)
 {
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName)
@@ -50,12 +68,12 @@ ATOM add_class(const WNDCLASS* wc, bool system)
         return 0;
     if (auto* existing = find_by_name(wc->lpszClassName))
         return system && existing->system ? existing->atom : 0;
-    auto& t = table();
-    if (t.next_atom == 0)  // all atoms handed out since the last reset
+    const ATOM atom = free_atom();
+    if (atom == 0)  // every atom of the range names a registered class
         return 0;
-    auto& c = t.classes.emplace_back();
+    auto& c = table().classes.emplace_back();
     c.name = wc->lpszClassName;
-    c.atom = t.next_atom++;
+    c.atom = atom;
     c.description = *wc;
     c.description.lpszClassName = c.name.c_str();
     c.description.lpszMenuName = nullptr;  // the caller's string need not outlive the call
