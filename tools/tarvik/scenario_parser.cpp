@@ -229,12 +229,16 @@ std::optional<Scenario> parse_scenario(std::string_view text, const std::string&
             }
             parsed.statements.push_back(std::move(statement));
         }
-        auto& last = parsed.statements.back();
-        if (last.kind == StatementKind::expect_menu) {
-            if (parsed.statements.size() > 1) {
+        // expect menu takes the following lines as its rendering, so it stands alone on its
+        // line wherever among the statements it was written.
+        for (const Statement& statement : parsed.statements) {
+            if (statement.kind == StatementKind::expect_menu && parsed.statements.size() > 1) {
                 *error = file + ":" + std::to_string(number) + ": expected expect menu alone on its line";
                 return std::nullopt;
             }
+        }
+        auto& last = parsed.statements.back();
+        if (last.kind == StatementKind::expect_menu) {
             std::size_t block = indentation(line) + 2;
             while (i + 1 < lines.size() && !trim(lines[i + 1]).empty() && indentation(lines[i + 1]) >= block) {
                 last.menu_lines.push_back(trim_right(std::string_view(lines[i + 1]).substr(block)));
