@@ -7,7 +7,6 @@
 // cannot be hashed by their bytes. Instead the names are put in lstrcmp order once, where
 // equal names stand next to each other: n log n comparisons instead of one for every pair.
 #include "designer/designer.h"
-#include "platform/api/heap.h"
 #include "platform/api/text.h"
 
 namespace tarvik {
@@ -29,16 +28,9 @@ int entry_count(const MenuItem* list)
     return n;
 }
 
-// Working arrays for n entries: the entry indices in name order, a second array for the
-// merges, and per entry whether another entry has the same name.
-struct NameIndex {
-    int* order;
-    int* spare;
-    bool* shared;
-};
-
-// A bottom-up merge sort of the indices by name. It needs only a consistent comparison and,
-// whatever the comparison answers, never leaves its arrays. Answers the sorted array.
+// A bottom-up merge sort of the indices 0..n-1 by name, using `spare` for the merges. It
+// needs only a consistent comparison and, whatever the comparison answers, never leaves its
+// arrays. Answers the array that holds the sorted indices.
 int* sort_by_name(const MenuItem* list, int n, int* order, int* spare)
 {
     for (int i = 0; i < n; ++i)
@@ -66,55 +58,54 @@ int* sort_by_name(const MenuItem* list, int n, int* order, int* spare)
     return from;
 }
 
-// Marks every entry whose name another entry of the n shares.
-void mark_shared_names(const MenuItem* list, int n, const NameIndex& index)
-{
-    const int* sorted = sort_by_name(list, n, index.order, index.spare);
-    for (int i = 0; i < n; ++i)
-        index.shared[i] = false;
-    for (int k = 1; k < n; ++k) {
-        if (lstrcmp(list[sorted[k - 1]].name, list[sorted[k]].name) == 0) {
-            index.shared[sorted[k - 1]] = true;
-            index.shared[sorted[k]] = true;
-        }
-    }
-}
-
-// The working arrays: on the stack for any list a block can hold, from the heap for a
-// longer one (which OK never builds).
-class NameIndexStorage {
+// Whether another of the list's n entries has the same name as entry i. The names are
+// sorted the first time it is asked, so a menu that fails before any name is compared costs
+// no sorting. A list longer than a block can hold (OK never builds one) does not fit the
+// arrays and is checked name against name.
+class SharedNames {
 public:
-    explicit NameIndexStorage(int n)
-    {
-        if (n <= MAX_MENU_ITEMS) {
-            m_index = { m_order, m_spare, m_shared };
-            return;
-        }
-        const auto bytes = static_cast<DWORD>(n) * (2 * sizeof(int) + sizeof(bool));
-        m_block = GlobalAlloc(GMEM_FIXED, bytes);
-        auto* memory = m_block ? static_cast<unsigned char*>(GlobalLock(m_block)) : nullptr;
-        if (memory == nullptr)
-            return;
-        auto* ints = reinterpret_cast<int*>(memory);
-        m_index = { ints, ints + n, reinterpret_cast<bool*>(ints + 2 * n) };
-    }
-    ~NameIndexStorage()
-    {
-        if (m_block)
-            GlobalFree(m_block);
-    }
-    NameIndexStorage(const NameIndexStorage&) = delete;
-    NameIndexStorage& operator=(const NameIndexStorage&) = delete;
+    SharedNames(const MenuItem* list, int n) : m_list(list), m_n(n) { }
 
-    // Null when the heap could not give the arrays.
-    const NameIndex* index() const { return m_index.order ? &m_index : nullptr; }
+    bool shared(int i)
+    {
+        if (m_n > MAX_MENU_ITEMS)
+            return compared_with_every_other(i);
+        if (!m_indexed) {
+            mark();
+            m_indexed = true;
+        }
+        return m_shared[i];
+    }
 
 private:
-    int m_order[MAX_MENU_ITEMS];
-    int m_spare[MAX_MENU_ITEMS];
-    bool m_shared[MAX_MENU_ITEMS];
-    HGLOBAL m_block = 0;
-    NameIndex m_index { nullptr, nullptr, nullptr };
+    void mark()
+    {
+        const int* sorted = sort_by_name(m_list, m_n, m_order, m_spare);
+        for (int i = 0; i < m_n; ++i)
+            m_shared[i] = false;
+        for (int k = 1; k < m_n; ++k) {
+            if (lstrcmp(m_list[sorted[k - 1]].name, m_list[sorted[k]].name) == 0) {
+                m_shared[sorted[k - 1]] = true;
+                m_shared[sorted[k]] = true;
+            }
+        }
+    }
+
+    bool compared_with_every_other(int i) const
+    {
+        for (int j = 0; j < m_n; ++j) {
+            if (j != i && lstrcmp(m_list[j].name, m_list[i].name) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    const MenuItem* m_list;
+    int m_n;
+    bool m_indexed = false;
+    int m_order[MAX_MENU_ITEMS];  // entry indices, then sorted by name
+    int m_spare[MAX_MENU_ITEMS];  // the merge sort's second array
+    bool m_shared[MAX_MENU_ITEMS];  // per entry: another entry has its name
 };
 
 } // namespace
@@ -124,13 +115,7 @@ std::int16_t TARVIK::VALIDATEMENU(HWND dialog, const MenuItem* list)
     if (list == nullptr)
         return 1;
     const int n = entry_count(list);
-    NameIndexStorage storage(n);
-    const NameIndex* index = storage.index();
-    // A list too long for the stack whose arrays the heap refused cannot be checked, so it
-    // is not accepted; nothing is shown, as for any allocation failure.
-    if (index == nullptr)
-        return 0;
-    bool names_indexed = false;
+    SharedNames names(list, n);
     int previous = -1;
     for (int i = 0; i < n; ++i) {
         const MenuItem& item = list[i];
@@ -140,18 +125,10 @@ std::int16_t TARVIK::VALIDATEMENU(HWND dialog, const MenuItem* list)
             message = MSG_BAD_LEVEL;
         } else {
             previous = level;
-            if (item.name[0] == '\0') {
+            if (item.name[0] == '\0')
                 message = MSG_NO_NAME;
-            } else {
-                // The index is made when the first entry gets this far: a menu that fails
-                // earlier costs no sorting.
-                if (!names_indexed) {
-                    mark_shared_names(list, n, *index);
-                    names_indexed = true;
-                }
-                if (index->shared[i])
-                    message = MSG_DUPLICATE_NAME;
-            }
+            else if (names.shared(i))
+                message = MSG_DUPLICATE_NAME;
         }
         if (message == nullptr)
             continue;

@@ -176,15 +176,17 @@ TEST_F(ValidationEquivalence, SameVerdictMessageAndLineAsThePairwiseForm)
         EXPECT_GE(outcomes[k], 30) << "expected at least 30 menus with outcome " << kinds[k] << ", got " << outcomes[k];
 }
 
-// Long menus, on the stack's arrays (667 entries) and the heap's (more than a block holds).
+// Long menus: 667 entries, sorted by name, and more than a block holds, checked name
+// against name (those fail early: the pairwise check of a valid one is slow under the
+// sanitizers).
 TEST_F(ValidationEquivalence, LongMenusReportTheEarlierOfTwoEqualNames)
 {
     const LongMenu shapes[] = {
         { "667 unique names", 667, -1, -1, nullptr, nullptr },
-        { "700 unique names", 700, -1, -1, nullptr, nullptr },
         { "667, equal bytes at 600 and 660", 667, 600, 660, "dup", "dup" },
         { "667, equal for the collation at 5 and 666", 667, 5, 666, "ae", "\xe6" },
         { "700, equal for the collation at 650 and 3", 700, 650, 3, "a\xad" "b", "ab" },
+        { "668, equal bytes at 2 and 667", 668, 2, 667, "dup", "dup" },
     };
     for (const LongMenu& shape : shapes) {
         SCOPED_TRACE(shape.label);
@@ -205,24 +207,6 @@ TEST_F(ValidationEquivalence, LongMenusReportTheEarlierOfTwoEqualNames)
             EXPECT_EQ(sim::message_boxes()[0].text, bench::DUPLICATE_NAME_MESSAGE);
         });
     }
-}
-
-// A list longer than a block can hold gets its working arrays from the heap; when the heap
-// refuses them the list is not accepted, silently, and nothing is left behind.
-TEST_F(ValidationEquivalence, ALongListTheHeapCannotIndexIsNotAccepted)
-{
-    std::vector<MenuItem> items(tarvik::MAX_MENU_ITEMS + 11);
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        items[i].caption[0] = 'c';
-        set_text(items[i].name, sizeof items[i].name, "n" + std::to_string(i));
-    }
-    ASSERT_EQ(TARVIK::VALIDATEMENU(nullptr, items.data()), 1);
-    const int heap_before = sim::accounting().heap_blocks;
-    sim::fail_nth(sim::Resource::heap, 1);
-    EXPECT_EQ(TARVIK::VALIDATEMENU(nullptr, items.data()), 0);
-    sim::fail_nth(sim::Resource::heap, 0);
-    EXPECT_EQ(sim::accounting().heap_blocks, heap_before);
-    EXPECT_TRUE(sim::message_boxes().empty());
 }
 
 } // namespace
