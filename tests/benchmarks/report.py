@@ -333,8 +333,11 @@ def main():
                "so the names cannot be hashed by their bytes without changing verdicts. The validation sorts the "
                "entry indices by lstrcmp once (a merge sort, n log n comparisons) and marks neighbours that "
                "compare equal; that is not linear in the comparisons, but 667 entries need at most 6,313 lstrcmp "
-               "calls instead of 444,222. tests/designer/validate_equivalence_test.cpp proves the same verdict, "
-               "message and failing line as the pairwise form over 2,000 random menus.")
+               "calls instead of 444,222. The sort's arrays live on the stack (a list longer than a block can "
+               "hold, which OK never builds, is checked name against name), so validation allocates nothing. "
+               "tests/designer/validate_equivalence_test.cpp proves the same verdict, message and failing line "
+               "as the pairwise form over 2,000 random menus whose names include pairs that are equal for the "
+               "collation but not in bytes.")
     out.append("- Debian's Google Benchmark library is built without optimisation and says so in its output; "
                "the figures are timed by the programs themselves around the measured stretch, so this does "
                "not touch them.")
