@@ -5,7 +5,9 @@
 // control's list must be sound (a block of whole records ending with an all-zero one, at
 // most 667 entries); a read must change nothing; an assignment answered with an error must
 // change nothing; an assignment whose block allocation failed must change nothing and be
-// answered 0; a Click must name the entry it reports; no host string may be left alive.
+// answered 0; showing the menu, even when one of its menus, its owner window or its Click's
+// string cannot be made, must answer 0; a Click must name the entry it reports; no window,
+// menu, GDI object or host string may outlive a step.
 // At the end the form closes and nothing may be left behind.
 #include <array>
 #include <cstring>
@@ -150,6 +152,17 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
     const int kind = (head / CONTROLS) % 8;
     const PropertyRow& property = PROPERTIES[input.byte() % PROPERTY_COUNT];
     const State before = state_of(controls);
+    const sim::Accounting made_before = sim::accounting();
+    struct WindowSystem {
+        const sim::Accounting& before;
+        ~WindowSystem()
+        {
+            // Whatever a step does, it leaves no window, menu, GDI object or DC behind.
+            sim::Accounting now = sim::accounting();
+            now.heap_blocks = before.heap_blocks;
+            FUZZ_CHECK(now == before, "a step leaves %s, found %s", sim::describe(before).c_str(), sim::describe(now).c_str());
+        }
+    } window_system { made_before };
 
     if (kind == 0 || kind == 1) {  // a read
         auto value = host::get_property(control, property.name);
@@ -160,9 +173,20 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
         }
         return;
     }
-    if (kind == 2) {  // Action, with the user's answer queued
+    if (kind == 2 || kind == 4) {  // Action, with the user's answer queued
         queue_user(input);
+        // kind 4: one of the first few menus, windows or strings the showing makes cannot be had.
+        const std::uint8_t fault = kind == 4 ? input.byte() : 0;
+        const int n = 1 + fault % 3;
+        switch ((fault / 3) % 3) {
+        case 0: sim::fail_nth(sim::Resource::menu, kind == 4 ? n : 0); break;
+        case 1: sim::fail_nth(sim::Resource::window, kind == 4 ? n : 0); break;
+        default: host::testing::fail_nth_string(kind == 4 ? n : 0); break;
+        }
         host::Status status = host::set_property(control, "Action", std::int32_t { 1 });
+        sim::fail_nth(sim::Resource::menu, 0);
+        sim::fail_nth(sim::Resource::window, 0);
+        host::testing::fail_nth_string(0);
         FUZZ_CHECK(status.ok(), "Action answers 0, found %d %s", status.number, status.message.c_str());
         sim::clear_actions();
         sim::clear_failures();
