@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,11 @@ std::optional<DeviceContextState> device_context_state(win16::HDC dc);
 std::string describe(const DeviceContextState& state);
 
 bool is_stock_object(win16::HGDIOBJ object);
+
+// The pixels of a rectangle's frame that DrawFocusRect inverts: every other one along the
+// frame, walked from the top-right pixel leftwards, down, rightwards and up (as measured).
+void for_each_focus_rect_pixel(const win16::RECT& rect, const std::function<void(int x, int y)>& visit);
+bool focus_rect_inverts(const win16::RECT& rect, int x, int y);
 // How many DeleteObject calls were refused since the last reset (a stock object, an object
 // still selected, or a handle that is no object).
 int refused_deletions();

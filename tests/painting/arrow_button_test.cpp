@@ -101,12 +101,9 @@ sim::PixelImage expected_button(Arrow arrow, UINT state)
                 = arrow_black(arrow, column, row) ? BLACK : LIGHT_GRAY;
     if (state & ODS_FOCUS) {
         const RECT focus { 5, 5, 17, 19 };
-        for (int y = focus.top; y < focus.bottom; ++y)
-            for (int x = focus.left; x < focus.right; ++x) {
-                bool frame = x == focus.left || x == focus.right - 1 || y == focus.top || y == focus.bottom - 1;
-                if (frame && (x + y) % 2 != 0)
-                    image.pixels[static_cast<std::size_t>(y * image.width + x)] ^= 0x00FFFFFF;
-            }
+        sim::for_each_focus_rect_pixel(focus, [&](int x, int y) {
+            image.pixels[static_cast<std::size_t>(y * image.width + x)] ^= 0x00FFFFFF;
+        });
     }
     return image;
 }
@@ -168,10 +165,9 @@ TEST_P(MissingPictureTest, PaintsFrameBevelAndFocusWithoutAPicture)
         ReleaseDC(button, dc);
         auto expected = image_from_text(s_raised_face);
         if (state & ODS_FOCUS) {
-            for (int y = 5; y < 19; ++y)
-                for (int x = 5; x < 17; ++x)
-                    if ((x == 5 || x == 16 || y == 5 || y == 18) && (x + y) % 2 != 0)
-                        expected.pixels[static_cast<std::size_t>(y * 22 + x)] ^= 0x00FFFFFF;
+            sim::for_each_focus_rect_pixel(RECT { 5, 5, 17, 19 }, [&](int x, int y) {
+                expected.pixels[static_cast<std::size_t>(y * 22 + x)] ^= 0x00FFFFFF;
+            });
         }
         EXPECT_EQ(text_of(*sim::window_pixels(button)), text_of(expected)) << c.name << (state ? ", focused" : "");
         DestroyWindow(button);

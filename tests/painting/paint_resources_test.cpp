@@ -107,8 +107,8 @@ TEST_F(PaintingTest, TheFocusRectangleFollowsTheItemRectangleNotTheClientArea)
     ReleaseDC(button, dc);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 22; ++x) {
-            bool frame = x >= 7 && x <= 14 && y >= 7 && y <= 14 && (x == 7 || x == 14 || y == 7 || y == 14);
-            COLORREF expected = frame && (x + y) % 2 ? plain.at(x, y) ^ 0x00FFFFFF : plain.at(x, y);
+            const bool inverted = sim::focus_rect_inverts(RECT { 7, 7, 15, 15 }, x, y);
+            COLORREF expected = inverted ? plain.at(x, y) ^ 0x00FFFFFF : plain.at(x, y);
             EXPECT_EQ(focused.at(x, y), expected) << "(" << x << ", " << y << ")";
         }
 }

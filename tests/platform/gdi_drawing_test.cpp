@@ -198,7 +198,7 @@ const FocusCase s_focus_cases[] = {
 
 class FocusRectTest : public GdiTest, public ::testing::WithParamInterface<FocusCase> {};
 
-TEST_P(FocusRectTest, InvertsOddFramePixelsOnlyAndASecondCallRestores)
+TEST_P(FocusRectTest, InvertsEveryOtherFramePixelOnlyAndASecondCallRestores)
 {
     const auto& c = GetParam();
     HDC dc = memory_dc(10, 10, WHITE);
@@ -209,9 +209,7 @@ TEST_P(FocusRectTest, InvertsOddFramePixelsOnlyAndASecondCallRestores)
     const RECT& r = c.rect;
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-            bool frame = inside && (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
-            bool inverted = frame && (x + y) % 2 != 0;
+            bool inverted = sim::focus_rect_inverts(r, x, y);
             COLORREF expected = inverted ? (before.at(x, y) ^ 0x00FFFFFF) : before.at(x, y);
             EXPECT_EQ(hex(after.at(x, y)), hex(expected)) << c.name << " at (" << x << ", " << y << ")";
         }
@@ -221,6 +219,33 @@ TEST_P(FocusRectTest, InvertsOddFramePixelsOnlyAndASecondCallRestores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusRectTest, ::testing::ValuesIn(s_focus_cases));
+
+// Which frame pixels the platform inverts, as tests/probes/win32_focus_rect_probe.cpp showed
+// on a light-grey memory DC ('i' inverted): the phase follows the rectangle, not x + y.
+struct MeasuredFocusRect {
+    RECT rect;
+    const char* rows[8];
+};
+const MeasuredFocusRect s_measured_focus_rects[] = {
+    { { 0, 0, 7, 6 }, { "i.i.i.i.", "........", "i.....i.", "........", "i.....i.", ".i.i.i..", "........" } },
+    { { 1, 1, 8, 7 }, { ".........", ".i.i.i.i.", ".........", ".i.....i.", ".........", ".i.....i.", "..i.i.i..", "........." } },
+    { { 2, 1, 8, 7 }, { ".........", "...i.i.i.", "..i......", ".......i.", "..i......", ".......i.", "..i.i.i..", "........." } },
+};
+
+TEST_F(GdiTest, FocusRectInvertsThePixelsThePlatformInverts)
+{
+    for (const MeasuredFocusRect& c : s_measured_focus_rects) {
+        HDC dc = memory_dc(10, 10, LIGHT_GRAY);
+        DrawFocusRect(dc, &c.rect);
+        auto after = *sim::dc_pixels(dc);
+        for (int y = 0; y < 8 && c.rows[y]; ++y) {
+            for (int x = 0; c.rows[y][x]; ++x) {
+                const COLORREF expected = c.rows[y][x] == 'i' ? (LIGHT_GRAY ^ 0x00FFFFFF) : LIGHT_GRAY;
+                EXPECT_EQ(hex(after.at(x, y)), hex(expected)) << "rect " << c.rect.left << "," << c.rect.top << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
 
 TEST_F(GdiTest, RectangleHelpers)
 {

@@ -1,9 +1,11 @@
 // Drawing on a DC: pixels, lines, rectangles, filled rectangles and the focus rectangle.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "platform/sim/gdi/gdi_internal.h"
+#include "platform/sim/gdi_inspect.h"
 
 namespace sim::gdi {
 
@@ -150,26 +152,52 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 void DrawFocusRect(HDC dc, const RECT* rect)
 {
     auto* surface = surface_of(dc);
-    if (!surface || !rect || coordinate(rect->right) <= coordinate(rect->left) || coordinate(rect->bottom) <= coordinate(rect->top))
+    if (!surface || !rect)
         return;
-    // Invert every other pixel of the one-pixel frame, each frame pixel at most once, so
-    // that a second call restores the picture.
-    auto invert = [&](int x, int y) {
-        if (((x + y) & 1) != 0 && surface->contains(x, y))
+    const RECT r { coordinate(rect->left), coordinate(rect->top), coordinate(rect->right), coordinate(rect->bottom) };
+    sim::for_each_focus_rect_pixel(r, [&](int x, int y) {
+        if (surface->contains(x, y))
             surface->set_pixel(x, y, surface->pixel(x, y) ^ 0x00FFFFFF);
-    };
-    int left = coordinate(rect->left), top = coordinate(rect->top);
-    int right = coordinate(rect->right) - 1, bottom = coordinate(rect->bottom) - 1;
-    for (int x = left; x <= right; ++x) {
-        invert(x, top);
-        if (bottom != top)
-            invert(x, bottom);
-    }
-    for (int y = top + 1; y < bottom; ++y) {
-        invert(left, y);
-        if (right != left)
-            invert(right, y);
-    }
+    });
 }
 
 } // namespace win16
+
+namespace sim {
+
+// The frame is walked as the platform draws it with an alternating pen: from the top-right
+// pixel leftwards along the top, down the left side, rightwards along the bottom and up the
+// right side, each pixel once; every other pixel, the first included, is inverted (measured:
+// tests/probes/win32_focus_rect_probe.cpp). So a second call restores the picture.
+void for_each_focus_rect_pixel(const win16::RECT& rect, const std::function<void(int x, int y)>& visit)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    const int left = rect.left, top = rect.top, right = rect.right - 1, bottom = rect.bottom - 1;
+    int step = 0;
+    auto walk = [&](int x, int y) {
+        if (step++ % 2 == 0)
+            visit(x, y);
+    };
+    for (int x = right; x >= left; --x)
+        walk(x, top);
+    for (int y = top + 1; y <= bottom; ++y)
+        walk(left, y);
+    if (bottom > top) {
+        for (int x = left + 1; x <= right; ++x)
+            walk(x, bottom);
+    }
+    if (right > left) {
+        for (int y = bottom - 1; y > top; --y)
+            walk(right, y);
+    }
+}
+
+bool focus_rect_inverts(const win16::RECT& rect, int x, int y)
+{
+    bool found = false;
+    for_each_focus_rect_pixel(rect, [&](int px, int py) { found = found || (px == x && py == y); });
+    return found;
+}
+
+} // namespace sim
