@@ -19,4 +19,31 @@ build=${TARVIK_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+status=0
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=$?
+
+# ---------------------------------------------------------------------------------------
+# The Wine suite: the MinGW cross build run under Wine (scripts/test_wine.sh), when the
+# cross compiler, Wine and Xvfb are installed; otherwise skipped, and the output says so.
+echo "== Wine suite"
+wine_missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || wine_missing+=(x86_64-w64-mingw32-g++-posix)
+command -v wine >/dev/null || wine_missing+=(wine)
+command -v xvfb-run >/dev/null || wine_missing+=(xvfb-run)
+if [ ${#wine_missing[@]} -eq 0 ]; then
+  scripts/test_wine.sh || status=$?
+else
+  echo "Wine suite skipped: ${wine_missing[*]} not installed"
+fi
+exit $status
+
+# ---------------------------------------------------------------------------------------------
+# Fuzzing (tests/fuzz, owned by the reliability work): every libFuzzer target runs for 25 s
+# on its corpus, all targets at once, in a clang build of its own (build-fuzz). The corpora
+# are replayed by the suite above with any compiler; this step needs clang and its runtime.
+echo "== fuzz targets"
+if command -v clang++ >/dev/null && [ -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
+  scripts/fuzz.sh --ci
+else
+  echo "fuzzing skipped: clang with libFuzzer (libclang-rt-14-dev) is not installed"
+fi
