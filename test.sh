@@ -35,7 +35,6 @@ if [ ${#wine_missing[@]} -eq 0 ]; then
 else
   echo "Wine suite skipped: ${wine_missing[*]} not installed"
 fi
-exit $status
 
 # ---------------------------------------------------------------------------------------------
 # Fuzzing (tests/fuzz, owned by the reliability work): every libFuzzer target runs for 25 s
@@ -43,7 +42,8 @@ exit $status
 # are replayed by the suite above with any compiler; this step needs clang and its runtime.
 echo "== fuzz targets"
 if command -v clang++ >/dev/null && [ -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
-  scripts/fuzz.sh --ci
+  scripts/fuzz.sh --ci || status=$?
 else
   echo "fuzzing skipped: clang with libFuzzer (libclang-rt-14-dev) is not installed"
 fi
+exit $status
