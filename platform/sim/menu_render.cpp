@@ -73,24 +73,34 @@ std::string entry_cells(const MenuEntry& entry, int inner)
     return left + ' ' + (is_popup(entry) ? '>' : ' ');
 }
 
+// A row of the box: its cells between two border characters.
+std::string bordered(char left, const std::string& cells, char right)
+{
+    std::string row(1, left);
+    row.append(cells);
+    row.push_back(right);
+    return row;
+}
+
 void draw_menu(Canvas& canvas, const MenuRecord& menu, const OpenMenu& open, int top_row)
 {
     const RECT& rect = open.placement.rect;
     const int columns = std::max(2, (rect.right - rect.left) / character_width);
     const int column = std::max(0, rect.left) / character_width;
     const int inner = columns - 2;
-    const std::string edge = "+" + std::string(static_cast<std::size_t>(inner), '-') + "+";
+    const std::string rule(static_cast<std::size_t>(inner), '-');
+    const std::string edge = bordered('+', rule, '+');
 
     canvas.put(top_row, column, edge);
     int row = top_row + 1;
     for (std::size_t i = 0; i < menu.entries.size(); ++i, ++row) {
         const MenuEntry& entry = menu.entries[i];
         if (is_separator(entry)) {
-            canvas.put(row, column, "|" + std::string(static_cast<std::size_t>(inner), '-') + "|");
+            canvas.put(row, column, bordered('|', rule, '|'));
             continue;
         }
         const bool highlighted = static_cast<int>(i) == open.highlight;
-        canvas.put(row, column, std::string(1, highlighted ? '[' : '|') + entry_cells(entry, inner) + (highlighted ? ']' : '|'));
+        canvas.put(row, column, bordered(highlighted ? '[' : '|', entry_cells(entry, inner), highlighted ? ']' : '|'));
     }
     canvas.put(row, column, edge);
 }
