@@ -18,47 +18,40 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "${1:-}" != --inside-display ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Debug -DTARVIK_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)"
+  "$root/scripts/build_win32.sh"
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-display "$@"
 fi
 shift
 
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko installers in a test prefix.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
+# shellcheck source=wine_env.sh
+. "$root/scripts/wine_env.sh"
 started=$(date +%s)
-wineboot -i >/dev/null 2>&1
-# Every program runs in one 640 x 480 Wine desktop window: input injection (SendInput)
-# reaches menus and dialogs there, and the screen size is the one the tests expect.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
-wineserver -k || true
-wineserver -w || true
-wineserver -p
-# The desktop window's process starts now, on its own output: started by the first test
-# program it would hold CTest's output pipe open and the program would seem never to end.
-wine explorer.exe /desktop=Default,640x480 </dev/null >/dev/null 2>&1 &
-sleep 2
+wine_start "$build/wineprefix"
 echo "test_wine: Wine prefix ready in $(( $(date +%s) - started )) s"
 
 status=0
 rm -rf "$build/wine-results"
-(cd "$build" && timeout 540 ctest --output-on-failure "$@") || status=$?
-wineserver -k || true
-# The cases of every program, counted from GoogleTest's XML reports.
+mkdir -p "$build/wine-results"
+(cd "$build" && timeout 540 ctest --output-on-failure --output-junit "$build/wine-results/ctest.junit" "$@") || status=$?
+wine_stop
+# The cases of every program, counted from GoogleTest's XML reports; a program without one
+# (the demo's smoke test) counts as one case, passed or failed as CTest saw it.
 passed=0
 failed=0
-for report in "$build"/wine-results/*.xml; do
-  [ -e "$report" ] || continue
-  line=$(grep -m1 '<testsuites' "$report")
-  tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$line")
-  failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$line")
-  passed=$((passed + tests - failures))
-  failed=$((failed + failures))
-done
+while read -r name result; do
+  report=$build/wine-results/$name.xml
+  if [ -e "$report" ]; then
+    line=$(grep -m1 '<testsuites' "$report")
+    tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$line")
+    failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$line")
+    passed=$((passed + tests - failures))
+    failed=$((failed + failures))
+  elif [ "$result" = run ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+done < <(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([a-z]*\)".*/\1 \2/p' "$build/wine-results/ctest.junit" 2>/dev/null)
 [ "$status" = 0 ] || [ "$failed" != 0 ] || failed=1
 echo "test_wine: finished in $(( $(date +%s) - started )) s"
 echo "Wine suite: $passed passed, $failed failed"

@@ -1,0 +1,153 @@
+// The demo's self-driving mode: SendInput clicks and keys, as a user would make them.
+#include "tools/demo/automation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace demo {
+namespace {
+
+// A mouse event with its absolute position, so that it lands where it is meant to.
+void mouse(int x, int y, DWORD flags)
+{
+    const int width = ::GetSystemMetrics(win16::SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(win16::SM_CYSCREEN);
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = static_cast<LONG>((y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof input);
+    ::Sleep(60);
+}
+
+void click(int x, int y)
+{
+    mouse(x, y, 0);
+    mouse(x, y, MOUSEEVENTF_LEFTDOWN);
+    mouse(x, y, MOUSEEVENTF_LEFTUP);
+    ::Sleep(300);
+}
+
+void escape()
+{
+    INPUT input[2] {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, input, sizeof(INPUT));
+    ::Sleep(200);
+}
+
+// Visible windows of this process of a class, topmost first.
+struct Found {
+    const char* class_name;
+    HWND hwnd[8];
+    int count;
+};
+BOOL CALLBACK find(HWND hwnd, LPARAM lparam)
+{
+    auto* found = reinterpret_cast<Found*>(lparam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hwnd, &process);
+    char name[32] = {};
+    if (process == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && ::GetClassNameA(hwnd, name, sizeof name)
+        && std::strcmp(name, found->class_name) == 0 && found->count < 8)
+        found->hwnd[found->count++] = hwnd;
+    return 1;
+}
+int count_windows(const char* class_name, HWND* topmost = nullptr)
+{
+    Found found { class_name, {}, 0 };
+    ::EnumWindows(find, reinterpret_cast<LPARAM>(&found));
+    if (topmost)
+        *topmost = found.count ? found.hwnd[0] : nullptr;
+    return found.count;
+}
+
+bool wait_for(const char* class_name, int count)
+{
+    for (int waited = 0; waited < 5000; waited += 50) {
+        if (count_windows(class_name) >= count)
+            return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
+// Clicks the entry of the topmost open menu at this position.
+bool click_menu_entry(int position)
+{
+    HWND window = nullptr;
+    count_windows("#32768", &window);
+    auto menu = reinterpret_cast<HMENU>(::SendMessageA(window, 0x01E1 /*MN_GETHMENU*/, 0, 0));
+    RECT r {};
+    if (!::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &r))
+        return false;
+    click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+}
+
+void announce_and_wait(const std::string& signal)
+{
+    if (FILE* ready = std::fopen((signal + ".ready").c_str(), "w"))
+        std::fclose(ready);
+    const std::string done = signal + ".done";
+    for (int waited = 0; waited < 30000; waited += 100) {
+        if (FILE* file = std::fopen(done.c_str(), "r")) {
+            std::fclose(file);
+            return;
+        }
+        ::Sleep(100);
+    }
+}
+
+void run(Automation automation)
+{
+    ::Sleep(800);
+    RECT client {};
+    ::GetClientRect(automation.window, &client);
+    POINT point { 60, 40 };
+    ::ClientToScreen(automation.window, &point);
+    if (automation.show == Show::popup) {
+        // The pop-up at the pointer, then File and its Open Recent submenu cascaded.
+        click(point.x, point.y);
+        if (wait_for("#32768", 1) && click_menu_entry(0) && wait_for("#32768", 2) && click_menu_entry(2))
+            wait_for("#32768", 3);
+        ::Sleep(400);
+        announce_and_wait(automation.signal);
+        while (count_windows("#32768") > 0)
+            escape();
+    } else if (automation.show == Show::pick) {
+        click(point.x, point.y);
+        if (wait_for("#32768", 1) && click_menu_entry(0) && wait_for("#32768", 2))
+            click_menu_entry(0);
+        ::Sleep(500);
+        char text[256] = {};
+        ::GetWindowTextA(automation.status, text, sizeof text);
+        std::printf("%s\n", text);
+        std::fflush(stdout);
+    } else {
+        RECT button {};
+        ::GetWindowRect(automation.menu_button, &button);
+        click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        if (wait_for("#32770", 1))
+            ::Sleep(600);
+        announce_and_wait(automation.signal);
+        HWND dialog = nullptr;
+        if (count_windows("#32770", &dialog) > 0)
+            ::PostMessageA(dialog, win16::WM_COMMAND, win16::IDCANCEL, 0);
+        ::Sleep(300);
+    }
+    ::PostMessageA(automation.window, win16::WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+void start_automation(const Automation& automation)
+{
+    std::thread(run, automation).detach();
+}
+
+} // namespace demo
