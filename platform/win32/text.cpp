@@ -5,12 +5,16 @@
 
 namespace win16 {
 
+// The system stops at 1023 characters and terminates the buffer, but then answers 1024
+// (measured); the API answers the number of characters written.
 int wsprintf(char* buffer, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
     int written = ::wvsprintfA(buffer, format, arguments);
     va_end(arguments);
+    if (written < 0 || written >= 1024)
+        written = ::lstrlenA(buffer);
     return written;
 }
 

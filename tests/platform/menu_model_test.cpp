@@ -30,7 +30,7 @@ TEST_F(MenuModelTest, ItemsReadBackWithTheirStateIdAndText)
         { 0x0001, 8, "Gray", false },
         { 0x0008, 9, "Check", false },
         { 0x0009, 10, "Both", false },
-        { 0x0800, 0, "", false },
+        { 0x0803, 0, "", false },  // a separator reads back grayed and disabled
         { 0x0310, 0xFFFF, "&Sub", true },  // high byte: the submenu's item count
         { 0x0219, 0xFFFF, "Off", true },
     };

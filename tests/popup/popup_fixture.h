@@ -67,7 +67,7 @@ inline std::string tree_text(HMENU menu)
         if (i > 0)
             text += ' ';
         const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (state == MF_SEPARATOR) {
+        if (state & MF_SEPARATOR) {
             text += "---";
             continue;
         }
