@@ -2,24 +2,31 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them on their corpora
 # (tests/fuzz/corpus/<target>), all at once, each for a bounded time.
 #
-#   scripts/fuzz.sh [--ci] [--time SECONDS] [--merge] [TARGET...]
+#   scripts/fuzz.sh [--ci] [--time SECONDS] [--merge] [--coverage] [TARGET...]
 #
 #   --ci          every target for 25 seconds (the CI run); the default is 60 seconds
 #   --time N      every target for N seconds
 #   --merge       afterwards, add the inputs that reached new code to the repository's corpus
+#   --coverage    instead of fuzzing, replay both corpora once in a coverage build
+#                 (build-fuzz-cov) and print the lines and branches covered in each target's
+#                 own code (the files listed below)
 #   TARGET        only these targets (form_file menu_property properties list_line build_list
 #                 scenario); all of them by default
 #
 # New inputs go to build-fuzz/corpus/<target>, crashes to build-fuzz/artifacts/; the
 # repository's corpus is only read (unless --merge). Prints executions and coverage per target
-# and exits non-zero when a target found a fault. A crash input belongs in the target's
-# corpus folder as a regression case once the fault is fixed.
+# and exits non-zero when a target found a fault.
+#
+# A target's corpus folder holds seeds named after what they hold, regression_* cases (each
+# a fault found and fixed: the input that showed it, minimised), and found/: the inputs that
+# fuzzing found to reach code the seeds do not (--merge adds to it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${TARVIK_FUZZ_BUILD:-build-fuzz}
 seconds=60
 merge=0
+coverage_only=0
 targets=()
 all_targets=(form_file menu_property properties list_line build_list scenario)
 while [ $# -gt 0 ]; do
@@ -27,12 +34,22 @@ while [ $# -gt 0 ]; do
     --ci) seconds=25 ;;
     --time) seconds="$2"; shift ;;
     --merge) merge=1 ;;
+    --coverage) coverage_only=1 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1") ;;
   esac
   shift
 done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+# The code each target is aimed at, for --coverage.
+declare -A target_files=(
+  [form_file]="host/form_text.cpp host/form_load.cpp host/form_binary.cpp host/file_io.cpp"
+  [menu_property]="menu/menu_record.cpp host/form_io.cpp"
+  [properties]="menu/item_properties.cpp menu/menu_list.cpp popup/build_menu.cpp popup/show_menu.cpp popup/fire_click.cpp"
+  [list_line]="designer/list_line.cpp"
+  [build_list]="designer/list_fill.cpp designer/dialog_items.cpp designer/list_line.cpp"
+  [scenario]="tools/tarvik/scenario_parser.cpp tools/tarvik/user_action.cpp tools/tarvik/value_literal.cpp tools/tarvik/text_util.cpp"
+)
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed for the libFuzzer targets" >&2; exit 2; }
 # The libraries are shared, so they take the sanitizers' runtime as a shared library too;
@@ -49,6 +66,38 @@ cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}"
 # needed libraries; the order does not matter here, so the sanitizer is told not to check it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts" "$build/logs"
+
+if [ "$coverage_only" = 1 ]; then
+  # Source-based coverage: the replay programs built with clang's coverage instrumentation
+  # (no sanitizers, whose checks would count as code) run over both corpora.
+  cov_build=${TARVIK_COVERAGE_BUILD:-build-fuzz-cov}
+  flags="-fprofile-instr-generate -fcoverage-mapping"
+  CC=clang CXX=clang++ cmake -S . -B "$cov_build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=OFF -DTARVIK_BENCHMARKS=OFF \
+    "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_SHARED_LINKER_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=$flags" >/dev/null
+  cmake --build "$cov_build" -j"$(nproc)" --target $(printf 'replay_%s ' "${targets[@]}") >/dev/null
+  profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
+  llvm_cov=$(command -v llvm-cov-14 || command -v llvm-cov)
+  printf '%-14s %7s  %-16s %-16s %s\n' target inputs "lines" "branches" "in"
+  for target in "${targets[@]}"; do
+    mkdir -p "$build/corpus/$target"
+    profiles="$cov_build/profiles/$target"
+    rm -rf "$profiles" && mkdir -p "$profiles"
+    LLVM_PROFILE_FILE="$profiles/%p-%m.profraw" "$cov_build/bin/replay_$target" "tests/fuzz/corpus/$target" "$build/corpus/$target" \
+      >"$build/logs/$target.coverage.log" 2>&1
+    inputs=$(sed -n 's/^replayed \([0-9]*\) inputs/\1/p' "$build/logs/$target.coverage.log")
+    "$profdata" merge -o "$profiles/merged.profdata" "$profiles"/*.profraw
+    objects=()
+    for library in libtarvik.so libtarvik_host.so; do
+      [ -e "$cov_build/bin/$library" ] && objects+=(-object "$cov_build/bin/$library")
+    done
+    total=$("$llvm_cov" report "$cov_build/bin/replay_$target" "${objects[@]}" -instr-profile="$profiles/merged.profdata" \
+      ${target_files[$target]} 2>/dev/null | awk '$1 == "TOTAL" { printf "%d/%d %s|%d/%d %s", $8 - $9, $8, $10, $11 - $12, $11, $13 }')
+    lines="${total%%|*}"; branches="${total##*|}"
+    printf '%-14s %7s  %-16s %-16s %s\n' "$target" "${inputs:-?}" "$lines" "$branches" "${target_files[$target]}"
+  done
+  exit 0
+fi
+
 echo "fuzzing ${targets[*]} for ${seconds} s each"
 pids=()
 for target in "${targets[@]}"; do
@@ -76,7 +125,9 @@ done
 
 if [ "$merge" = 1 ] && [ ${#failed[@]} -eq 0 ]; then
   for target in "${targets[@]}"; do
-    "$build/bin/fuzz_$target" -merge=1 "tests/fuzz/corpus/$target" "$build/corpus/$target" >"$build/logs/$target.merge.log" 2>&1
+    mkdir -p "tests/fuzz/corpus/$target/found"
+    "$build/bin/fuzz_$target" -merge=1 "tests/fuzz/corpus/$target/found" "tests/fuzz/corpus/$target" "$build/corpus/$target" \
+      >"$build/logs/$target.merge.log" 2>&1
     echo "merged into tests/fuzz/corpus/$target: $(ls "tests/fuzz/corpus/$target" | wc -l) inputs"
   done
 fi
