@@ -77,26 +77,6 @@ TEST(FaultWalk, TextsThatCannotBeMadeReadAsEmpty)
     walk_and_print(read_texts_scenario());
 }
 
-// Allocation calls of the module that no program can make: what makes them unreachable.
-struct UnreachableSite {
-    const char* caller;  // a part of the calling function's name
-    const char* callee;
-    const char* reason;
-};
-constexpr UnreachableSite UNREACHABLE_SITES[] = {
-    { "NameIndexStorage", "win16::GlobalAlloc",
-        "validation takes working arrays from the heap only for more entries than OK ever builds (the designer's unit tests fail it)" },
-};
-
-const UnreachableSite* unreachable(const Site& site)
-{
-    for (const UnreachableSite& row : UNREACHABLE_SITES) {
-        if (site.callee == row.callee && site.caller.find(row.caller) != std::string::npos)
-            return &row;
-    }
-    return nullptr;
-}
-
 // The census: every call of the module that asks for something to be made, and which of them
 // the walk made fail.
 TEST(FaultWalk, ReachesEveryAllocationSiteOfTheModule)
@@ -111,22 +91,14 @@ TEST(FaultWalk, ReachesEveryAllocationSiteOfTheModule)
         reached.insert(result.sites.begin(), result.sites.end());
     }
     int hits = 0;
-    int excluded = 0;
     for (const auto& [offset, site] : census) {
         const bool hit = reached.count(offset) > 0;
-        const UnreachableSite* exclusion = unreachable(site);
         hits += hit ? 1 : 0;
-        excluded += exclusion ? 1 : 0;
-        std::printf("%-11s %-26s %-40s %s\n", hit ? "reached" : exclusion ? "unreachable" : "MISSED", site.callee.c_str(),
-            source_of(module_path(), offset).c_str(), site.caller.substr(0, 60).c_str());
-        if (exclusion) {
-            EXPECT_FALSE(hit) << site.callee << " at " << source_of(module_path(), offset) << " was reached; it is listed as unreachable because "
-                              << exclusion->reason;
-            continue;
-        }
+        std::printf("%-8s %-26s %-40s %s\n", hit ? "reached" : "MISSED", site.callee.c_str(), source_of(module_path(), offset).c_str(),
+            site.caller.substr(0, 60).c_str());
         EXPECT_TRUE(hit) << "the walk never made " << site.callee << " at " << source_of(module_path(), offset) << " fail";
     }
-    std::printf("unreachable from any program: %d\n", excluded);
+    // Calls that are no allocation of the module's own but led to one (the host's, say).
     for (SiteOffset offset : reached) {
         if (census.count(offset) == 0)
             std::printf("indirect %-26s %s\n", "", source_of(module_path(), offset).c_str());
