@@ -19,6 +19,7 @@
 // Generated at configure time from platform/api/*.h.
 #include "platform/win32/api_names_undef.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/api/platform.h"
@@ -69,6 +70,11 @@ inline ::POINT* sys(win16::POINT* p) { return reinterpret_cast<::POINT*>(p); }
 static_assert(sizeof(win16::RECT) == sizeof(::RECT) && alignof(win16::RECT) == alignof(::RECT));
 static_assert(sizeof(win16::POINT) == sizeof(::POINT) && alignof(win16::POINT) == alignof(::POINT));
 static_assert(sizeof(win16::BITMAP) == sizeof(::BITMAP));
+// WM_CREATE's record is passed through as it is.
+static_assert(sizeof(win16::CREATESTRUCT) == sizeof(::CREATESTRUCTA));
+static_assert(offsetof(win16::CREATESTRUCT, cy) == offsetof(::CREATESTRUCTA, cy));
+static_assert(offsetof(win16::CREATESTRUCT, style) == offsetof(::CREATESTRUCTA, style));
+static_assert(offsetof(win16::CREATESTRUCT, dwExStyle) == offsetof(::CREATESTRUCTA, dwExStyle));
 
 // A 32-bit answer of the 16-bit API widened for the system: sign-extended, as a negative
 // answer (LB_ERR) must stay negative.

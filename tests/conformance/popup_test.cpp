@@ -91,6 +91,21 @@ TEST_F(PopupTest, TopMenuPlacement)
     }
 }
 
+// MenuHWnd holds a window handle in 16 bits: the point is then relative to that window's
+// client area, which the cut handle still names.
+TEST_F(PopupTest, PointRelativeToAWindowNamedBySixteenBits)
+{
+    host::Control control = menu_at(kFlatMenu, 30, 20);
+    set(control, "MenuHWnd", static_cast<std::int32_t>(win16::window_handle_to_word(form().hwnd())));
+    win16::POINT origin { 0, 0 };
+    win16::ClientToScreen(form().hwnd(), &origin);
+    std::vector<win16::RECT> seen;
+    show_menu(control, { Look { [&] { seen = open_menus(); } }, Dismiss {} });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].left, origin.x + 30) << describe(seen[0]) << ", client origin " << origin.x << "," << origin.y;
+    EXPECT_EQ(seen[0].top, origin.y + 20) << describe(seen[0]) << ", client origin " << origin.x << "," << origin.y;
+}
+
 // A submenu opens beside its entry, overlapping the parent; at the right edge it opens to
 // the left of the parent; at the bottom it is moved up to end at its entry's bottom plus the
 // frame.
