@@ -161,7 +161,8 @@ HMENU make_menu(const char* wide_caption)
 
 Run track(const char* label, Script script, UINT flags, int x, int y, bool foreground, bool filter_on = false)
 {
-    Run run { script };
+    Run run {};
+    run.script = script;
     s_run = &run;
     s_command = 0;
     s_filter_on = filter_on;
