@@ -81,6 +81,9 @@ TEST(FaultWalk, TextsThatCannotBeMadeReadAsEmpty)
 // the walk made fail.
 TEST(FaultWalk, ReachesEveryAllocationSiteOfTheModule)
 {
+#ifdef __OPTIMIZE__
+    GTEST_SKIP() << "sites are matched by return address, which tail calls and inlining of an optimised build hide";
+#endif
     std::string error;
     const std::map<SiteOffset, Site> census = allocation_census(module_path(), &error);
     ASSERT_FALSE(census.empty()) << error;

@@ -120,11 +120,18 @@ WalkScenario resize_scenario(int from, int to)
 
 WalkScenario load_scenario()
 {
-    static const std::string path = [] {
-        const std::string directory = std::filesystem::temp_directory_path() / ("tarvik-walk-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory);
-        return directory + "/menu.frm";
-    }();
+    // A folder of this process's own, removed when the process ends.
+    struct Scratch {
+        std::filesystem::path directory = std::filesystem::temp_directory_path() / ("tarvik-walk-" + std::to_string(::getpid()));
+        Scratch() { std::filesystem::create_directories(directory); }
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory, ignored);
+        }
+    };
+    static const Scratch scratch;
+    static const std::string path = (scratch.directory / "menu.frm").string();
     return with_run(
         "load a saved form",
         [](Run& run) {
