@@ -2,25 +2,19 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
 # test suite; ends with CTest's summary. Installs what the build needs on a fresh machine.
 # The optimised build of ./run.sh is compiled too (warnings differ with optimisation) and its
-# demo run, so that the README's main command is proven as well.
+# demo run, so that the README's main command is proven as well. The Wine suite and a bounded
+# fuzz run come next when their tools are there; the sanitizer suite runs last.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 jobs=$(nproc)
+status=0
 
 echo "== optimised build and tarvik demo"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_TESTS=OFF >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 build/bin/tarvik demo >/dev/null
 echo "tarvik demo: passed"
-
-echo "== sanitizer build and test suite"
-build=${TARVIK_TEST_BUILD:-build-test}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=$?
 
 # ---------------------------------------------------------------------------------------
 # The Wine suite: the MinGW cross build run under Wine (scripts/test_wine.sh), when the
@@ -37,13 +31,21 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------------
-# Fuzzing (tests/fuzz, owned by the reliability work): every libFuzzer target runs for 25 s
+# Fuzzing (tests/fuzz): every libFuzzer target runs for 25 s
 # on its corpus, all targets at once, in a clang build of its own (build-fuzz). The corpora
-# are replayed by the suite above with any compiler; this step needs clang and its runtime.
+# are replayed by the sanitizer suite below with any compiler; this step needs clang.
 echo "== fuzz targets"
 if command -v clang++ >/dev/null && [ -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
   scripts/fuzz.sh --ci || status=$?
 else
   echo "fuzzing skipped: clang with libFuzzer (libclang-rt-14-dev) is not installed"
 fi
+
+echo "== sanitizer build and test suite"
+build=${TARVIK_TEST_BUILD:-build-test}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=$?
+
 exit $status
