@@ -56,7 +56,7 @@ private:
     std::size_t m_length = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;  // '-'
     bool prefix = false;  // '#'
     bool zero = false;  // '0'
@@ -65,50 +65,50 @@ struct Spec {
     char type = 0;
 };
 
-const char* parse_spec(const char* f, Spec& spec)
+const char* parse_conversion(const char* f, Conversion& conversion)
 {
     if (*f == '-') {
-        spec.left = true;
+        conversion.left = true;
         ++f;
     }
     if (*f == '#') {
-        spec.prefix = true;
+        conversion.prefix = true;
         ++f;
     }
     if (*f == '0') {
-        spec.zero = true;
+        conversion.zero = true;
         ++f;
     }
     while (*f >= '0' && *f <= '9') {
-        if (spec.width < 10000)
-            spec.width = spec.width * 10 + (*f - '0');
+        if (conversion.width < 10000)
+            conversion.width = conversion.width * 10 + (*f - '0');
         ++f;
     }
     if (*f == '.') {
         ++f;
         while (*f >= '0' && *f <= '9') {
-            if (spec.precision < 10000)
-                spec.precision = spec.precision * 10 + (*f - '0');
+            if (conversion.precision < 10000)
+                conversion.precision = conversion.precision * 10 + (*f - '0');
             ++f;
         }
     }
     if (*f == 'l' || *f == 'h')
         ++f;
-    spec.type = *f;
+    conversion.type = *f;
     return *f ? f + 1 : f;
 }
 
-void put_padded(Output& out, const Spec& spec, const char* text, std::size_t length)
+void put_padded(Output& out, const Conversion& conversion, const char* text, std::size_t length)
 {
-    int pad = spec.width > static_cast<int>(length) ? spec.width - static_cast<int>(length) : 0;
-    if (!spec.left)
+    int pad = conversion.width > static_cast<int>(length) ? conversion.width - static_cast<int>(length) : 0;
+    if (!conversion.left)
         out.repeat(' ', pad);
     out.put(text, length);
-    if (spec.left)
+    if (conversion.left)
         out.repeat(' ', pad);
 }
 
-void put_number(Output& out, const Spec& spec, std::uint32_t magnitude, bool negative, unsigned base, bool upper)
+void put_number(Output& out, const Conversion& conversion, std::uint32_t magnitude, bool negative, unsigned base, bool upper)
 {
     char digits[16];
     int count = 0;
@@ -117,23 +117,23 @@ void put_number(Output& out, const Spec& spec, std::uint32_t magnitude, bool neg
         digits[count++] = alphabet[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    int zeros = spec.precision > count ? spec.precision - count : 0;
+    int zeros = conversion.precision > count ? conversion.precision - count : 0;
     const char* prefix = "";
     if (negative)
         prefix = "-";
-    else if (spec.prefix && base == 16)
+    else if (conversion.prefix && base == 16)
         prefix = upper ? "0X" : "0x";
     int length = static_cast<int>(std::strlen(prefix)) + zeros + count;
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !spec.zero)
+    int pad = conversion.width > length ? conversion.width - length : 0;
+    if (!conversion.left && !conversion.zero)
         out.repeat(' ', pad);
     out.put(prefix, std::strlen(prefix));
-    if (!spec.left && spec.zero)
+    if (!conversion.left && conversion.zero)
         out.repeat('0', pad);
     out.repeat('0', zeros);
     while (count > 0)
         out.put(digits[--count]);
-    if (spec.left)
+    if (conversion.left)
         out.repeat(' ', pad);
 }
 
@@ -145,12 +145,12 @@ int format(char* buffer, const char* f, va_list args)
             out.put(*f++);
             continue;
         }
-        Spec spec;
-        f = parse_spec(f + 1, spec);
-        switch (spec.type) {
+        Conversion conversion;
+        f = parse_conversion(f + 1, conversion);
+        switch (conversion.type) {
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            put_padded(out, spec, &c, 1);
+            put_padded(out, conversion, &c, 1);
             break;
         }
         case 's': {
@@ -158,29 +158,29 @@ int format(char* buffer, const char* f, va_list args)
             if (!text)
                 text = "(null)";
             std::size_t length = std::strlen(text);
-            if (spec.precision > 0 && static_cast<std::size_t>(spec.precision) < length)
-                length = static_cast<std::size_t>(spec.precision);
-            put_padded(out, spec, text, length);
+            if (conversion.precision > 0 && static_cast<std::size_t>(conversion.precision) < length)
+                length = static_cast<std::size_t>(conversion.precision);
+            put_padded(out, conversion, text, length);
             break;
         }
         case 'd':
         case 'i': {
             std::int32_t value = va_arg(args, int);
             std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-            put_number(out, spec, magnitude, value < 0, 10, false);
+            put_number(out, conversion, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
-            put_number(out, spec, static_cast<std::uint32_t>(va_arg(args, int)), false, 10, false);
+            put_number(out, conversion, static_cast<std::uint32_t>(va_arg(args, int)), false, 10, false);
             break;
         case 'x':
         case 'X':
-            put_number(out, spec, static_cast<std::uint32_t>(va_arg(args, int)), false, 16, spec.type == 'X');
+            put_number(out, conversion, static_cast<std::uint32_t>(va_arg(args, int)), false, 16, conversion.type == 'X');
             break;
         case '\0':
             break;  // a '%' at the end prints nothing
         default:
-            out.put(spec.type);  // "%%", and unknown types, print the character
+            out.put(conversion.type);  // "%%", and unknown types, print the character
             break;
         }
     }
