@@ -254,7 +254,7 @@ TEST_P(GdiFaultTest, InjectedFaultMakesCreationFailAndLeavesNothing)
     EXPECT_FALSE(c.create()) << c.name << ": only the one creation fails";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GdiFaultTest, ::testing::ValuesIn(s_fault_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, GdiFaultTest, ::testing::ValuesIn(s_fault_cases), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gdi_test
