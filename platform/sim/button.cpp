@@ -11,7 +11,6 @@
 // button draws.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 #include "platform/api/dialog.h"
 #include "platform/api/gdi.h"
@@ -56,22 +55,10 @@ constexpr ButtonKind s_kinds[16] = {
     s_push, s_push, s_push, s_push,
 };
 
-std::unordered_map<WORD, ButtonState>& table()
-{
-    static std::unordered_map<WORD, ButtonState> t;
-    return t;
-}
+using States = StateTable<ButtonState>;
+const States::Registration s_registration;
 
-struct Registration {
-    Registration()
-    {
-        add_window_destroy_hook([](HWND hwnd) { table().erase(window_handle_to_word(hwnd)); });
-        add_reset_hook([] { table().clear(); });
-    }
-};
-const Registration s_registration;
-
-ButtonState& state_of(HWND hwnd) { return table()[window_handle_to_word(hwnd)]; }
+ButtonState& state_of(HWND hwnd) { return States::of(hwnd); }
 
 const ButtonKind& kind_of(HWND hwnd)
 {

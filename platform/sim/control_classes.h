@@ -8,10 +8,13 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/window_internal.h"
 
 namespace sim::controls {
 
@@ -26,6 +29,27 @@ LRESULT static_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT edit_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT button_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT listbox_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The state records of one control class, one per window: made on first use, forgotten when
+// the window is destroyed and on reset. A module declares one Registration to hook it up.
+template<typename State>
+struct StateTable {
+    static std::unordered_map<win16::WORD, State>& records()
+    {
+        static std::unordered_map<win16::WORD, State> table;
+        return table;
+    }
+    static State& of(HWND hwnd) { return records()[win16::window_handle_to_word(hwnd)]; }
+    static void forget(HWND hwnd) { records().erase(win16::window_handle_to_word(hwnd)); }
+    static void clear() { records().clear(); }
+    struct Registration {
+        Registration()
+        {
+            add_window_destroy_hook(forget);
+            add_reset_hook(clear);
+        }
+    };
+};
 
 struct ClassDescriptor {
     const char* name;

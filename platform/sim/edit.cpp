@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
@@ -33,22 +32,10 @@ struct EditState {
     bool focused = false;  // has the keyboard focus
 };
 
-std::unordered_map<WORD, EditState>& table()
-{
-    static std::unordered_map<WORD, EditState> t;
-    return t;
-}
+using States = StateTable<EditState>;
+const States::Registration s_registration;
 
-struct Registration {
-    Registration()
-    {
-        add_window_destroy_hook([](HWND hwnd) { table().erase(window_handle_to_word(hwnd)); });
-        add_reset_hook([] { table().clear(); });
-    }
-};
-const Registration s_registration;
-
-EditState& state_of(HWND hwnd) { return table()[window_handle_to_word(hwnd)]; }
+EditState& state_of(HWND hwnd) { return States::of(hwnd); }
 
 int length(const EditState& s) { return static_cast<int>(s.text.size()); }
 int selection_start(const EditState& s) { return std::min(s.anchor, s.caret); }

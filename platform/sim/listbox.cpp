@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,22 +37,10 @@ struct ListBoxState {
     bool tracking = false;  // a mouse press on a line waits for its release
 };
 
-std::unordered_map<WORD, ListBoxState>& table()
-{
-    static std::unordered_map<WORD, ListBoxState> t;
-    return t;
-}
+using States = StateTable<ListBoxState>;
+const States::Registration s_registration;
 
-struct Registration {
-    Registration()
-    {
-        add_window_destroy_hook([](HWND hwnd) { table().erase(window_handle_to_word(hwnd)); });
-        add_reset_hook([] { table().clear(); });
-    }
-};
-const Registration s_registration;
-
-ListBoxState& state_of(HWND hwnd) { return table()[window_handle_to_word(hwnd)]; }
+ListBoxState& state_of(HWND hwnd) { return States::of(hwnd); }
 
 int count(const ListBoxState& s) { return static_cast<int>(s.lines.size()); }
 bool valid_line(const ListBoxState& s, int index) { return index >= 0 && index < count(s); }
