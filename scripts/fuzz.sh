@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh [--ci] [--time SECONDS] [--merge] [--coverage] [TARGET...]
 #
-#   --ci          every target for 25 seconds (the CI run); the default is 60 seconds
+#   --ci          every target for 25 seconds from the repository's corpus alone (the CI run);
+#                 the default is 60 seconds, adding to build-fuzz/corpus
 #   --time N      every target for N seconds
 #   --merge       afterwards, add the inputs that reached new code to the repository's corpus
 #   --coverage    instead of fuzzing, replay both corpora once in a coverage build
@@ -26,12 +27,13 @@ root=$(pwd)
 build=${TARVIK_FUZZ_BUILD:-build-fuzz}
 seconds=60
 merge=0
+ci=0
 coverage_only=0
 targets=()
 all_targets=(form_file menu_property properties list_line build_list scenario)
 while [ $# -gt 0 ]; do
   case "$1" in
-    --ci) seconds=25 ;;
+    --ci) seconds=25; ci=1 ;;
     --time) seconds="$2"; shift ;;
     --merge) merge=1 ;;
     --coverage) coverage_only=1 ;;
@@ -100,10 +102,23 @@ fi
 
 echo "fuzzing ${targets[*]} for ${seconds} s each"
 pids=()
+# Per-target libFuzzer options. The property target keeps hundreds of megabytes live, so
+# libFuzzer's leak check after each input (a scan of the whole heap) costs it five times its
+# running time; its own check of the window system and strings after every step stays, and
+# the sanitizer suite's replay of its corpus checks for leaks at exit.
+declare -A target_options=([properties]="-detect_leaks=0")
+
+# A CI run starts from the repository's corpus alone, so that its time does not grow with
+# what earlier local runs found.
+corpus_root="$build/corpus"
+if [ "$ci" = 1 ]; then
+  corpus_root="$build/ci-corpus"
+  rm -rf "$corpus_root"
+fi
 for target in "${targets[@]}"; do
-  mkdir -p "$build/corpus/$target"
-  "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$target-" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
+  mkdir -p "$corpus_root/$target"
+  "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 ${target_options[$target]:-} \
+    -artifact_prefix="$build/artifacts/$target-" "$corpus_root/$target" "tests/fuzz/corpus/$target" \
     >"$build/logs/$target.log" 2>&1 &
   pids+=($!)
 done

@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int CONTROLS = 3;
+// Steps per input: longer sequences add little that a mutation of a shorter one does not
+// reach, and cost the corpus replay time.
+constexpr int MAX_STEPS = 64;
 
 // The properties a step may touch, with how its values are made.
 enum class ValueKind { number, text };
@@ -237,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::set_property(seeded, "MenuIndex", std::int32_t { 0 });
 
     Input input(data, size);
-    for (int steps = 0; !input.empty() && steps < 256; ++steps) {
+    for (int steps = 0; !input.empty() && steps < MAX_STEPS; ++steps) {
         next_step(input, form, controls);
         const host::testing::LiveStrings strings = host::testing::live_strings();
         FUZZ_CHECK(strings == host::testing::LiveStrings {}, "no host string outlives a step, found %zu HSZ and %zu HLSTR", strings.hsz, strings.hlstr);
