@@ -3,7 +3,7 @@
 # and arguments given (./run.sh info, ./run.sh show FORM.frm --pick File/Open, ...).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh --native
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The build's own output is shown only when it fails.
 if ! cmake --build build -j"$(nproc)" >build/build.log 2>&1; then

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages the build and the tests need, when they are missing and apt is there.
+#   scripts/setup.sh            what the build, the tests, the Wine suite and fuzzing need
+#   scripts/setup.sh --native   only what the native build needs (./run.sh)
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -18,15 +20,19 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
 fi
 
-# The Wine suite's tools: the MinGW cross compiler, Wine and Xvfb. Optional: without them
-# test.sh runs the native suite and says that the Wine suite was skipped.
+[ "${1:-}" = --native ] && exit 0
+
+# The Wine suite's tools (the MinGW cross compiler, Wine and Xvfb) and clang's libFuzzer.
+# Optional: without them test.sh runs the native suite and says what it skipped.
 optional=()
+command -v clang++ >/dev/null || optional+=(clang)
+[ -n "$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] || optional+=(libclang-rt-dev)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || optional+=(g++-mingw-w64-x86-64)
 command -v wine >/dev/null || optional+=(wine wine64)
 command -v xvfb-run >/dev/null || optional+=(xvfb)
 if [ ${#optional[@]} -gt 0 ] && command -v apt-get >/dev/null && [ "$(id -u)" = 0 ]; then
-  echo "setup: installing ${optional[*]} for the Wine suite"
+  echo "setup: installing ${optional[*]} for the Wine suite and fuzzing"
   if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${optional[@]}" >/dev/null; }; then
-    echo "setup: could not install ${optional[*]}; the Wine suite will be skipped" >&2
+    echo "setup: could not install ${optional[*]}; the steps that need them will be skipped" >&2
   fi
 fi
