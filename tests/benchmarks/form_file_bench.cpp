@@ -101,15 +101,22 @@ std::size_t saved_bytes(DesignProgram& program, const Files& files, int entries)
     return static_cast<std::size_t>(size_of(frm) + frx);
 }
 
+// The size of the saved form, or 0 when it could not be made, with the benchmark skipped.
+std::size_t saved_or_skipped(benchmark::State& state, DesignProgram& program, Files& files, int entries)
+{
+    const std::size_t bytes = program.error.empty() ? saved_bytes(program, files, entries) : 0;
+    if (bytes == 0)
+        state.SkipWithError(program.error.empty() ? "the form was not saved with its entries" : program.error.c_str());
+    return bytes;
+}
+
 void save(benchmark::State& state, int entries)
 {
     DesignProgram program(entries);
     Files files;
-    const std::size_t bytes = program.error.empty() ? saved_bytes(program, files, entries) : 0;
-    if (bytes == 0) {
-        state.SkipWithError(program.error.empty() ? "the form was not saved with its entries" : program.error.c_str());
+    const std::size_t bytes = saved_or_skipped(state, program, files, entries);
+    if (bytes == 0)
         return;
-    }
     const std::string frm = files.path("Form1.frm");
     const std::string direct = files.path("direct.bin");
     const std::vector<char> data(bytes, 'x');
@@ -126,11 +133,9 @@ void load(benchmark::State& state, int entries)
 {
     DesignProgram program(entries);
     Files files;
-    const std::size_t bytes = program.error.empty() ? saved_bytes(program, files, entries) : 0;
-    if (bytes == 0) {
-        state.SkipWithError(program.error.empty() ? "the form was not saved with its entries" : program.error.c_str());
+    const std::size_t bytes = saved_or_skipped(state, program, files, entries);
+    if (bytes == 0)
         return;
-    }
     const std::string frm = files.path("Form1.frm");
     const std::string direct = files.path("direct.bin");
     std::vector<char> data(bytes, 'x');
