@@ -146,12 +146,6 @@ void place_control_window(const Instance& instance)
     }
 }
 
-void show_control_window(const Instance& instance)
-{
-    if (instance.hwnd)
-        win16::ShowWindow(instance.hwnd, visible_in_mode(instance) ? win16::SW_SHOW : win16::SW_HIDE);
-}
-
 win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
     Instance* instance = find_instance(hctl);

@@ -97,7 +97,6 @@ void unregister_control_window_class(const Host::ModelEntry& entry);
 win16::HWND create_control_window(Instance& instance);
 void forget_control_window(win16::HWND hwnd);
 void place_control_window(const Instance& instance);
-void show_control_window(const Instance& instance);  // shown or hidden as the form's mode says
 // Sends a host message to the control procedure (not through the window system).
 win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
 Status register_form_window_class();

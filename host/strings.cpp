@@ -86,7 +86,6 @@ namespace testing {
 
 LiveStrings live_strings() { return { state().hsz.live(), state().hlstr.live() }; }
 void set_string_space(std::size_t bytes) { state().space = bytes; }
-std::size_t string_space() { return state().space; }
 void fail_nth_string(int n) { state().fail_countdown = n > 0 ? n : 0; }
 void set_string_fault_hook(StringFaultHook hook) { state().fault_hook = hook; }
 

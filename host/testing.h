@@ -17,7 +17,6 @@ std::size_t live_instances();
 // The bytes all live strings may hold together (default 1 MiB); a string that does not fit
 // is not made (VBCreateHlstr answers 0).
 void set_string_space(std::size_t bytes);
-std::size_t string_space();
 // The n-th string creation from now fails (1 is the next one); 0 turns it off.
 void fail_nth_string(int n);
 // Called each time an armed fault makes a string creation fail, before the creation answers

@@ -1,5 +1,4 @@
 // The message trace and the matcher of expected message tables.
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/api/window.h"
@@ -143,7 +142,6 @@ std::vector<TraceRow> stop_trace()
     return std::move(state().rows);
 }
 
-const std::vector<TraceRow>& trace_rows() { return state().rows; }
 bool tracing() { return state().on; }
 
 void record_trace(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Delivery delivery)
@@ -205,22 +203,6 @@ std::string match_trace(const std::vector<ExpectedRow>& expected, const std::vec
         windows_text += text;
     }
     return problem + "\nwindows:" + (windows_text.empty() ? " (none)" : windows_text) + "\nrecorded trace:\n" + describe(actual);
-}
-
-std::vector<TraceRow> rows_for(const std::vector<TraceRow>& rows, const std::vector<HWND>& windows)
-{
-    std::vector<TraceRow> result;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(result),
-        [&](const TraceRow& r) { return std::find(windows.begin(), windows.end(), r.hwnd) != windows.end(); });
-    return result;
-}
-
-std::vector<TraceRow> rows_with(const std::vector<TraceRow>& rows, const std::vector<UINT>& messages)
-{
-    std::vector<TraceRow> result;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(result),
-        [&](const TraceRow& r) { return std::find(messages.begin(), messages.end(), r.message) != messages.end(); });
-    return result;
 }
 
 } // namespace sim

@@ -27,8 +27,6 @@ struct TraceRow {
 void start_trace();
 // Stops recording and answers what was recorded since start_trace().
 std::vector<TraceRow> stop_trace();
-// What has been recorded so far, while recording continues.
-const std::vector<TraceRow>& trace_rows();
 bool tracing();
 // Called by the message functions as a procedure is entered.
 void record_trace(win16::HWND hwnd, win16::UINT message, win16::WPARAM wparam, win16::LPARAM lparam, Delivery delivery);
@@ -66,9 +64,5 @@ struct ExpectedRow {
 // skipped), else a description of the first mismatch followed by the whole recorded trace.
 std::string match_trace(const std::vector<ExpectedRow>& expected, const std::vector<TraceRow>& actual,
     const std::vector<win16::HWND>& windows = {});
-// The rows whose window is one of `windows` (the others are dropped).
-std::vector<TraceRow> rows_for(const std::vector<TraceRow>& rows, const std::vector<win16::HWND>& windows);
-// The rows whose message is one of `messages`.
-std::vector<TraceRow> rows_with(const std::vector<TraceRow>& rows, const std::vector<win16::UINT>& messages);
 
 } // namespace sim

@@ -303,12 +303,6 @@ bool is_window_of_class(HWND hwnd, const char* class_name)
     return w && store::same_name(w->window_class->name, class_name);
 }
 
-WNDPROC window_procedure(HWND hwnd)
-{
-    auto* w = find_window(hwnd);
-    return w ? w->procedure : nullptr;
-}
-
 WNDPROC set_window_procedure(HWND hwnd, WNDPROC procedure)
 {
     auto* w = find_window(hwnd);
@@ -342,18 +336,6 @@ bool is_same_or_ancestor(HWND ancestor, HWND hwnd)
             return true;
     }
     return false;
-}
-
-HINSTANCE window_instance(HWND hwnd)
-{
-    auto* w = find_window(hwnd);
-    return w ? w->instance : nullptr;
-}
-
-HMENU window_menu(HWND hwnd)
-{
-    auto* w = find_window(hwnd);
-    return w ? w->menu : nullptr;
 }
 
 } // namespace sim

@@ -43,9 +43,8 @@ std::string window_class_name(win16::HWND hwnd);
 // True when the window's class has that name (compared without regard to case).
 bool is_window_of_class(win16::HWND hwnd, const char* class_name);
 
-// The window procedure, and subclassing: set_window_procedure answers the previous one
-// (null, and no change, for a non-window or a null procedure).
-win16::WNDPROC window_procedure(win16::HWND hwnd);
+// Subclassing: answers the previous window procedure (null, and no change, for a
+// non-window or a null procedure).
 win16::WNDPROC set_window_procedure(win16::HWND hwnd, win16::WNDPROC procedure);
 
 // The owner of a top-level window (the parent given to CreateWindow), null for children.
@@ -54,9 +53,6 @@ win16::HWND window_owner(win16::HWND hwnd);
 win16::HWND root_window(win16::HWND hwnd);
 // True when `ancestor` is `hwnd` or one of its parents.
 bool is_same_or_ancestor(win16::HWND ancestor, win16::HWND hwnd);
-win16::HINSTANCE window_instance(win16::HWND hwnd);
-// The menu given to CreateWindow for a top-level window, null for children.
-win16::HMENU window_menu(win16::HWND hwnd);
 
 // The active top-level window (the platform's GetActiveWindow), or null.
 win16::HWND active_window();

@@ -42,11 +42,6 @@ inline win16::HGDIOBJ api(::HGDIOBJ h) { return reinterpret_cast<win16::HGDIOBJ>
 inline ::HICON sys(win16::HICON h) { return reinterpret_cast<::HICON>(h); }
 inline ::HCURSOR sys(win16::HCURSOR h) { return reinterpret_cast<::HCURSOR>(h); }
 
-// A window handle from the low 16 bits of a packed message parameter (0 stays null).
-inline ::HWND window_from_word(win16::WORD value)
-{
-    return reinterpret_cast<::HWND>(static_cast<std::uintptr_t>(value));
-}
 inline win16::WORD word_of(::HWND h)
 {
     return static_cast<win16::WORD>(reinterpret_cast<std::uintptr_t>(h) & 0xFFFF);
