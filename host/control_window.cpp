@@ -9,8 +9,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/active_form.h"
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/control_window.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/property_engine.h"
 #include "platform/api/window.h"
 
 namespace host {

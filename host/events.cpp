@@ -7,7 +7,10 @@
 #include <string>
 
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/events.h"
+#include "host/instance_table.h"
+#include "host/names.h"
+#include "host/strings.h"
 
 namespace host {
 

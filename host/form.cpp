@@ -1,6 +1,11 @@
 // Forms and the controls on them; the form the host is serving, which owns the dialogs a
 // control runs (VBDialogBoxParam) and which VBDirtyForm marks as changed.
-#include "host/runtime.h"
+#include "host/active_form.h"
+#include "host/control_window.h"
+#include "host/form_files.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/names.h"
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 

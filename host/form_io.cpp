@@ -8,7 +8,8 @@
 #include <map>
 
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/form_io.h"
+#include "host/program.h"
 
 namespace host {
 

@@ -11,10 +11,16 @@
 #include <map>
 #include <set>
 
+#include "host/control_window.h"
 #include "host/file_io.h"
 #include "host/form_binary.h"
+#include "host/form_files.h"
+#include "host/form_io.h"
 #include "host/form_text.h"
-#include "host/runtime.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/names.h"
+#include "host/property_engine.h"
 
 namespace host {
 

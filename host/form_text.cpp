@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "host/form_text.h"
-#include "host/runtime.h"
+#include "host/names.h"
 
 namespace host {
 

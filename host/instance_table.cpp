@@ -6,8 +6,11 @@
 #include <string>
 
 #include "host/api/control_api.h"
+#include "host/control_window.h"
 #include "host/handle_table.h"
-#include "host/runtime.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/names.h"
 #include "host/testing.h"
 #include "platform/api/window.h"
 

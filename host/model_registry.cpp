@@ -6,7 +6,10 @@
 #include <string>
 
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/control_window.h"
+#include "host/model_entry.h"
+#include "host/model_registry.h"
+#include "host/names.h"
 
 namespace host {
 

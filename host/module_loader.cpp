@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "host/runtime.h"
+#include "host/model_entry.h"
+#include "host/model_registry.h"
+#include "host/module_loader.h"
 #include "platform/api/module.h"
 
 namespace host {

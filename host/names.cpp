@@ -2,7 +2,8 @@
 #include <cctype>
 #include <string>
 
-#include "host/runtime.h"
+#include "host/names.h"
+#include "host/program.h"
 
 namespace host {
 

@@ -2,7 +2,10 @@
 #include <atomic>
 #include <filesystem>
 
-#include "host/runtime.h"
+#include "host/form_files.h"
+#include "host/model_entry.h"
+#include "host/module_loader.h"
+#include "host/names.h"
 #include "platform/api/window.h"
 
 #if !defined(_WIN32)

@@ -11,7 +11,13 @@
 #include <string>
 
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/control_window.h"
+#include "host/events.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/names.h"
+#include "host/property_engine.h"
+#include "host/strings.h"
 #include "platform/api/window.h"
 
 namespace host {

@@ -6,7 +6,12 @@
 // their value. The editor: VBM_QUERYPROPEDITOR answered 0 offers it; VBM_INITPROPPOPUP answers
 // the editor's window (low 16 bits; 0 or -1 for none), which the host shows and then runs the
 // message loop until it is idle; a window still there afterwards is destroyed.
-#include "host/runtime.h"
+#include "host/active_form.h"
+#include "host/control_window.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/property_engine.h"
+#include "host/strings.h"
 #include "platform/api/window.h"
 
 namespace host {

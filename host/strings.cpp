@@ -7,7 +7,7 @@
 
 #include "host/api/control_api.h"
 #include "host/handle_table.h"
-#include "host/runtime.h"
+#include "host/strings.h"
 #include "host/testing.h"
 
 namespace host {

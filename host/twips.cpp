@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/api/control_api.h"
-#include "host/runtime.h"
+#include "host/program.h"
 #include "platform/api/gdi.h"
 
 namespace host {
@@ -31,8 +31,6 @@ std::int16_t clamp16(std::int64_t value)
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
 }
 
-} // namespace
-
 std::int32_t twips_to_pixels(std::int32_t twips, int pixels_per_inch)
 {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(twips) * pixels_per_inch / twips_per_inch);
@@ -45,6 +43,8 @@ std::int32_t pixels_to_twips(std::int32_t pixels, int pixels_per_inch)
     std::int64_t twips = static_cast<std::int64_t>(pixels) * twips_per_inch / pixels_per_inch;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(twips, INT32_MIN, INT32_MAX));
 }
+
+} // namespace
 
 } // namespace host
 

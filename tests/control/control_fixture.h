@@ -14,7 +14,6 @@
 #include "control/model.h"
 #include "control/tarvik.h"
 #include "host/program.h"
-#include "host/runtime.h"
 #include "menu/menu_list.h"
 #include "platform/sim/sim.h"
 

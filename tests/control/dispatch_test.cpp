@@ -1,6 +1,6 @@
 // The control procedure's table: which messages reach a handler, what the host is answered,
 // and which go on to default processing.
-#include "host/runtime.h"
+#include "host/form_io.h"
 #include "tests/control/control_fixture.h"
 
 namespace control_test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "control/tarvik.h"
+#include "host/model_registry.h"
 #include "host/program.h"
-#include "host/runtime.h"
 #include "platform/api/window.h"
 #include "platform/sim/sim.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/model_entry.h"
 #include "host/program.h"
-#include "host/runtime.h"
 #include "platform/sim/sim.h"
 
 namespace control_test {

@@ -4,7 +4,7 @@
 // Neither kind of load changes a file.
 #include "tests/host/form_fixture.h"
 
-#include "host/runtime.h"
+#include "host/form_io.h"
 
 namespace host_test {
 namespace {

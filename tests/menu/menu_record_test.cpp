@@ -1,5 +1,6 @@
 // The Menu property's form-file record, its property-window text and its editor.
-#include "host/runtime.h"
+#include "host/form_io.h"
+#include "host/strings.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace menu_test {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "host/runtime.h"
+#include "host/model_entry.h"
 #include "tools/tarvik/commands.h"
 #include "tools/tarvik/options.h"
 #include "tools/tarvik/session.h"

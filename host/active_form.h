@@ -1,0 +1,12 @@
+// The form the host is serving (owner of the control's dialogs).
+#pragma once
+
+#include "host/program.h"
+
+namespace host {
+
+void set_active_form(Form* form);
+Form* active_form();
+void forget_form(Form* form);
+
+} // namespace host

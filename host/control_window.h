@@ -1,0 +1,25 @@
+// The window classes of the controls and of the forms, and the controls' windows.
+#pragma once
+
+#include <cstdint>
+
+#include "host/api/control_api.h"
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/program.h"
+#include "platform/api/types.h"
+
+namespace host {
+
+Status register_control_window_class(Host::ModelEntry& entry);
+void unregister_control_window_class(const Host::ModelEntry& entry);
+win16::HWND create_control_window(Instance& instance);
+void forget_control_window(win16::HWND hwnd);
+void place_control_window(const Instance& instance);
+// Sends a host message to the control procedure (not through the window system).
+win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
+Status register_form_window_class();
+void unregister_form_window_class();
+const char* form_window_class();
+
+} // namespace host

@@ -1,0 +1,39 @@
+// The control instances: their records, and the table that hands out their HCTLs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/api/control_api.h"
+#include "host/model_entry.h"
+#include "host/program.h"
+#include "platform/api/types.h"
+
+namespace host {
+
+// One control instance.
+struct Instance {
+    HCTL hctl = 0;
+    Host* host = nullptr;
+    Form* form = nullptr;
+    const Host::ModelEntry* model = nullptr;
+    std::vector<std::uint8_t> record;  // cbCtlExtra bytes, zero when made
+    std::string name;  // CtlName
+    std::int32_t index = -1;  // control-array index, -1 when not in an array
+    std::string tag;
+    std::int32_t left = 0, top = 0, width = 480, height = 480;  // twips
+    win16::HWND hwnd = nullptr;
+    bool destroying = false;  // its window is being destroyed
+};
+
+Instance* find_instance(HCTL hctl);
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1);
+void destroy_instance(HCTL hctl);  // destroys the window, then the record
+std::size_t live_instances();
+std::string default_control_name(const Form& form, const Host::ModelEntry& model);
+bool name_in_use(const Form& form, std::string_view name, std::int32_t index, HCTL except);
+
+} // namespace host

@@ -1,0 +1,50 @@
+// The host's record of a registered model and of a loaded module: the model's property list
+// decoded once, its events, its window class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/api/control_api.h"
+#include "host/program.h"
+#include "platform/api/types.h"
+
+namespace host {
+
+// The standard properties, which the host keeps itself.
+enum class Standard { none, ctl_name, index, hwnd, left, top, width, height, parent, tag };
+
+// One row of a model's property list, decoded when the model is registered.
+struct PropertyEntry {
+    std::string name;
+    std::uint16_t index = 0;  // position in the list: the wParam of property messages
+    Standard standard = Standard::none;
+    PPROPINFO info = nullptr;  // null for a standard property
+    std::vector<std::string> enum_names;  // DT_ENUM: "0 - Left", ...
+
+    std::uint32_t type() const { return info ? (info->fl & PF_datatype) : 0; }
+    bool has(std::uint32_t flag) const { return info && (info->fl & flag) != 0; }
+};
+
+struct Host::ModelEntry {
+    MODEL* model = nullptr;
+    win16::HINSTANCE instance = nullptr;
+    std::string class_name;  // npszClassName
+    std::string default_name;  // npszDefCtlName
+    std::string window_class;  // the host's window class for the instances
+    std::vector<PropertyEntry> properties;
+    std::vector<PEVENTINFO> events;
+    const ModuleEntry* module = nullptr;  // null for a model the program registered itself
+
+    const PropertyEntry* find_property(std::string_view name) const;
+};
+
+struct Host::ModuleEntry {
+    std::string path;
+    win16::HINSTANCE instance = nullptr;
+    PFN_VBTERMCC terminate = nullptr;
+};
+
+} // namespace host

@@ -1,0 +1,30 @@
+// Reading and writing properties, checked against their types, and the default processing
+// of property messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/instance_table.h"
+#include "host/model_entry.h"
+#include "host/program.h"
+#include "platform/api/types.h"
+
+namespace host {
+
+// `value` is checked against the property's type.
+Result<Value> read_property(const Instance& instance, const PropertyEntry& entry);
+Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry);
+Status write_data_property(Instance& instance, const PropertyEntry& entry, const Value& value);
+Status write_standard_property(Instance& instance, const PropertyEntry& entry, const Value& value);
+Result<Value> read_standard_property(const Instance& instance, const PropertyEntry& entry);
+Result<std::int32_t> number_for(const PropertyEntry& entry, const Value& value, std::string_view owner);
+std::string text_of(const Value& value);
+std::string property_label(const Instance& instance, const PropertyEntry& entry);  // "Tarvik1.MenuX"
+bool is_error_answer(win16::LONG answer);  // neither 0 nor -1
+// Default processing of property messages.
+win16::LONG default_get_property(Instance& instance, std::uint16_t index, win16::LPARAM slot);
+win16::LONG default_set_property(Instance& instance, std::uint16_t index, win16::LPARAM value);
+
+} // namespace host
