@@ -26,37 +26,35 @@ struct PackingRow {
     Packing packing;
 };
 
-constexpr UINT kWmParentNotify = 0x0210;
-constexpr UINT kWmCreate = 0x0001;
-constexpr UINT kWmDestroy = 0x0002;
-
+// Messages the API does not declare keep the system's names (<windows.h>); the values
+// are the same in both forms.
 constexpr PackingRow kPackings[] = {
-    { 0x0006, Packing::activate },  // WM_ACTIVATE
-    { 0x002B, Packing::draw_item },  // WM_DRAWITEM
-    { 0x0111, Packing::command },  // WM_COMMAND
-    { 0x0114, Packing::scroll },  // WM_HSCROLL
-    { 0x0115, Packing::scroll },  // WM_VSCROLL
-    { 0x011F, Packing::menu },  // WM_MENUSELECT
-    { 0x0120, Packing::menu },  // WM_MENUCHAR
-    { kWmParentNotify, Packing::parent_notify },
-    { 0x00B0, Packing::edit_get_selection },  // EM_GETSEL
-    { 0x00B1, Packing::signed_wparam },  // EM_SETSEL: start in wParam, end in lParam
-    { 0x0181, Packing::signed_wparam },  // LB_INSERTSTRING
-    { 0x0182, Packing::signed_wparam },  // LB_DELETESTRING
-    { 0x0185, Packing::list_index_lparam },  // LB_SETSEL
-    { 0x0186, Packing::signed_wparam },  // LB_SETCURSEL
-    { 0x0187, Packing::signed_wparam },  // LB_GETSEL
-    { 0x0189, Packing::signed_wparam },  // LB_GETTEXT
-    { 0x018A, Packing::signed_wparam },  // LB_GETTEXTLEN
-    { 0x018C, Packing::signed_wparam },  // LB_SELECTSTRING (start after index)
-    { 0x018F, Packing::signed_wparam },  // LB_FINDSTRING
-    { 0x0197, Packing::signed_wparam },  // LB_SETTOPINDEX
-    { 0x0198, Packing::signed_wparam },  // LB_GETITEMRECT
-    { 0x0199, Packing::signed_wparam },  // LB_GETITEMDATA
-    { 0x019A, Packing::signed_wparam },  // LB_SETITEMDATA
-    { 0x019E, Packing::signed_wparam },  // LB_SETCARETINDEX
-    { 0x01A1, Packing::signed_wparam },  // LB_GETITEMHEIGHT
-    { 0x01A2, Packing::signed_wparam },  // LB_FINDSTRINGEXACT
+    { win16::WM_ACTIVATE, Packing::activate },
+    { win16::WM_DRAWITEM, Packing::draw_item },
+    { win16::WM_COMMAND, Packing::command },
+    { WM_HSCROLL, Packing::scroll },
+    { WM_VSCROLL, Packing::scroll },
+    { win16::WM_MENUSELECT, Packing::menu },
+    { WM_MENUCHAR, Packing::menu },
+    { WM_PARENTNOTIFY, Packing::parent_notify },
+    { win16::EM_GETSEL, Packing::edit_get_selection },
+    { win16::EM_SETSEL, Packing::signed_wparam },  // start in wParam, end in lParam
+    { win16::LB_INSERTSTRING, Packing::signed_wparam },
+    { win16::LB_DELETESTRING, Packing::signed_wparam },
+    { LB_SETSEL, Packing::list_index_lparam },
+    { win16::LB_SETCURSEL, Packing::signed_wparam },
+    { LB_GETSEL, Packing::signed_wparam },
+    { win16::LB_GETTEXT, Packing::signed_wparam },
+    { win16::LB_GETTEXTLEN, Packing::signed_wparam },
+    { LB_SELECTSTRING, Packing::signed_wparam },  // start after the index in wParam
+    { LB_FINDSTRING, Packing::signed_wparam },
+    { LB_SETTOPINDEX, Packing::signed_wparam },
+    { LB_GETITEMRECT, Packing::signed_wparam },
+    { LB_GETITEMDATA, Packing::signed_wparam },
+    { LB_SETITEMDATA, Packing::signed_wparam },
+    { LB_SETCARETINDEX, Packing::signed_wparam },
+    { LB_GETITEMHEIGHT, Packing::signed_wparam },
+    { LB_FINDSTRINGEXACT, Packing::signed_wparam },
 };
 
 Packing packing_of(UINT message)
@@ -82,7 +80,7 @@ LPARAM handle_lparam(win16::WORD handle_word)
 // A signed 16-bit value widened to the system's width.
 WPARAM widen_index(win16::WORD value) { return static_cast<WPARAM>(static_cast<LPARAM>(static_cast<std::int16_t>(value))); }
 
-bool is_create_or_destroy(win16::WORD event) { return event == kWmCreate || event == kWmDestroy; }
+bool is_create_or_destroy(win16::WORD event) { return event == win16::WM_CREATE || event == win16::WM_DESTROY; }
 
 } // namespace
 
