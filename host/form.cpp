@@ -1,5 +1,7 @@
 // Forms and the controls on them; the form the host is serving, which owns the dialogs a
 // control runs (VBDialogBoxParam) and which VBDirtyForm marks as changed.
+#include <algorithm>
+
 #include "host/active_form.h"
 #include "host/control_window.h"
 #include "host/form_files.h"
@@ -76,7 +78,10 @@ void Form::set_client_size(std::int32_t width, std::int32_t height)
 
 void Form::forget(Control control)
 {
-    std::erase(m_controls, control);
+    // Controls go last first (closing a form), so the search starts at the end.
+    auto found = std::find(m_controls.rbegin(), m_controls.rend(), control);
+    if (found != m_controls.rend())
+        m_controls.erase(std::next(found).base());
     std::erase_if(m_handlers, [&](const Handler& handler) { return handler.hctl == control.hctl(); });
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "host/control_window.h"
 #include "host/file_io.h"
@@ -34,6 +36,32 @@ std::string hex_offset(std::uint32_t offset)
     std::snprintf(text, sizeof text, "0x%04X", offset);
     return text;
 }
+
+// The control names of a form, as the host compares them (case-insensitively); a name is
+// taken once without an index, or once for each index.
+class NameSet {
+public:
+    // False when the name is taken already.
+    bool add(const std::string& name, std::int32_t index)
+    {
+        auto [entry, fresh] = m_names.try_emplace(lower(name));
+        Uses& uses = entry->second;
+        if (!fresh && (index < 0 || uses.without_index || uses.indices.count(index)))
+            return false;
+        if (index < 0)
+            uses.without_index = true;
+        else
+            uses.indices.insert(index);
+        return true;
+    }
+
+private:
+    struct Uses {
+        bool without_index = false;
+        std::unordered_set<std::int32_t> indices;
+    };
+    std::unordered_map<std::string, Uses> m_names;
+};
 
 // Side files, read once each, by name.
 class SideFiles {
@@ -140,7 +168,7 @@ private:
                 return error_at(property.line, "a form has no property '" + property.name + "'");
             }
         }
-        std::vector<std::pair<std::string, std::int32_t>> names;
+        NameSet names;
         for (const FormBlock& block : text.form.controls) {
             const Host::ModelEntry* model = m_host.find_model(block.class_name);
             if (!model)
@@ -153,11 +181,8 @@ private:
                 if (same_name(property.name, "Index"))
                     index = property.value.number;
             }
-            for (auto& [name, other] : names) {
-                if (same_name(name, block.name) && (index < 0 || other < 0 || index == other))
-                    return error_at(block.line, "a second control named " + block.name + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
-            }
-            names.emplace_back(block.name, index);
+            if (!names.add(block.name, index))
+                return error_at(block.line, "a second control named " + block.name + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
         }
         return Status::success();
     }
@@ -284,7 +309,7 @@ private:
             if (same_name(property.name, "Index"))
                 index = property.value.number;
         }
-        auto made = create_instance(form, model, block.name, index);
+        auto made = create_instance(form, model, block.name, index, NameCheck::done);  // check() saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();

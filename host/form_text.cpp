@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 
 #include "host/form_text.h"
 #include "host/names.h"
@@ -59,6 +60,7 @@ public:
                     return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
                 if (!begin_block(rest, result.form))
                     return m_error;
+                m_form_block = &result.form;
                 if (!same_name(result.form.class_name, "Form"))
                     return error("expected 'Begin Form <name>', found a block of class " + result.form.class_name);
                 state = State::inside;
@@ -69,6 +71,7 @@ public:
                         return error("a control block inside control " + control->name + ": nested blocks are not supported");
                     result.form.controls.emplace_back();
                     control = &result.form.controls.back();
+                    m_control_names.clear();
                     if (!begin_block(rest, *control))
                         return m_error;
                 } else if (same_name(word, "End") && rest.empty()) {
@@ -163,11 +166,12 @@ private:
         std::string_view rest = trim(line.substr(equals + 1));
         if (!parse_value(rest, property))
             return false;
-        for (auto& earlier : block.properties) {
-            if (same_name(earlier.name, property.name)) {
-                error(earlier.name + " is given twice in " + block.name + " (first on line " + std::to_string(earlier.line) + ")");
-                return false;
-            }
+        auto& seen = &block == m_form_block ? m_form_names : m_control_names;
+        auto [earlier, fresh] = seen.try_emplace(lower(property.name), block.properties.size());
+        if (!fresh) {
+            const FormProperty& first = block.properties[earlier->second];
+            error(first.name + " is given twice in " + block.name + " (first on line " + std::to_string(first.line) + ")");
+            return false;
         }
         block.properties.push_back(std::move(property));
         return true;
@@ -238,6 +242,11 @@ private:
         return false;
     }
 
+    // The property names given so far in the form's block and the open control's block, by
+    // lower-case name, with their place in the block.
+    const FormBlock* m_form_block = nullptr;
+    std::unordered_map<std::string, std::size_t> m_form_names;
+    std::unordered_map<std::string, std::size_t> m_control_names;
     std::string_view m_text;
     std::string_view m_file;
     std::string_view m_line;

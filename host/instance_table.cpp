@@ -52,13 +52,13 @@ std::string default_control_name(const Form& form, const Host::ModelEntry& model
     }
 }
 
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index)
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check)
 {
     if (name.empty())
         name = default_control_name(form, model);
     else if (!is_identifier(name))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + name + "' is not a valid control name");
-    else if (name_in_use(form, name, index, 0))
+    else if (check == NameCheck::needed && name_in_use(form, name, index, 0))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
 
     auto instance = std::make_unique<Instance>();

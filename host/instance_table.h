@@ -30,7 +30,9 @@ struct Instance {
 };
 
 Instance* find_instance(HCTL hctl);
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1);
+// NameCheck::done: the caller has made sure the name is free (a load checks all names at once).
+enum class NameCheck { needed, done };
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed);
 void destroy_instance(HCTL hctl);  // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);

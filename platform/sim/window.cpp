@@ -69,8 +69,10 @@ void remove_record(Window& w, bool run_hooks)
             hook(hwnd);
     }
     forget_focus(hwnd);
+    // Searched from the end: the newest windows go first (a form closing its controls).
     auto& siblings = siblings_of(w);
-    std::erase(siblings, hwnd);
+    if (auto found = std::find(siblings.rbegin(), siblings.rend(), hwnd); found != siblings.rend())
+        siblings.erase(std::next(found).base());
     --w.window_class->live_windows;
     table().windows.erase(handle_value(hwnd));
 }

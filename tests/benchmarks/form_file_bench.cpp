@@ -1,8 +1,8 @@
 // Saving and loading a form whose Tarvik control holds 667 entries, through the host and the
 // loaded module, beside writing and reading the same number of bytes to and from one file
-// directly (fopen, fwrite or fread, fclose). The host writes the form text and the binary
-// file beside it, each under a temporary name renamed into place. The same form with an
-// empty menu shows what the form costs without the entries.
+// directly (fopen, fwrite or fread, fclose). The same form with an empty menu shows what the
+// form costs without the entries. Loading forms of 1,000, 10,000 and 65,000 controls beside
+// reading their bytes shows that the load grows with the form's size, not with its square.
 #include <unistd.h>
 
 #include <cstdio>
@@ -158,6 +158,48 @@ void load(benchmark::State& state, int entries)
         state.SkipWithError("a read failed");
 }
 
+// The text of a form with `controls` Tarvik controls and nothing in a side file.
+std::string form_of_controls(int controls)
+{
+    std::string text = "VERSION 1.00\nBegin Form Form1\n   ClientWidth     =   4800\n";
+    for (int i = 1; i <= controls; ++i) {
+        const std::string n = std::to_string(i);
+        text += "   Begin Tarvik Tarvik" + n + "\n      Left            =   " + n + "\n      Top             =   120\n   End\n";
+    }
+    return text + "End\n";
+}
+
+void load_controls(benchmark::State& state, int controls)
+{
+    DesignProgram program(0);
+    Files files;
+    const std::string frm = files.path("Form1.frm");
+    const std::string text = form_of_controls(controls);
+    std::vector<char> data(text.begin(), text.end());
+    bool failed = !program.error.empty() || !write_file(frm, data) || !write_file(files.path("direct.bin"), data);
+    if (failed) {
+        state.SkipWithError(program.error.empty() ? "the form could not be written" : program.error.c_str());
+        return;
+    }
+    auto through_host = [&] {
+        host::Form* loaded = nullptr;
+        const double seconds = bench::timed([&] {
+            auto result = program.host->load_form(frm, host::Mode::design);
+            loaded = result ? result.value() : nullptr;
+        });
+        failed |= loaded == nullptr || loaded->controls().size() != static_cast<std::size_t>(controls);
+        if (loaded)
+            program.host->close_form(*loaded);
+        return seconds;
+    };
+    const std::string direct = files.path("direct.bin");
+    auto directly = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
+    bench::alternate(state, "host", through_host, "direct", directly);
+    state.counters["bytes"] = static_cast<double>(data.size());
+    if (failed)
+        state.SkipWithError("a load failed or did not make every control");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,5 +209,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("form/save" + suffix).c_str(), save, entries)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("form/load" + suffix).c_str(), load, entries)->Unit(benchmark::kMicrosecond);
     }
+    for (int controls : { 1000, 10000, 65000 })
+        benchmark::RegisterBenchmark(("form/controls/" + std::to_string(controls)).c_str(), load_controls, controls)->Unit(benchmark::kMillisecond);
     return bench::run_benchmarks(argc, argv);
 }

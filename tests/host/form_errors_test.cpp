@@ -50,6 +50,7 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "nested block", control + "      Begin Fake Inner\n      End\n" + end, 4, "a control block inside control Fake1" },
         { "property given twice", control + "      Short = 1\n      short = 2\n" + end, 5, "Short is given twice in Fake1 (first on line 4)" },
         { "two controls of one name", control + "   End\n   Begin Fake Fake1\n   End\nEnd\n", 5, "a second control named Fake1" },
+        { "one name in two cases", control + "   End\n   Begin Fake Fake2\n   End\n   Begin Fake FAKE1\n   End\nEnd\n", 7, "a second control named FAKE1" },
         { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found 'Begin Fake'" },
         { "form property unknown", std::string(header) + "   Colour = 1\nEnd\n", 3, "a form has no property 'Colour'" },
         { "text after the form", std::string(header) + "End\nExtra\n", 4, "text after the form's End: 'Extra'" },
