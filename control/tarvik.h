@@ -5,8 +5,12 @@
 #include <cstdint>
 
 #include "control/control_data.h"
+#include "control/menu/menu_item.h"
+#include "control/menu/menu_list.h"
+#include "control/messages.h"
+#include "control/properties.h"
+#include "control/resource_ids.h"
 #include "host/api/control_api.h"
-#include "menu/menu_item.h"
 #include "platform/api/platform.h"
 
 namespace tarvik {
@@ -15,61 +19,7 @@ namespace tarvik {
 constexpr win16::LONG NOT_HANDLED = -1;
 constexpr win16::LONG ERR_BAD_MENU_INDEX = 30002;
 
-// Private messages.
-constexpr win16::UINT WM_POPUPCHOICE = 0x0800;
-constexpr win16::UINT WM_OPENDESIGNER = win16::WM_USER + 1;
-
 constexpr const char* CLASS_TEMP_TARVIK = "CLASS_TEMP_TARVIK";
-
-// Property indices, the positions of the property list.
-enum PropertyIndex : std::uint16_t {
-    PROP_MENU = 9,
-    PROP_ACTION = 10,
-    PROP_MENUX = 11,
-    PROP_MENUY = 12,
-    PROP_MENUHWND = 13,
-    PROP_MENUALIGNMENT = 14,
-    PROP_MOUSEBUTTON = 15,
-    PROP_USECLICKREGION = 16,
-    PROP_CLICKLEFT = 17,
-    PROP_CLICKTOP = 18,
-    PROP_CLICKRIGHT = 19,
-    PROP_CLICKBOTTOM = 20,
-    PROP_MENUITEMS = 21,
-    PROP_MENUINDEX = 22,
-    PROP_CURRENTMENU = 23,
-    PROP_MENUCAPTION = 24,
-    PROP_MENUNAME = 25,
-    PROP_MENUENABLED = 26,
-    PROP_MENUVISIBLE = 27,
-    PROP_MENUCHECKED = 28,
-    PROP_MENUINDENTION = 29,
-};
-
-// Dialog control ids of the DESIGN template.
-enum DesignControlId : int {
-    IDC_CAPTION = 101,
-    IDC_NAME = 102,
-    IDC_OUTDENT = 1000,
-    IDC_INDENT = 1001,
-    IDC_MOVEUP = 1002,
-    IDC_MOVEDOWN = 1003,
-    IDC_CHECKED = 1004,
-    IDC_ENABLED = 1005,
-    IDC_VISIBLE = 1006,
-    IDC_INSERT = 1007,
-    IDC_NEXT = 1008,
-    IDC_DELETE = 1009,
-    IDC_LIST = 1010,
-};
-
-// The arrow bitmaps.
-enum ArrowBitmapId : std::uint16_t {
-    IDB_ARROW_DOWN = 101,
-    IDB_ARROW_UP = 102,
-    IDB_ARROW_LEFT = 103,
-    IDB_ARROW_RIGHT = 104,
-};
 
 class TARVIK {
 public:
@@ -89,7 +39,7 @@ public:
     void FREEMENULIST();
 
     // Run-time item properties and the Menu property's record (menu/).
-    static std::int16_t COUNTITEMS(const MenuItem* list);
+    static std::int16_t COUNTITEMS(const MenuItem* list) { return count_items(list); }
     win16::LONG GETPROPERTY(std::uint16_t index, win16::LPARAM slot);
     win16::LONG SETPROPERTY(win16::HWND hwnd, std::uint16_t index, win16::LPARAM value);
     win16::LONG SAVEPROPERTY(std::uint16_t index, HFORMFILE file);

@@ -46,10 +46,10 @@ done
 # The code each target is aimed at, for --coverage.
 declare -A target_files=(
   [form_file]="host/form_text.cpp host/form_load.cpp host/form_binary.cpp host/file_io.cpp"
-  [menu_property]="menu/menu_record.cpp host/form_io.cpp"
-  [properties]="menu/item_properties.cpp menu/menu_list.cpp popup/build_menu.cpp popup/show_menu.cpp popup/fire_click.cpp"
-  [list_line]="designer/list_line.cpp"
-  [build_list]="designer/list_fill.cpp designer/dialog_items.cpp designer/list_line.cpp"
+  [menu_property]="control/properties/menu_record.cpp host/form_io.cpp"
+  [properties]="control/properties/item_properties.cpp control/menu/menu_list.cpp control/popup/build_menu.cpp control/popup/show_menu.cpp control/popup/fire_click.cpp"
+  [list_line]="control/designer/list_line.cpp"
+  [build_list]="control/designer/list_fill.cpp control/designer/dialog_items.cpp control/designer/list_line.cpp"
   [scenario]="tools/tarvik/scenario_parser.cpp tools/tarvik/user_action.cpp tools/tarvik/value_literal.cpp tools/tarvik/text_util.cpp"
 )
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_item.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_item.h"
+#include "control/menu/menu_list.h"
 #include "platform/api/heap.h"
 
 namespace bench {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "control/tarvik.h"
-#include "designer/designer.h"
-#include "designer/list_line.h"
+#include "control/designer/designer.h"
+#include "control/designer/list_line.h"
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/resources.h"
@@ -66,18 +66,18 @@ std::string with_dialog(const std::function<void(HWND)>& body)
     return result == 0 ? std::string() : "the DESIGN dialog did not run";
 }
 
-int line_count(HWND dialog) { return static_cast<int>(SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_GETCOUNT, 0, 0)); }
+int line_count(HWND dialog) { return static_cast<int>(SendDlgItemMessage(dialog, IDC_LIST, LB_GETCOUNT, 0, 0)); }
 
 std::string line_text(HWND dialog, int index)
 {
     char text[tarvik::LINE_BUFFER_SIZE] = {};
-    SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(dialog, IDC_LIST, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     return text;
 }
 
 LRESULT list_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    return SendDlgItemMessage(dialog, tarvik::IDC_LIST, message, wparam, lparam);
+    return SendDlgItemMessage(dialog, IDC_LIST, message, wparam, lparam);
 }
 
 void run(benchmark::State& state, const std::function<void(HWND)>& body)
@@ -128,7 +128,7 @@ void keystroke(benchmark::State& state)
         TARVIK::FILLLIST(dialog, list.data());
         list_message(dialog, LB_SETCURSEL, EDITED_LINE, 0);
         TARVIK::LOADFIELDS(dialog);
-        HWND caption = GetDlgItem(dialog, tarvik::IDC_CAPTION);
+        HWND caption = GetDlgItem(dialog, IDC_CAPTION);
         const std::string before = line_text(dialog, EDITED_LINE);
         // A typed letter rewrites the line; a backspace brings it back.
         SendMessage(caption, WM_CHAR, 'x', 0);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 #include "platform/api/menu.h"
 
 namespace bench {

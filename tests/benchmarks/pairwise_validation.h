@@ -3,7 +3,7 @@
 // beside. It answers what the product shows: the first failing entry and its message.
 #pragma once
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 #include "platform/api/text.h"
 
 namespace bench {

@@ -12,7 +12,7 @@
 
 #include "control/control_data.h"
 #include "host/program.h"
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 #include "tests/conformance/backend.h"
 
 namespace conformance {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "control/dispatch.h"
+#include "control/menu/menu_list.h"
 #include "control/model.h"
 #include "control/tarvik.h"
 #include "host/program.h"
-#include "menu/menu_list.h"
 #include "platform/sim/sim.h"
 
 namespace control_test {

@@ -74,7 +74,7 @@ TEST_F(DesignDialog, OpensEmptyWithTheDefaults)
     EXPECT_TRUE(s.lines.empty());
     EXPECT_EQ(s.selection, -1);
     EXPECT_EQ(describe(s.fields), describe(Fields { "", "", 0, 1, 1 }));
-    EXPECT_EQ(s.focus_id, tarvik::IDC_CAPTION);
+    EXPECT_EQ(s.focus_id, IDC_CAPTION);
     const LONG width = s.rect.right - s.rect.left;
     const LONG height = s.rect.bottom - s.rect.top;
     EXPECT_EQ(s.rect.left, (sim::screen_width() - width) / 2);
@@ -100,7 +100,7 @@ TEST_F(DesignDialog, EnterInTheCaptionFieldRunsNext)
     const Snapshot& s = *cancel_snapshot();
     EXPECT_EQ(s.lines, lines_of({ entry(0, "File", "mnuFile"), blank(0) }));
     EXPECT_EQ(s.selection, 1);
-    EXPECT_EQ(s.focus_id, tarvik::IDC_CAPTION);
+    EXPECT_EQ(s.focus_id, IDC_CAPTION);
 }
 
 // Which notification runs what: a button's command only on a click, the list box's
@@ -120,22 +120,22 @@ TEST_F(DesignDialog, CommandsAreRoutedByIdAndNotification)
         LRESULT answer;
     };
     const Case cases[] = {
-        { "Next commits and moves on", tarvik::IDC_NEXT, BN_CLICKED, { T0, B }, 1, 1 },
-        { "Next double-clicked", tarvik::IDC_NEXT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
-        { "Insert", tarvik::IDC_INSERT, BN_CLICKED, { blank(0), A, B }, 0, 1 },
-        { "Delete", tarvik::IDC_DELETE, BN_CLICKED, { B }, 0, 1 },
-        { "right arrow", tarvik::IDC_INDENT, BN_CLICKED, { at_level(A, 1), B }, 0, 1 },
-        { "right arrow double-clicked", tarvik::IDC_INDENT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
-        { "left arrow at level 0", tarvik::IDC_OUTDENT, BN_CLICKED, { A, B }, 0, 1 },
-        { "down arrow", tarvik::IDC_MOVEDOWN, BN_CLICKED, { B, A }, 1, 1 },
-        { "up arrow at the top", tarvik::IDC_MOVEUP, BN_CLICKED, { A, B }, 0, 1 },
-        { "Checked commits", tarvik::IDC_CHECKED, BN_CLICKED, { T0, B }, 0, 1 },
-        { "Visible commits", tarvik::IDC_VISIBLE, BN_CLICKED, { T0, B }, 0, 1 },
-        { "a field change commits", tarvik::IDC_NAME, EN_CHANGE, { T0, B }, 0, 1 },
-        { "a field update does not", tarvik::IDC_NAME, EN_UPDATE, { A, B }, 0, 0 },
+        { "Next commits and moves on", IDC_NEXT, BN_CLICKED, { T0, B }, 1, 1 },
+        { "Next double-clicked", IDC_NEXT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
+        { "Insert", IDC_INSERT, BN_CLICKED, { blank(0), A, B }, 0, 1 },
+        { "Delete", IDC_DELETE, BN_CLICKED, { B }, 0, 1 },
+        { "right arrow", IDC_INDENT, BN_CLICKED, { at_level(A, 1), B }, 0, 1 },
+        { "right arrow double-clicked", IDC_INDENT, BN_DOUBLECLICKED, { A, B }, 0, 0 },
+        { "left arrow at level 0", IDC_OUTDENT, BN_CLICKED, { A, B }, 0, 1 },
+        { "down arrow", IDC_MOVEDOWN, BN_CLICKED, { B, A }, 1, 1 },
+        { "up arrow at the top", IDC_MOVEUP, BN_CLICKED, { A, B }, 0, 1 },
+        { "Checked commits", IDC_CHECKED, BN_CLICKED, { T0, B }, 0, 1 },
+        { "Visible commits", IDC_VISIBLE, BN_CLICKED, { T0, B }, 0, 1 },
+        { "a field change commits", IDC_NAME, EN_CHANGE, { T0, B }, 0, 1 },
+        { "a field update does not", IDC_NAME, EN_UPDATE, { A, B }, 0, 0 },
         { "an unknown control's click", 1234, BN_CLICKED, { A, B }, 0, 0 },
-        { "selection change loads, from any control", tarvik::IDC_CAPTION, LBN_SELCHANGE, { A, B }, 0, 1 },
-        { "a list double-click", tarvik::IDC_LIST, LBN_DBLCLK, { A, B }, 0, 0 },
+        { "selection change loads, from any control", IDC_CAPTION, LBN_SELCHANGE, { A, B }, 0, 1 },
+        { "a list double-click", IDC_LIST, LBN_DBLCLK, { A, B }, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -153,7 +153,7 @@ TEST_F(DesignDialog, CommandsAreRoutedByIdAndNotification)
         fill(dialog, { A, B });
         select(dialog, 1);
         set_fields(dialog, typed);
-        send_command(dialog, tarvik::IDC_LIST, LBN_SELCHANGE);
+        send_command(dialog, IDC_LIST, LBN_SELCHANGE);
         EXPECT_EQ(describe(fields(dialog)), describe(fields_of(B)));
     });
 }
@@ -163,7 +163,7 @@ TEST_F(DesignDialog, NextDoesNothingOnAFreshBlankLine)
     with_dialog([](HWND dialog) {
         TARVIK::INSERTLINE(dialog);
         const std::vector<std::string> before = lines(dialog);
-        EXPECT_EQ(send_command(dialog, tarvik::IDC_NEXT, BN_CLICKED), 1);
+        EXPECT_EQ(send_command(dialog, IDC_NEXT, BN_CLICKED), 1);
         EXPECT_EQ(lines(dialog), before);
         EXPECT_EQ(selection(dialog), 0);
     });
@@ -182,15 +182,15 @@ TEST_F(DesignDialog, EmptyList)
     };
     const LineEntry typed = entry(0, "Help", "mnuHelp", 0, 1, 1);
     const Case cases[] = {
-        { "a field change", tarvik::IDC_CAPTION, EN_CHANGE, { typed }, 0 },
-        { "a check box click", tarvik::IDC_ENABLED, BN_CLICKED, { typed }, 0 },
-        { "Next", tarvik::IDC_NEXT, BN_CLICKED, { typed, blank(0) }, 1 },
-        { "Insert", tarvik::IDC_INSERT, BN_CLICKED, { blank(0) }, 0 },
-        { "Delete", tarvik::IDC_DELETE, BN_CLICKED, {}, -1 },
-        { "left", tarvik::IDC_OUTDENT, BN_CLICKED, {}, -1 },
-        { "right", tarvik::IDC_INDENT, BN_CLICKED, {}, -1 },
-        { "up", tarvik::IDC_MOVEUP, BN_CLICKED, {}, -1 },
-        { "down", tarvik::IDC_MOVEDOWN, BN_CLICKED, {}, -1 },
+        { "a field change", IDC_CAPTION, EN_CHANGE, { typed }, 0 },
+        { "a check box click", IDC_ENABLED, BN_CLICKED, { typed }, 0 },
+        { "Next", IDC_NEXT, BN_CLICKED, { typed, blank(0) }, 1 },
+        { "Insert", IDC_INSERT, BN_CLICKED, { blank(0) }, 0 },
+        { "Delete", IDC_DELETE, BN_CLICKED, {}, -1 },
+        { "left", IDC_OUTDENT, BN_CLICKED, {}, -1 },
+        { "right", IDC_INDENT, BN_CLICKED, {}, -1 },
+        { "up", IDC_MOVEUP, BN_CLICKED, {}, -1 },
+        { "down", IDC_MOVEDOWN, BN_CLICKED, {}, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -17,10 +17,10 @@
 
 #include "control/model.h"
 #include "control/tarvik.h"
-#include "designer/designer.h"
-#include "designer/list_line.h"
+#include "control/designer/designer.h"
+#include "control/designer/list_line.h"
 #include "host/program.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 #include "platform/api/platform.h"
 #include "platform/sim/input.h"
 #include "platform/sim/resources.h"
@@ -73,10 +73,10 @@ inline std::vector<std::string> lines_of(const std::vector<LineEntry>& entries)
 inline std::vector<std::string> lines(HWND dialog)
 {
     std::vector<std::string> result;
-    const int n = static_cast<int>(SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_GETCOUNT, 0, 0));
+    const int n = static_cast<int>(SendDlgItemMessage(dialog, IDC_LIST, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < n; ++i) {
         char text[tarvik::LINE_BUFFER_SIZE] = {};
-        SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessage(dialog, IDC_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         result.push_back(text);
     }
     return result;
@@ -84,10 +84,10 @@ inline std::vector<std::string> lines(HWND dialog)
 inline void fill(HWND dialog, const std::vector<LineEntry>& entries)
 {
     for (const std::string& text : lines_of(entries))
-        SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
-inline int selection(HWND dialog) { return static_cast<int>(SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_GETCURSEL, 0, 0)); }
-inline void select(HWND dialog, int index) { SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+inline int selection(HWND dialog) { return static_cast<int>(SendDlgItemMessage(dialog, IDC_LIST, LB_GETCURSEL, 0, 0)); }
+inline void select(HWND dialog, int index) { SendDlgItemMessage(dialog, IDC_LIST, LB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
 struct Fields {
     std::string caption;
@@ -107,18 +107,18 @@ inline Fields fields(HWND dialog)
 {
     char caption[256] = {};
     char name[256] = {};
-    SendDlgItemMessage(dialog, tarvik::IDC_CAPTION, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption));
-    SendDlgItemMessage(dialog, tarvik::IDC_NAME, WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessage(dialog, IDC_CAPTION, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption));
+    SendDlgItemMessage(dialog, IDC_NAME, WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
     auto check = [dialog](int id) { return static_cast<int>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0)); };
-    return { caption, name, check(tarvik::IDC_CHECKED), check(tarvik::IDC_ENABLED), check(tarvik::IDC_VISIBLE) };
+    return { caption, name, check(IDC_CHECKED), check(IDC_ENABLED), check(IDC_VISIBLE) };
 }
 inline void set_fields(HWND dialog, const Fields& f)
 {
-    SendDlgItemMessage(dialog, tarvik::IDC_CAPTION, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f.caption.c_str()));
-    SendDlgItemMessage(dialog, tarvik::IDC_NAME, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
-    SendDlgItemMessage(dialog, tarvik::IDC_CHECKED, BM_SETCHECK, static_cast<WPARAM>(f.checked), 0);
-    SendDlgItemMessage(dialog, tarvik::IDC_ENABLED, BM_SETCHECK, static_cast<WPARAM>(f.enabled), 0);
-    SendDlgItemMessage(dialog, tarvik::IDC_VISIBLE, BM_SETCHECK, static_cast<WPARAM>(f.visible), 0);
+    SendDlgItemMessage(dialog, IDC_CAPTION, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f.caption.c_str()));
+    SendDlgItemMessage(dialog, IDC_NAME, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
+    SendDlgItemMessage(dialog, IDC_CHECKED, BM_SETCHECK, static_cast<WPARAM>(f.checked), 0);
+    SendDlgItemMessage(dialog, IDC_ENABLED, BM_SETCHECK, static_cast<WPARAM>(f.enabled), 0);
+    SendDlgItemMessage(dialog, IDC_VISIBLE, BM_SETCHECK, static_cast<WPARAM>(f.visible), 0);
 }
 
 // The command a button sends: WM_COMMAND packed the 16-bit way.

@@ -169,7 +169,7 @@ TEST_F(DesignCommands, LoadingTheFieldsRewritesNoLine)
             select(dialog, 1);
             TARVIK::LOADFIELDS(dialog);
             select(dialog, 0);
-            send_command(dialog, tarvik::IDC_LIST, LBN_SELCHANGE);
+            send_command(dialog, IDC_LIST, LBN_SELCHANGE);
             EXPECT_EQ(lines(dialog), before);
             EXPECT_EQ(describe(fields(dialog)), describe(fields_of(menu[0])));
             EndDialog(dialog, 7);

@@ -150,10 +150,10 @@ TEST_F(ValidationEquivalence, SameVerdictMessageAndLineAsThePairwiseForm)
 
             // With the dialog: one line per entry, no selection, then the shown message and
             // the selected line.
-            SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_RESETCONTENT, 0, 0);
+            SendDlgItemMessage(dialog, IDC_LIST, LB_RESETCONTENT, 0, 0);
             const std::string line = line_of(entry(0, "c", "n"));
             for (std::size_t i = 0; i + 1 < items.size(); ++i)
-                SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+                SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
             select(dialog, -1);
             sim::clear_message_boxes();
             if (expected.message)
@@ -200,7 +200,7 @@ TEST_F(ValidationEquivalence, LongMenusReportTheEarlierOfTwoEqualNames)
         with_dialog([&](HWND dialog) {
             const std::string line = line_of(entry(0, "c", "n"));
             for (int i = 0; i < shape.entries; ++i)
-                SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+                SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
             EXPECT_EQ(TARVIK::VALIDATEMENU(dialog, items.data()), 0);
             EXPECT_EQ(selection(dialog), expected);
             ASSERT_EQ(sim::message_boxes().size(), 1u);

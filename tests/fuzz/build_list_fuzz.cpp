@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/tarvik.h"
-#include "designer/list_line.h"
+#include "control/designer/list_line.h"
 #include "platform/api/platform.h"
 #include "platform/sim/sim.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -44,7 +44,7 @@ ListWindow& window()
         ListWindow made;
         made.dialog = CreateWindow("FUZZDIALOG", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, fuzz_instance(), nullptr);
         made.list = CreateWindow("LISTBOX", "", 0x50A11041, 4, 68, 250, 90, made.dialog,
-            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(tarvik::IDC_LIST)), fuzz_instance(), nullptr);
+            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(IDC_LIST)), fuzz_instance(), nullptr);
         FUZZ_CHECK(made.dialog != nullptr && made.list != nullptr, "the stand-in dialog and its list box are made");
         return made;
     }();
@@ -68,9 +68,9 @@ std::vector<std::string> lines_of(std::string_view input)
 
 void fill_list(HWND dialog, const std::vector<std::string>& lines)
 {
-    SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(dialog, IDC_LIST, LB_RESETCONTENT, 0, 0);
     for (const std::string& line : lines) {
-        const LRESULT added = SendDlgItemMessage(dialog, tarvik::IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        const LRESULT added = SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         FUZZ_CHECK(added >= 0, "the list box takes a line of %zu characters", line.size());
     }
 }
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_records(built, lines);
 
     // Shown again and built again: the entries before the first empty caption come back.
-    SendDlgItemMessage(target.dialog, tarvik::IDC_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(target.dialog, IDC_LIST, LB_RESETCONTENT, 0, 0);
     tarvik::TARVIK::FILLLIST(target.dialog, built.records.data());
     const HGLOBAL again = tarvik::TARVIK::BUILDLIST(target.dialog);
     FUZZ_CHECK(again != 0, "the shown list builds again");
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     GlobalFree(block);
     GlobalFree(again);
-    SendDlgItemMessage(target.dialog, tarvik::IDC_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(target.dialog, IDC_LIST, LB_RESETCONTENT, 0, 0);
     const sim::Accounting after = sim::accounting();
     FUZZ_CHECK(after == before, "expected %s, found %s", sim::describe(before).c_str(), sim::describe(after).c_str());
     return 0;

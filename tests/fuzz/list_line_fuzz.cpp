@@ -10,7 +10,7 @@
 #include <string>
 
 #include "control/tarvik.h"
-#include "designer/list_line.h"
+#include "control/designer/list_line.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 
 namespace fuzz {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/tarvik.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 #include "platform/sim/sim.h"
 
 namespace menu_test {

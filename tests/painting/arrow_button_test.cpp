@@ -69,10 +69,10 @@ struct ButtonCase {
 };
 
 const ButtonCase s_buttons[] = {
-    { "outdent", tarvik::IDC_OUTDENT, Arrow::left },
-    { "indent", tarvik::IDC_INDENT, Arrow::right },
-    { "move up", tarvik::IDC_MOVEUP, Arrow::up },
-    { "move down", tarvik::IDC_MOVEDOWN, Arrow::down },
+    { "outdent", IDC_OUTDENT, Arrow::left },
+    { "indent", IDC_INDENT, Arrow::right },
+    { "move up", IDC_MOVEUP, Arrow::up },
+    { "move down", IDC_MOVEDOWN, Arrow::down },
 };
 
 struct StateCase {
@@ -128,9 +128,9 @@ TEST_F(PaintingTest, EveryRequestRepaintsTheWholeButton)
     // picture left over from earlier paints disappears.
     HWND button = make_button(22, 24);
     HDC dc = GetDC(button);
-    paint(button, dc, tarvik::IDC_MOVEUP, ODS_SELECTED | ODS_FOCUS);
-    paint(button, dc, tarvik::IDC_MOVEUP, ODS_FOCUS);
-    paint(button, dc, tarvik::IDC_MOVEUP, 0);
+    paint(button, dc, IDC_MOVEUP, ODS_SELECTED | ODS_FOCUS);
+    paint(button, dc, IDC_MOVEUP, ODS_FOCUS);
+    paint(button, dc, IDC_MOVEUP, 0);
     ReleaseDC(button, dc);
     auto expected = expected_button(Arrow::up, 0);
     EXPECT_EQ(text_of(*sim::window_pixels(button)), text_of(expected));
@@ -145,8 +145,8 @@ struct MissingCase {
 // A paint creates the dark-grey pen, then the bitmap, then the memory DC.
 const MissingCase s_missing_cases[] = {
     { "an owner-drawn id without a picture", 1234, 0 },
-    { "the bitmap cannot be loaded", tarvik::IDC_MOVEUP, 2 },
-    { "the memory DC cannot be made", tarvik::IDC_MOVEUP, 3 },
+    { "the bitmap cannot be loaded", IDC_MOVEUP, 2 },
+    { "the memory DC cannot be made", IDC_MOVEUP, 3 },
 };
 
 class MissingPictureTest : public PaintingTest, public ::testing::WithParamInterface<MissingCase> {};
@@ -182,7 +182,7 @@ TEST_F(PaintingTest, WithoutTheDarkGreyPenTheBevelIsStillPaintedAndNothingLeaks)
     HDC dc = GetDC(button);
     auto before = sim::accounting();
     sim::fail_nth(sim::Resource::gdi, 1);
-    paint(button, dc, tarvik::IDC_MOVEUP, 0);
+    paint(button, dc, IDC_MOVEUP, 0);
     EXPECT_EQ(sim::accounting(), before) << sim::describe(sim::accounting());
     EXPECT_EQ(sim::refused_deletions(), 0);
     auto pixels = *sim::window_pixels(button);

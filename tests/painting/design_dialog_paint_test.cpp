@@ -8,7 +8,7 @@
 namespace painting_test {
 namespace {
 
-const int s_arrow_ids[] = { tarvik::IDC_OUTDENT, tarvik::IDC_INDENT, tarvik::IDC_MOVEUP, tarvik::IDC_MOVEDOWN };
+const int s_arrow_ids[] = { IDC_OUTDENT, IDC_INDENT, IDC_MOVEUP, IDC_MOVEDOWN };
 
 std::map<int, sim::PixelImage>& shown()
 {

@@ -18,7 +18,7 @@ TEST_F(PaintingTest, AThousandPaintsLeaveNoObjectAndTheDcAsItWas)
     HGDIOBJ original_brush = SelectObject(dc, own_brush);
     const auto before = sim::accounting();
     const auto state_before = *sim::device_context_state(dc);
-    const int ids[] = { tarvik::IDC_OUTDENT, tarvik::IDC_INDENT, tarvik::IDC_MOVEUP, tarvik::IDC_MOVEDOWN };
+    const int ids[] = { IDC_OUTDENT, IDC_INDENT, IDC_MOVEUP, IDC_MOVEDOWN };
     const UINT states[] = { 0, ODS_SELECTED, ODS_FOCUS, ODS_SELECTED | ODS_FOCUS };
     for (int n = 0; n < 1000; ++n) {
         int creations = sim::creations(sim::Resource::gdi);
@@ -60,17 +60,17 @@ struct SizeCase {
 // Rings and picture places follow the client size; the centring divides with truncation
 // toward zero, which shows when the button is narrower than its picture.
 const SizeCase s_size_cases[] = {
-    { "wide raised", 40, 20, tarvik::IDC_MOVEUP, 0,
+    { "wide raised", 40, 20, IDC_MOVEUP, 0,
         { { 0, 0, BLACK, "frame" }, { 39, 19, BLACK, "frame" }, { 1, 18, WHITE, "outer left ring" },
             { 2, 17, WHITE, "inner left ring" }, { 38, 1, DARK_GRAY, "outer right ring top end" },
             { 37, 2, DARK_GRAY, "inner right ring top end" }, { 37, 17, DARK_GRAY, "inner bottom ring" },
             { 38, 18, DARK_GRAY, "outer bottom ring" }, { 3, 3, LIGHT_GRAY, "face" },
             // Picture at x = (40 - 15 + 1) / 2 - 1 = 12, y = (20 - 15 + 1) / 2 = 3: the tip at (19, 4).
             { 19, 4, BLACK, "arrow tip" }, { 19, 3, LIGHT_GRAY, "above the tip" }, { 18, 4, LIGHT_GRAY, "left of the tip" } } },
-    { "wide pressed", 40, 20, tarvik::IDC_MOVEUP, ODS_SELECTED,
+    { "wide pressed", 40, 20, IDC_MOVEUP, ODS_SELECTED,
         { { 1, 1, BLACK, "inner frame" }, { 38, 18, BLACK, "inner frame" }, { 2, 2, LIGHT_GRAY, "face" },
             { 21, 6, BLACK, "arrow tip two pixels right and down" }, { 19, 4, LIGHT_GRAY, "the raised tip's place" } } },
-    { "narrower than the picture", 13, 14, tarvik::IDC_INDENT, 0,
+    { "narrower than the picture", 13, 14, IDC_INDENT, 0,
         // x = (13 - 15 + 1) / 2 - 1 = 0 - 1 = -1 (toward zero; flooring would give -2), y = 0:
         // the right arrow's pixel (8, 2) is black and lands at (7, 2), its neighbours are grey.
         { { 7, 2, BLACK, "right arrow (8, 2)" }, { 6, 2, LIGHT_GRAY, "right arrow (7, 2)" },
@@ -94,10 +94,10 @@ TEST_F(PaintingTest, TheFocusRectangleFollowsTheItemRectangleNotTheClientArea)
     // rcItem is where the focus goes; the face uses the client rectangle of hwndItem.
     HWND button = make_button(22, 24);
     HDC dc = GetDC(button);
-    paint(button, dc, tarvik::IDC_MOVEUP, 0);
+    paint(button, dc, IDC_MOVEUP, 0);
     auto plain = *sim::window_pixels(button);
     DRAWITEMSTRUCT item {};
-    item.CtlID = tarvik::IDC_MOVEUP;
+    item.CtlID = IDC_MOVEUP;
     item.itemState = ODS_FOCUS;
     item.hwndItem = button;
     item.hDC = dc;

@@ -14,7 +14,7 @@
 #include "control/model.h"
 #include "control/tarvik.h"
 #include "host/program.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"

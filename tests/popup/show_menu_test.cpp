@@ -1,6 +1,6 @@
 // Showing the menu: the flags, the point and the click rectangle TrackPopupMenu is given, the
 // owner window's life, and the choice posted to the control's window.
-#include "popup/popup.h"
+#include "control/popup/popup.h"
 #include "tests/popup/popup_fixture.h"
 
 namespace popup_test {

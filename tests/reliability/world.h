@@ -14,7 +14,7 @@
 #include "host/api/control_api.h"
 #include "host/program.h"
 #include "host/testing.h"
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 #include "platform/api/heap.h"
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"

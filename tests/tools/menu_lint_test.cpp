@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {

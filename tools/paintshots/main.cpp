@@ -35,10 +35,10 @@ struct Button {
     int id;
 };
 const Button s_buttons[] = {
-    { "outdent", tarvik::IDC_OUTDENT },
-    { "indent", tarvik::IDC_INDENT },
-    { "move_up", tarvik::IDC_MOVEUP },
-    { "move_down", tarvik::IDC_MOVEDOWN },
+    { "outdent", IDC_OUTDENT },
+    { "indent", IDC_INDENT },
+    { "move_up", IDC_MOVEUP },
+    { "move_down", IDC_MOVEDOWN },
 };
 
 struct State {
@@ -57,14 +57,14 @@ struct Picture {
     WORD id;
 };
 const Picture s_pictures[] = {
-    { "arrow_down", tarvik::IDB_ARROW_DOWN },
-    { "arrow_up", tarvik::IDB_ARROW_UP },
-    { "arrow_left", tarvik::IDB_ARROW_LEFT },
-    { "arrow_right", tarvik::IDB_ARROW_RIGHT },
-    { "toolbox_up", 8000 },
-    { "toolbox_down", 8001 },
-    { "toolbox_mono", 8003 },
-    { "toolbox_ega", 8006 },
+    { "arrow_down", IDB_ARROW_DOWN },
+    { "arrow_up", IDB_ARROW_UP },
+    { "arrow_left", IDB_ARROW_LEFT },
+    { "arrow_right", IDB_ARROW_RIGHT },
+    { "toolbox_up", IDB_TOOLBOX_UP },
+    { "toolbox_down", IDB_TOOLBOX_DOWN },
+    { "toolbox_mono", IDB_TOOLBOX_MONO },
+    { "toolbox_ega", IDB_TOOLBOX_EGA },
 };
 
 class Shots {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/program.h"
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 
 namespace tarvik_tool {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "control/tarvik.h"
-#include "designer/list_line.h"
+#include "control/designer/list_line.h"
 
 namespace tarvik {
 

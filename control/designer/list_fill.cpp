@@ -2,7 +2,7 @@
 // the fields.
 #include <cstring>
 
-#include "designer/designer.h"
+#include "control/designer/designer.h"
 #include "platform/api/heap.h"
 
 namespace tarvik {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "control/tarvik.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 
 namespace tarvik {
 namespace {

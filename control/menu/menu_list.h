@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 
 namespace tarvik {
 
@@ -18,6 +18,10 @@ MenuBlock menu_block(win16::HGLOBAL block);
 
 // The count rule, bounded by the block: leading records with a non-empty caption.
 std::int16_t count_in_block(const MenuBlock& block);
+
+// The entries of a list up to its first empty caption (0 for no list). Unbounded: the
+// caller vouches that the list ends with its terminating record.
+std::int16_t count_items(const MenuItem* list);
 
 // A new block for n entries (n + 1 zeroed records); 0 when it cannot be allocated or n is
 // outside 1 to MAX_MENU_ITEMS.

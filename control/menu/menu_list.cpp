@@ -1,10 +1,9 @@
 // MenuItemList blocks: access, the count rule and resizing.
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "control/tarvik.h"
 #include "platform/api/heap.h"
 
 namespace tarvik {
@@ -34,7 +33,7 @@ std::int16_t count_in_block(const MenuBlock& block)
 }
 
 // Reads up to the first empty caption: every list ends with its terminating record.
-std::int16_t TARVIK::COUNTITEMS(const MenuItem* list)
+std::int16_t count_items(const MenuItem* list)
 {
     if (list == nullptr)
         return 0;

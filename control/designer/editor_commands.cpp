@@ -1,6 +1,6 @@
 // The editing commands of the design dialog. Each works on the list box's lines and the
 // fields; none checks the nesting of neighbouring lines (OK validates the whole menu).
-#include "designer/designer.h"
+#include "control/designer/designer.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 // The list line: the indent prefix, the line formats, reading a line back, its level and the
 // extraction of one separated field.
-#include "designer/list_line.h"
+#include "control/designer/list_line.h"
 
 #include <algorithm>
 #include <cstring>

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "menu/menu_item.h"
+#include "control/menu/menu_item.h"
 
 namespace tarvik {
 

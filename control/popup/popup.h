@@ -1,16 +1,11 @@
-// What the run-time pop-up shares between its files: the owner window's private release
-// message and the slots of the Click event's parameter block.
+// What the run-time pop-up shares between its files: the slots of the Click event's
+// parameter block.
 #pragma once
 
 #include "host/api/control_api.h"
 #include "platform/api/window.h"
 
 namespace tarvik {
-
-// Posted by the owner window to itself once TrackPopupMenu has returned. It queues behind
-// any WM_COMMAND the menu posted, so a chosen command always arrives first; when the window
-// is still alive at this message, no command came and the window releases itself.
-constexpr win16::UINT WM_RELEASEOWNER = win16::WM_USER + 2;
 
 // The Click event's parameters, in reverse order of "MenuIndex As Integer, MenuCommand As
 // String", then the reserved slot.

@@ -1,5 +1,5 @@
 // Typed access to the design dialog's list box and fields.
-#include "designer/designer.h"
+#include "control/designer/designer.h"
 
 namespace tarvik {
 

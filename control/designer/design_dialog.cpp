@@ -1,7 +1,7 @@
 // The design dialog's life: the request for the Menu editor, the hidden designer window that
 // opens the dialog once a message loop runs, and the dialog procedure with its placement,
 // its command routing and OK's store into the control's record.
-#include "designer/designer.h"
+#include "control/designer/designer.h"
 #include "platform/api/heap.h"
 
 namespace tarvik {

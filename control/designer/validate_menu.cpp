@@ -6,7 +6,7 @@
 // different byte strings as equal ("ae" and "\xe6", a soft hyphen weighs nothing), so names
 // cannot be hashed by their bytes. Instead the names are put in lstrcmp order once, where
 // equal names stand next to each other: n log n comparisons instead of one for every pair.
-#include "designer/designer.h"
+#include "control/designer/designer.h"
 #include "platform/api/text.h"
 
 namespace tarvik {

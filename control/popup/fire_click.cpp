@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "control/tarvik.h"
-#include "popup/popup.h"
+#include "control/popup/popup.h"
 
 namespace tarvik {
 

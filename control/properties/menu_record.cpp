@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "control/tarvik.h"
-#include "menu/menu_list.h"
+#include "control/menu/menu_list.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
 // The window procedure of CLASS_TEMP_TARVIK: the pop-up's owner window and the designer
 // window share it.
 #include "control/tarvik.h"
-#include "popup/popup.h"
+#include "control/popup/popup.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 // Shows the control's menu where its properties ask and tracks it until it closes.
 #include "control/tarvik.h"
-#include "popup/popup.h"
+#include "control/popup/popup.h"
 
 namespace tarvik {
 
