@@ -1,6 +1,5 @@
-// The design dialog's life: the request for the Menu editor, the hidden designer window that
-// opens the dialog once a message loop runs, and the dialog procedure with its placement,
-// its command routing and OK's store into the control's record.
+// The design dialog's procedure: its placement, its command routing and OK's store into the
+// record of the control being designed.
 #include "control/designer/designer.h"
 #include "platform/api/heap.h"
 
@@ -9,10 +8,6 @@ namespace tarvik {
 using namespace win16;
 
 namespace {
-
-HCTL s_designer_control = 0;  // the control whose Menu the dialog edits
-
-constexpr const char* DESIGN_TEMPLATE = "DESIGN";
 
 // Centred horizontally, its top at a third of the free height; no repaint.
 void place_dialog(HWND dialog)
@@ -35,7 +30,7 @@ LRESULT on_init_dialog(HWND dialog)
     set_check(dialog, IDC_VISIBLE, 1);
     set_check(dialog, IDC_ENABLED, 1);
     set_check(dialog, IDC_CHECKED, 0);
-    if (const auto* record = static_cast<const ControlData*>(VBDerefControl(s_designer_control)))
+    if (const auto* record = static_cast<const ControlData*>(VBDerefControl(designer_control())))
         TARVIK::FILLLIST(dialog, menu_list(record->menuList));
     return 1;  // the dialog manager focuses the first tab stop, the caption field
 }
@@ -51,7 +46,7 @@ void on_ok(HWND dialog)
         GlobalFree(candidate);
         return;
     }
-    auto* record = static_cast<ControlData*>(VBDerefControl(s_designer_control));
+    auto* record = static_cast<ControlData*>(VBDerefControl(designer_control()));
     if (record == nullptr) {
         GlobalFree(candidate);
         return;
@@ -59,7 +54,7 @@ void on_ok(HWND dialog)
     if (record->menuList != 0)
         GlobalFree(record->menuList);
     record->menuList = candidate;
-    VBDirtyForm(s_designer_control);
+    VBDirtyForm(designer_control());
     EndDialog(dialog, 1);
 }
 
@@ -151,37 +146,6 @@ LRESULT on_draw_item(HWND, WPARAM, LPARAM lparam)
 }
 
 } // namespace
-
-HCTL designer_control() { return s_designer_control; }
-void set_designer_control(HCTL hctl) { s_designer_control = hctl; }
-
-win16::LONG TARVIK::INITPROPPOPUP(std::uint16_t index)
-{
-    if (index != PROP_MENU)
-        return NOT_HANDLED;
-    s_designer_control = hctl;
-    HWND window = CreateWindow(CLASS_TEMP_TARVIK, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-        library_instance(), nullptr);
-    return window != nullptr ? window_handle_to_word(window) : 0;
-}
-
-// Shown by the host: hide again and open the dialog from the message loop, not inside the
-// host's call that shows the window.
-LRESULT TARVIK::DESIGNERSHOWWINDOW(HWND hwnd, WPARAM wparam, LPARAM lparam)
-{
-    if (wparam == 0)
-        return DefWindowProc(hwnd, WM_SHOWWINDOW, wparam, lparam);
-    ShowWindow(hwnd, SW_HIDE);
-    PostMessage(hwnd, WM_OPENDESIGNER, 0, 0);
-    return 0;
-}
-
-// The window is not used once the dialog has ended: the host may release it at once.
-LRESULT TARVIK::DESIGNEROPEN(HWND)
-{
-    VBDialogBoxParam(library_instance(), DESIGN_TEMPLATE, TARVIK_DLGPROC, 0);
-    return 0;
-}
 
 LRESULT TARVIK::DLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
