@@ -7,12 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tool_test {
 
-ToolRun run_tool(const std::string& arguments, const std::string& directory)
+namespace {
+
+ToolRun run_command(const std::string& command)
 {
-    std::string command = "cd '" + directory + "' && '" TARVIK_BINARY_DIR "/bin/tarvik' " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -23,6 +25,28 @@ ToolRun run_tool(const std::string& arguments, const std::string& directory)
         run.output.append(buffer.data(), count);
     int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string tool_command(const std::string& arguments, const std::string& directory)
+{
+    return "cd '" + directory + "' && '" TARVIK_BINARY_DIR "/bin/tarvik' " + arguments;
+}
+
+} // namespace
+
+ToolRun run_tool(const std::string& arguments, const std::string& directory)
+{
+    return run_command(tool_command(arguments, directory) + " 2>&1");
+}
+
+ToolRun run_tool_split(const std::string& arguments, const std::string& directory)
+{
+    auto errors = std::filesystem::path(TARVIK_BINARY_DIR) / "tests" / ("tool-errors-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::create_directories(errors.parent_path());
+    ToolRun run = run_command(tool_command(arguments, directory) + " 2>'" + errors.string() + "'");
+    run.errors = read_text(errors.string());
+    std::filesystem::remove(errors);
     return run;
 }
 

@@ -1,27 +1,31 @@
 // tarvik design: the design window through the Menu property's editor, driven by a key file.
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"
 #include "tools/tarvik/commands.h"
-#include "tools/tarvik/options.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/user_action.h"
 
 namespace tarvik_tool {
 
-int command_design(const Arguments& args, std::ostream& out, std::ostream& err)
+namespace {
+
+struct DesignOptions {
+    std::string form;
+    std::string control;
+    std::string keys;
+    std::string module;
+};
+
+int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto options = parse_options(args, { { "--module", "--control", "--keys" }, {} }, &error);
-    if (!options || options->arguments.size() != 1 || !options->has("--keys")) {
-        err << "tarvik design: " << (options ? "expected one form file and --keys FILE" : error) << "\n";
-        return 2;
-    }
-    std::string keys_path = options->value("--keys");
+    const std::string& keys_path = options.keys;
     std::optional<std::string> keys;
     if (keys_path == "-") {
         std::ostringstream text;
@@ -57,18 +61,18 @@ int command_design(const Arguments& args, std::ostream& out, std::ostream& err)
         }
         actions.push_back(std::move(*action));
     }
-    auto session = open_session(options->value("--module"), &error);
+    auto session = open_session(options.module, &error);
     if (!session) {
         err << error << "\n";
         return 1;
     }
-    const std::string& path = options->arguments[0];
+    const std::string& path = options.form;
     auto form = session->host->load_form(path, host::Mode::design);
     if (!form) {
         err << form.error() << "\n";
         return 1;
     }
-    auto control = find_control(*form.value(), options->value("--control"), &error);
+    auto control = find_control(*form.value(), options.control, &error);
     if (!control) {
         err << path << ": " << error << "\n";
         return 1;
@@ -102,6 +106,18 @@ int command_design(const Arguments& args, std::ostream& out, std::ostream& err)
         out << "the design window closed without storing a menu; nothing saved\n";
     }
     return exit;
+}
+
+} // namespace
+
+Runner declare_design(CLI::App& app)
+{
+    auto options = std::make_shared<DesignOptions>();
+    app.add_option("FORM", options->form, "the form file (.frm); saved when OK stores the menu")->required()->type_name("");
+    app.add_option("--keys", options->keys, "the user actions, one a line; - reads standard input")->option_text("FILE")->required();
+    add_control_option(app, options->control);
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return design(*options, out, err); };
 }
 
 } // namespace tarvik_tool

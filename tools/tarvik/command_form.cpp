@@ -1,29 +1,39 @@
 // tarvik new and tarvik menu.
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "host/program.h"
 #include "tools/tarvik/commands.h"
 #include "tools/tarvik/menu_reader.h"
-#include "tools/tarvik/options.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/verdict.h"
 
 namespace tarvik_tool {
 
-int command_new(const Arguments& args, std::ostream& out, std::ostream& err)
+namespace {
+
+struct NewOptions {
+    std::string form;
+    std::string controls = "1";
+    std::string module;
+};
+
+struct MenuOptions {
+    std::string form;
+    std::string control;
+    bool lint = false;
+    std::string module;
+};
+
+int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto options = parse_options(args, { { "--module", "--controls" }, {} }, &error);
-    if (!options || options->arguments.size() != 1) {
-        err << "tarvik new: " << (options ? "expected one form file name" : error) << "\n";
-        return 2;
-    }
-    const std::string& path = options->arguments[0];
-    auto controls = parse_int(options->value("--controls", "1"));
+    const std::string& path = options.form;
+    auto controls = parse_int(options.controls);
     if (!controls || *controls < 1 || *controls > 100) {
-        err << "tarvik new: --controls: expected a number from 1 to 100, found \"" << options->value("--controls") << "\"\n";
+        err << "tarvik new: --controls: expected a number from 1 to 100, found \"" << options.controls << "\"\n";
         return 2;
     }
     std::error_code exists_error;
@@ -31,7 +41,7 @@ int command_new(const Arguments& args, std::ostream& out, std::ostream& err)
         err << path << ": the file exists already; nothing written\n";
         return 1;
     }
-    auto session = open_session(options->value("--module"), &error);
+    auto session = open_session(options.module, &error);
     if (!session) {
         err << error << "\n";
         return 1;
@@ -53,34 +63,29 @@ int command_new(const Arguments& args, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int command_menu(const Arguments& args, std::ostream& out, std::ostream& err)
+int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto options = parse_options(args, { { "--module", "--control" }, { "--lint" } }, &error);
-    if (!options || options->arguments.size() != 1) {
-        err << "tarvik menu: " << (options ? "expected one form file" : error) << "\n";
-        return 2;
-    }
-    auto session = open_session(options->value("--module"), &error);
+    auto session = open_session(options.module, &error);
     if (!session) {
         err << error << "\n";
         return 1;
     }
-    auto form = session->host->load_form(options->arguments[0], host::Mode::design);
+    auto form = session->host->load_form(options.form, host::Mode::design);
     if (!form) {
         err << form.error() << "\n";
         return 1;
     }
     for (auto& warning : form.value()->load_warnings())
         err << "warning: " << warning << "\n";
-    auto control = find_control(*form.value(), options->value("--control"), &error);
+    auto control = find_control(*form.value(), options.control, &error);
     if (!control) {
-        err << options->arguments[0] << ": " << error << "\n";
+        err << options.form << ": " << error << "\n";
         return 1;
     }
     auto menu = read_menu(*control, &error);
     if (!menu) {
-        err << options->arguments[0] << ": " << error << "\n";
+        err << options.form << ": " << error << "\n";
         return 1;
     }
     out << control->name() << "\n" << menu_tree(*menu);
@@ -93,7 +98,7 @@ int command_menu(const Arguments& args, std::ostream& out, std::ostream& err)
     }
     auto verdict = design_verdict(*control, &error);
     if (!verdict) {
-        err << options->arguments[0] << ": " << error << "\n";
+        err << options.form << ": " << error << "\n";
         return 1;
     }
     int exit = 0;
@@ -103,7 +108,7 @@ int command_menu(const Arguments& args, std::ostream& out, std::ostream& err)
         out << "verdict: OK refuses the menu: \"" << verdict->message << "\" at entry " << verdict->failing_line << "\n";
         exit = 1;
     }
-    if (options->flags.count("--lint")) {
+    if (options.lint) {
         auto warnings = lint_menu(*menu);
         for (auto& warning : warnings)
             out << "warning: " << warning << "\n";
@@ -113,6 +118,27 @@ int command_menu(const Arguments& args, std::ostream& out, std::ostream& err)
             exit = 1;
     }
     return exit;
+}
+
+} // namespace
+
+Runner declare_new(CLI::App& app)
+{
+    auto options = std::make_shared<NewOptions>();
+    app.add_option("FORM", options->form, "the form file to write (.frm)")->required()->type_name("");
+    app.add_option("--controls", options->controls, "how many Tarvik controls, 1 to 100 (default 1)")->option_text("N");
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return new_form(*options, out, err); };
+}
+
+Runner declare_menu(CLI::App& app)
+{
+    auto options = std::make_shared<MenuOptions>();
+    app.add_option("FORM", options->form, "the form file (.frm)")->required()->type_name("");
+    add_control_option(app, options->control);
+    app.add_flag("--lint", options->lint, "also warn of what passes OK but is probably a mistake (exit 1 with warnings)");
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return menu(*options, out, err); };
 }
 
 } // namespace tarvik_tool

@@ -1,10 +1,10 @@
 // tarvik info: the control class as the host registered it.
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "host/model_entry.h"
 #include "tools/tarvik/commands.h"
-#include "tools/tarvik/options.h"
 #include "tools/tarvik/session.h"
 
 namespace tarvik_tool {
@@ -47,17 +47,14 @@ std::string padded(std::string text, std::size_t width)
     return text;
 }
 
-} // namespace
+struct InfoOptions {
+    std::string module;
+};
 
-int command_info(const Arguments& args, std::ostream& out, std::ostream& err)
+int info(const InfoOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto options = parse_options(args, { { "--module" }, {} }, &error);
-    if (!options || !options->arguments.empty()) {
-        err << "tarvik info: " << (options ? "expected no arguments" : error) << "\n";
-        return 2;
-    }
-    auto session = open_session(options->value("--module"), &error);
+    auto session = open_session(options.module, &error);
     if (!session) {
         err << error << "\n";
         return 1;
@@ -102,6 +99,15 @@ int command_info(const Arguments& args, std::ostream& out, std::ostream& err)
         }
     }
     return 0;
+}
+
+} // namespace
+
+Runner declare_info(CLI::App& app)
+{
+    auto options = std::make_shared<InfoOptions>();
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return info(*options, out, err); };
 }
 
 } // namespace tarvik_tool

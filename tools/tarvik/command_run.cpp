@@ -1,11 +1,11 @@
 // tarvik run and tarvik demo.
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include <unistd.h>
 
 #include "tools/tarvik/commands.h"
-#include "tools/tarvik/options.h"
 #include "tools/tarvik/scenario_runner.h"
 #include "tools/tarvik/session.h"
 
@@ -53,33 +53,61 @@ std::filesystem::path examples_directory()
 #endif
 }
 
-} // namespace
+struct RunCommandOptions {
+    std::string scenario;
+    std::string out;
+    bool quiet = false;
+    std::string module;
+};
 
-int command_run(const Arguments& args, std::ostream& out, std::ostream& err)
+// Swallows the transcript of a quiet run.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+int run(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    auto options = parse_options(args, { { "--module", "--out" }, {} }, &error);
-    if (!options || options->arguments.size() != 1) {
-        err << "tarvik run: " << (options ? "expected one scenario file" : error) << "\n";
-        return 2;
+    if (!options.out.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.out, error);
+        if (error) {
+            err << options.out << ": cannot create the folder: " << error.message() << "\n";
+            return 1;
+        }
     }
-    return run_file(options->arguments[0], options->value("--module"), options->value("--out"), out, err);
+    NullBuffer nothing;
+    std::ostream silent(&nothing);
+    return run_file(options.scenario, options.module, options.out, options.quiet ? silent : out, err);
 }
 
-int command_demo(const Arguments& args, std::ostream& out, std::ostream& err)
+int demo(const std::string& module, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    auto options = parse_options(args, { { "--module" }, {} }, &error);
-    if (!options || !options->arguments.empty()) {
-        err << "tarvik demo: " << (options ? "expected no arguments" : error) << "\n";
-        return 2;
-    }
     auto scratch = std::filesystem::temp_directory_path() / ("tarvik-demo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
-    int exit = run_file((examples_directory() / "demo.scn").string(), options->value("--module"), scratch, out, err);
+    int exit = run_file((examples_directory() / "demo.scn").string(), module, scratch, out, err);
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     return exit;
+}
+
+} // namespace
+
+Runner declare_run(CLI::App& app)
+{
+    auto options = std::make_shared<RunCommandOptions>();
+    app.add_option("SCENARIO", options->scenario, "the scenario file (.scn)")->required()->type_name("");
+    app.add_option("--out", options->out, "the folder relative save paths start at (default: the scenario's)")->option_text("DIR");
+    app.add_flag("-q,--quiet", options->quiet, "print no transcript, only errors; the exit code tells the result");
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return run(*options, out, err); };
+}
+
+Runner declare_demo(CLI::App& app)
+{
+    auto module = std::make_shared<std::string>();
+    add_module_option(app, *module);
+    return [module](std::ostream& out, std::ostream& err) { return demo(*module, out, err); };
 }
 
 } // namespace tarvik_tool

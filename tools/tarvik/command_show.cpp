@@ -1,11 +1,13 @@
 // tarvik show: run mode, the menu opened through Action, a pick, the Click event.
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"
 #include "tools/tarvik/commands.h"
-#include "tools/tarvik/options.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
@@ -31,53 +33,54 @@ std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
     return std::nullopt;
 }
 
-} // namespace
+struct ShowOptions {
+    std::string form;
+    std::string control;
+    std::optional<std::string> x, y, align, button, region, pick;
+    bool dismiss = false;
+    std::string module;
+};
 
-int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
+int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto options = parse_options(args, { { "--module", "--control", "--x", "--y", "--align", "--button", "--region", "--pick" }, { "--dismiss" } }, &error);
-    if (!options || options->arguments.size() != 1) {
-        err << "tarvik show: " << (options ? "expected one form file" : error) << "\n";
-        return 2;
-    }
-    if (options->has("--pick") == options->has("--dismiss")) {
-        err << "tarvik show: expected exactly one of --pick PATH and --dismiss\n";
+    if (options.pick.has_value() == options.dismiss) {
+        err << "tarvik show: expected one of --pick PATH and --dismiss: what the user does with the open menu\n";
         return 2;
     }
     // Every property assignment, checked before anything runs.
     std::vector<std::pair<std::string, int>> assignments;
-    for (auto [option, property] : { std::pair { "--x", "MenuX" }, std::pair { "--y", "MenuY" } }) {
-        if (!options->has(option))
+    for (auto [option, text, property] : { std::tuple { "--x", &options.x, "MenuX" }, std::tuple { "--y", &options.y, "MenuY" } }) {
+        if (!*text)
             continue;
-        auto value = parse_int(options->value(option));
+        auto value = parse_int(**text);
         if (!value) {
-            err << "tarvik show: " << option << ": expected a number of twips, found \"" << options->value(option) << "\"\n";
+            err << "tarvik show: " << option << ": expected a number of twips, found \"" << **text << "\"\n";
             return 2;
         }
         assignments.emplace_back(property, *value);
     }
-    if (options->has("--align")) {
-        auto value = choose(s_alignments, options->value("--align"));
+    if (options.align) {
+        auto value = choose(s_alignments, *options.align);
         if (!value) {
-            err << "tarvik show: --align: expected left, right or center, found \"" << options->value("--align") << "\"\n";
+            err << "tarvik show: --align: expected left, right or center, found \"" << *options.align << "\"\n";
             return 2;
         }
         assignments.emplace_back("MenuAlignment", *value);
     }
-    if (options->has("--button")) {
-        auto value = choose(s_buttons, options->value("--button"));
+    if (options.button) {
+        auto value = choose(s_buttons, *options.button);
         if (!value) {
-            err << "tarvik show: --button: expected left or right, found \"" << options->value("--button") << "\"\n";
+            err << "tarvik show: --button: expected left or right, found \"" << *options.button << "\"\n";
             return 2;
         }
         assignments.emplace_back("MouseButton", *value);
     }
-    if (options->has("--region")) {
-        auto parts = split(options->value("--region"), ',');
+    if (options.region) {
+        auto parts = split(*options.region, ',');
         static constexpr const char* corners[] = { "ClickLeft", "ClickTop", "ClickRight", "ClickBottom" };
         if (parts.size() != 4) {
-            err << "tarvik show: --region: expected L,T,R,B in twips, found \"" << options->value("--region") << "\"\n";
+            err << "tarvik show: --region: expected L,T,R,B in twips, found \"" << *options.region << "\"\n";
             return 2;
         }
         for (std::size_t i = 0; i < 4; ++i) {
@@ -90,12 +93,12 @@ int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
         }
         assignments.emplace_back("UseClickRegion", -1);
     }
-    auto session = open_session(options->value("--module"), &error);
+    auto session = open_session(options.module, &error);
     if (!session) {
         err << error << "\n";
         return 1;
     }
-    auto design = session->host->load_form(options->arguments[0], host::Mode::design);
+    auto design = session->host->load_form(options.form, host::Mode::design);
     if (!design) {
         err << design.error() << "\n";
         return 1;
@@ -106,21 +109,21 @@ int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
         return 1;
     }
     host::Form& form = *running.value();
-    auto control = find_control(form, options->value("--control"), &error);
+    auto control = find_control(form, options.control, &error);
     if (!control) {
-        err << options->arguments[0] << ": " << error << "\n";
+        err << options.form << ": " << error << "\n";
         return 1;
     }
     for (auto& [property, value] : assignments) {
         auto status = host::set_property(*control, property, host::Value { value });
         if (!status) {
-            err << options->arguments[0] << ": " << control->name() << "." << property << " = " << value << ": error " << status.number << ": " << status.message << "\n";
+            err << options.form << ": " << control->name() << "." << property << " = " << value << ": error " << status.number << ": " << status.message << "\n";
             return 1;
         }
     }
-    if (options->has("--pick")) {
+    if (options.pick) {
         sim::PickPath pick;
-        pick.path = split(options->value("--pick"), '/');
+        pick.path = split(*options.pick, '/');
         sim::queue_action(pick);
     } else {
         sim::queue_action(sim::Dismiss {});
@@ -159,6 +162,24 @@ int command_show(const Arguments& args, std::ostream& out, std::ostream& err)
     if (!clicked)
         out << "no Click\n";
     return sim::failures().empty() ? 0 : 1;
+}
+
+} // namespace
+
+Runner declare_show(CLI::App& app)
+{
+    auto options = std::make_shared<ShowOptions>();
+    app.add_option("FORM", options->form, "the form file (.frm)")->required()->type_name("");
+    add_control_option(app, options->control);
+    app.add_option("--x", options->x, "MenuX: where the menu opens, in twips from the control's left")->option_text("TWIPS");
+    app.add_option("--y", options->y, "MenuY: where the menu opens, in twips from the control's top")->option_text("TWIPS");
+    app.add_option("--align", options->align, "MenuAlignment: left, right or center")->option_text("SIDE");
+    app.add_option("--button", options->button, "MouseButton the menu tracks: left or right")->option_text("BUTTON");
+    app.add_option("--region", options->region, "a click region L,T,R,B in twips from the control's corner")->option_text("L,T,R,B");
+    app.add_option("--pick", options->pick, "pick an entry: captions such as File/Save, or positions such as #0/#2")->option_text("PATH");
+    app.add_flag("--dismiss", options->dismiss, "close the menu without picking (give this or --pick)");
+    add_module_option(app, options->module);
+    return [options](std::ostream& out, std::ostream& err) { return show(*options, out, err); };
 }
 
 } // namespace tarvik_tool

@@ -1,39 +1,175 @@
-// The tarvik command: the control, the host and the window system from a terminal.
-#include <cstring>
+// The tarvik command: the control, the host and the window system from a terminal. CLI11
+// parses the command line; this file adds the overview, the "did you mean" suggestions and
+// the exit codes (0 done, 1 the work failed, 2 a usage error, reported on standard error).
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/suggest.h"
 
 namespace {
 
-void print_overview(std::ostream& out)
+using tarvik_tool::Runner;
+
+// The usage line first, then the description (kept in the app's footer), then the options.
+class HelpFormatter : public CLI::Formatter {
+public:
+    HelpFormatter()
+    {
+        label("Usage", "usage");
+        label("SUBCOMMAND", "COMMAND");
+        label("Positionals", "Arguments");
+        column_width(28);
+    }
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
+    {
+        std::string text = make_usage(app, name);
+        if (!app->get_footer().empty())
+            text += "\n" + app->get_footer() + "\n";
+        return text + make_positionals(app) + make_groups(app, mode) + make_subcommands(app, mode);
+    }
+};
+
+std::string command_path(const CLI::App& app)
 {
-    out << "usage: tarvik COMMAND [ARGS...]   (tarvik COMMAND --help for a command's help)\n\ncommands:\n";
-    for (auto* command = tarvik_tool::commands(); command->name; ++command)
-        out << "  " << command->name << std::string(10 - std::strlen(command->name), ' ') << command->summary << "\n";
+    return app.get_parent() ? "tarvik " + app.get_name() : std::string("tarvik");
+}
+
+// The app's options and those of its option groups (which CLI11 keeps as unnamed apps).
+void collect_option_names(const CLI::App& app, std::vector<std::string>& names)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        for (auto& name : option->get_lnames())
+            names.push_back("--" + name);
+        for (auto& name : option->get_snames())
+            names.push_back("-" + name);
+    }
+    for (const CLI::App* group : app.get_subcommands({})) {
+        if (group->get_name().empty())
+            collect_option_names(*group, names);
+    }
+}
+
+std::vector<std::string> option_names(const CLI::App& app)
+{
+    std::vector<std::string> names;
+    collect_option_names(app, names);
+    return names;
+}
+
+// An argument nobody took: an unknown option, an unknown command or one argument too many.
+int report_extra(const CLI::App& app, const std::string& argument, std::ostream& err)
+{
+    std::string where = command_path(app);
+    std::string suggestion;
+    if (argument.size() > 1 && argument[0] == '-') {
+        std::string name = argument.substr(0, argument.find('='));
+        err << where << ": unknown option " << name;
+        suggestion = tarvik_tool::nearest_word(name, option_names(app));
+    } else if (!app.get_parent()) {
+        err << where << ": unknown command '" << argument << "'";
+        std::vector<std::string> names;
+        for (const CLI::App* command : app.get_subcommands({}))
+            names.push_back(command->get_name());
+        suggestion = tarvik_tool::nearest_word(argument, names);
+    } else {
+        err << where << ": unexpected argument '" << argument << "'";
+    }
+    if (!suggestion.empty())
+        err << "; did you mean " << suggestion << "?";
+    err << "\nRun '" << where << " --help' for " << (app.get_parent() ? "its options" : "the commands") << ".\n";
+    return 2;
+}
+
+// The arguments nobody took, without the "--" that ended the options (CLI11 keeps it among
+// them when extras are allowed).
+std::vector<std::string> left_over(const CLI::App& app)
+{
+    auto extras = app.remaining(false);
+    auto mark = std::find(extras.begin(), extras.end(), "--");
+    if (mark != extras.end())
+        extras.erase(mark);
+    return extras;
+}
+
+// The first argument left over, at the top or in the chosen command.
+const std::string* first_extra(const CLI::App& app, const CLI::App* command, std::vector<std::string>& store)
+{
+    store = left_over(app);
+    if (store.empty() && command)
+        store = left_over(*command);
+    return store.empty() ? nullptr : &store.front();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
-        print_overview(std::cout);
-        return argc < 2 ? 2 : 0;
-    }
+    CLI::App app("", "tarvik");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer("Run 'tarvik COMMAND --help' for a command's arguments and options.");
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", "tarvik " TARVIK_VERSION, "print the version and exit");
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+
+    std::vector<std::pair<CLI::App*, Runner>> runners;
     for (auto* command = tarvik_tool::commands(); command->name; ++command) {
-        if (std::strcmp(argv[1], command->name) != 0)
-            continue;
-        tarvik_tool::Arguments args(argv + 2, argv + argc);
-        for (auto& arg : args) {
-            if (arg == "--help" || arg == "-h") {
-                std::cout << command->usage;
+        CLI::App* sub = app.add_subcommand(command->name, command->summary);
+        sub->footer(command->description);
+        sub->group("Commands");
+        sub->allow_extras();
+        runners.emplace_back(sub, command->declare(*sub));
+    }
+    std::string help_topic;
+    CLI::App* help = app.add_subcommand("help", "the overview, or a command's help");
+    help->group("Commands");
+    help->add_option("COMMAND", help_topic, "the command to describe")->type_name("");
+
+    auto chosen = [&]() -> CLI::App* {
+        auto selected = app.get_subcommands();
+        return selected.empty() ? nullptr : selected.front();
+    };
+    std::vector<std::string> extras;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::Success& success) {
+        return app.exit(success, std::cout, std::cerr);
+    } catch (const CLI::ParseError& error) {
+        if (auto* extra = first_extra(app, chosen(), extras))
+            return report_extra(chosen() && left_over(app).empty() ? *chosen() : app, *extra, std::cerr);
+        const CLI::App& where = chosen() ? *chosen() : app;
+        std::cerr << command_path(where) << ": " << error.what() << "\nRun '" << command_path(where) << " --help' for "
+                  << (where.get_parent() ? "its options" : "the commands") << ".\n";
+        return 2;
+    }
+    CLI::App* command = chosen();
+    if (auto* extra = first_extra(app, command, extras))
+        return report_extra(command && left_over(app).empty() ? *command : app, *extra, std::cerr);
+    if (!command) {
+        std::cerr << app.help();
+        return 2;
+    }
+    if (command == help) {
+        if (help_topic.empty()) {
+            std::cout << app.help();
+            return 0;
+        }
+        for (auto& [sub, runner] : runners) {
+            if (sub->get_name() == help_topic) {
+                std::cout << sub->help("tarvik");
                 return 0;
             }
         }
-        return command->run(args, std::cout, std::cerr);
+        return report_extra(app, help_topic, std::cerr);
     }
-    std::cerr << "tarvik: unknown command '" << argv[1] << "'\n";
-    print_overview(std::cerr);
+    for (auto& [sub, runner] : runners) {
+        if (sub == command)
+            return runner(std::cout, std::cerr);
+    }
     return 2;
 }

@@ -1,0 +1,96 @@
+// The tarvik command's command line: help and version, usage errors on standard error with
+// exit 2 and a suggestion for a misspelling, --opt=value, -- and a quiet run.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/tools/tool_runner.h"
+
+namespace {
+
+using tool_test::run_tool;
+using tool_test::run_tool_split;
+using tool_test::scratch_directory;
+
+const std::string s_form = "'" TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm'";
+
+struct CommandLineCase {
+    std::string arguments;
+    int exit_code;
+    const char* out;  // what standard output starts with, or nullptr for nothing at all
+    const char* err;  // what standard error contains, or nullptr for nothing at all
+};
+
+TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
+{
+    const CommandLineCase cases[] = {
+        { "--version", 0, "tarvik " TARVIK_VERSION "\n", nullptr },
+        { "-h", 0, "usage: tarvik", nullptr },
+        { "help design", 0, "usage: tarvik design", nullptr },
+        { "show -h", 0, "usage: tarvik show", nullptr },
+        { "", 2, nullptr, "usage: tarvik" },
+        { "shwo", 2, nullptr, "unknown command 'shwo'; did you mean show?" },
+        { "--verison", 2, nullptr, "unknown option --verison; did you mean --version?" },
+        { "show " + s_form + " --pik=File", 2, nullptr, "unknown option --pik; did you mean --pick?" },
+        { "menu " + s_form + " --frobnicate", 2, nullptr, "unknown option --frobnicate\n" },
+        { "menu " + s_form + " extra.frm", 2, nullptr, "unexpected argument 'extra.frm'" },
+        { "new", 2, nullptr, "FORM is required" },
+        { "design " + s_form, 2, nullptr, "--keys is required" },
+        { "show " + s_form, 2, nullptr, "expected one of --pick PATH and --dismiss" },
+        { "show " + s_form + " --pick File --dismiss", 2, nullptr, "expected one of --pick PATH and --dismiss" },
+        { "show " + s_form + " --x", 2, nullptr, "--x" },
+    };
+    for (auto& c : cases) {
+        auto run = run_tool_split(c.arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << ":\n" << run.output << run.errors;
+        if (c.out)
+            EXPECT_EQ(run.output.rfind(c.out, 0), 0u) << c.arguments << ":\n" << run.output;
+        else
+            EXPECT_EQ(run.output, "") << c.arguments;
+        if (c.err)
+            EXPECT_NE(run.errors.find(c.err), std::string::npos) << c.arguments << ":\n" << run.errors;
+        else
+            EXPECT_EQ(run.errors, "") << c.arguments;
+    }
+}
+
+TEST(TarvikCommandLine, EqualsFormAndNegativeValuesMeanTheSame)
+{
+    auto spaced = run_tool("show " + s_form + " --x -300 --align right --pick Edit/Paste");
+    auto joined = run_tool("show " + s_form + " --x=-300 --align=right --pick=Edit/Paste");
+    EXPECT_EQ(spaced.exit_code, 0) << spaced.output;
+    EXPECT_EQ(joined.output, spaced.output);
+}
+
+TEST(TarvikCommandLine, DoubleDashEndsTheOptions)
+{
+    std::string dir = scratch_directory("double-dash");
+    auto run = run_tool("new -- --odd.frm", dir);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/--odd.frm"));
+}
+
+TEST(TarvikCommandLine, QuietRunPrintsNothingButFailures)
+{
+    std::string dir = scratch_directory("quiet");
+    tool_test::write_text(dir + "/pass.scn", "new\nadd Tarvik M\nprint M.MenuItems\n");
+    tool_test::write_text(dir + "/fail.scn", "new\nadd Tarvik M\nexpect M.MenuItems = 5\n");
+    auto passed = run_tool_split("run --quiet pass.scn", dir);
+    EXPECT_EQ(passed.exit_code, 0) << passed.errors;
+    EXPECT_EQ(passed.output + passed.errors, "");
+    auto failed = run_tool_split("run -q fail.scn", dir);
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_EQ(failed.output, "");
+    EXPECT_NE(failed.errors.find("fail.scn:3"), std::string::npos) << failed.errors;
+}
+
+TEST(TarvikCommandLine, OutFolderIsCreated)
+{
+    std::string dir = scratch_directory("out-folder");
+    tool_test::write_text(dir + "/save.scn", "new\nadd Tarvik M\nsave \"f.frm\"\n");
+    auto run = run_tool("run save.scn --out made/here", dir);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/made/here/f.frm"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/f.frm"));
+}
+
+} // namespace
