@@ -6,6 +6,7 @@
 // slot to an int32, an ET_SD slot holds an HLSTR in its low 32 bits.
 #include <string>
 
+#include "base/text.h"
 #include "host/api/control_api.h"
 #include "host/events.h"
 #include "host/instance_table.h"
@@ -63,7 +64,7 @@ ProgramCode::~ProgramCode() { --s_program_depth; }
 
 void Form::on_event(Control control, std::string_view event, EventHandler handler)
 {
-    std::string key = lower(event);
+    std::string key = base::lower(event);
     for (auto& existing : m_handlers) {
         if (existing.hctl == control.hctl() && existing.event == key) {
             existing.handler = std::move(handler);
@@ -92,7 +93,7 @@ ERR VBFireEvent(HCTL hctl, std::uint16_t event, void* params)
     host::Form* form = instance->form;
     form->event_log().push_back({ instance->name, info.npszName, values.value() });
     host::EventHandler handler;
-    std::string key = host::lower(info.npszName);
+    std::string key = base::lower(info.npszName);
     for (auto& candidate : form->handlers()) {
         if (candidate.hctl == hctl && candidate.event == key)
             handler = candidate.handler;

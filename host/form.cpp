@@ -2,6 +2,7 @@
 // control runs (VBDialogBoxParam) and which VBDirtyForm marks as changed.
 #include <algorithm>
 
+#include "base/text.h"
 #include "host/active_form.h"
 #include "host/control_window.h"
 #include "host/form_files.h"
@@ -112,7 +113,7 @@ Status Form::remove_control(Control control)
 std::optional<Control> Form::control(std::string_view name) const
 {
     for (Control control : m_controls) {
-        if (Instance* instance = find_instance(control.hctl()); instance && same_name(instance->name, name))
+        if (Instance* instance = find_instance(control.hctl()); instance && base::equal_ignoring_case(instance->name, name))
             return control;
     }
     return std::nullopt;

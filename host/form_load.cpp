@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "host/control_window.h"
 #include "host/file_io.h"
 #include "host/form_binary.h"
@@ -44,7 +45,7 @@ public:
     // False when the name is taken already.
     bool add(const std::string& name, std::int32_t index)
     {
-        auto [entry, fresh] = m_names.try_emplace(lower(name));
+        auto [entry, fresh] = m_names.try_emplace(base::lower(name));
         Uses& uses = entry->second;
         if (!fresh && (index < 0 || uses.without_index || uses.indices.count(index)))
             return false;
@@ -156,10 +157,10 @@ private:
         for (const FormProperty& property : text.form.properties) {
             if (Status status = check_blob_name(property); !status)
                 return status;
-            if (same_name(property.name, "Caption")) {
+            if (base::equal_ignoring_case(property.name, "Caption")) {
                 if (Status status = expect(property, false); !status)
                     return status;
-            } else if (same_name(property.name, "ClientWidth") || same_name(property.name, "ClientHeight")) {
+            } else if (base::equal_ignoring_case(property.name, "ClientWidth") || base::equal_ignoring_case(property.name, "ClientHeight")) {
                 if (Status status = expect(property, true); !status)
                     return status;
                 if (property.value.number < 0)
@@ -178,7 +179,7 @@ private:
             for (const FormProperty& property : block.properties) {
                 if (Status status = check_property(*model, block, property); !status)
                     return status;
-                if (same_name(property.name, "Index"))
+                if (base::equal_ignoring_case(property.name, "Index"))
                     index = property.value.number;
             }
             if (!names.add(block.name, index))
@@ -264,12 +265,12 @@ private:
     {
         std::int32_t width = form.client_width(), height = form.client_height();
         for (const FormProperty& property : block.properties) {
-            if (same_name(property.name, "Caption")) {
+            if (base::equal_ignoring_case(property.name, "Caption")) {
                 if (auto text = text_value(form, block.name, property))
                     form.set_caption(*text);
-            } else if (same_name(property.name, "ClientWidth")) {
+            } else if (base::equal_ignoring_case(property.name, "ClientWidth")) {
                 width = property.value.number;
-            } else if (same_name(property.name, "ClientHeight")) {
+            } else if (base::equal_ignoring_case(property.name, "ClientHeight")) {
                 height = property.value.number;
             }
         }
@@ -306,7 +307,7 @@ private:
     {
         std::int32_t index = -1;
         for (const FormProperty& property : block.properties) {
-            if (same_name(property.name, "Index"))
+            if (base::equal_ignoring_case(property.name, "Index"))
                 index = property.value.number;
         }
         auto made = create_instance(form, model, block.name, index, NameCheck::done);  // check() saw every name
@@ -315,14 +316,14 @@ private:
         HCTL hctl = made.value();
         for (const FormProperty& property : block.properties) {
             const PropertyEntry& entry = *model.find_property(property.name);
-            if (entry.standard == Standard::index || skipped.count(lower(entry.name)))
+            if (entry.standard == Standard::index || skipped.count(base::lower(entry.name)))
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)
                 return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + block.name + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
                 if (!load_message_property(form, hctl, block.name, entry, property)) {
-                    skipped.insert(lower(entry.name));
+                    skipped.insert(base::lower(entry.name));
                     destroy_instance(hctl);
                     return false;
                 }
@@ -334,7 +335,7 @@ private:
             } else {
                 auto text = text_value(form, block.name, property);
                 if (!text) {
-                    skipped.insert(lower(entry.name));
+                    skipped.insert(base::lower(entry.name));
                     continue;  // the warning is recorded; the property keeps its default
                 }
                 value = *text;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "host/form_text.h"
 #include "host/names.h"
 
@@ -49,24 +50,24 @@ public:
             switch (state) {
             case State::version: {
                 std::string_view number = trim(rest);
-                if (!same_name(word, "VERSION") || number.empty() || !is_version(number))
+                if (!base::equal_ignoring_case(word, "VERSION") || number.empty() || !is_version(number))
                     return error("expected 'VERSION 1.00', found '" + std::string(line) + "'");
                 result.version = number;
                 state = State::form;
                 break;
             }
             case State::form:
-                if (!same_name(word, "Begin"))
+                if (!base::equal_ignoring_case(word, "Begin"))
                     return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
                 if (!begin_block(rest, result.form))
                     return m_error;
                 m_form_block = &result.form;
-                if (!same_name(result.form.class_name, "Form"))
+                if (!base::equal_ignoring_case(result.form.class_name, "Form"))
                     return error("expected 'Begin Form <name>', found a block of class " + result.form.class_name);
                 state = State::inside;
                 break;
             case State::inside:
-                if (same_name(word, "Begin")) {
+                if (base::equal_ignoring_case(word, "Begin")) {
                     if (control)
                         return error("a control block inside control " + control->name + ": nested blocks are not supported");
                     result.form.controls.emplace_back();
@@ -74,7 +75,7 @@ public:
                     m_control_names.clear();
                     if (!begin_block(rest, *control))
                         return m_error;
-                } else if (same_name(word, "End") && rest.empty()) {
+                } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
                     if (control)
                         control = nullptr;
                     else
@@ -167,7 +168,7 @@ private:
         if (!parse_value(rest, property))
             return false;
         auto& seen = &block == m_form_block ? m_form_names : m_control_names;
-        auto [earlier, fresh] = seen.try_emplace(lower(property.name), block.properties.size());
+        auto [earlier, fresh] = seen.try_emplace(base::lower(property.name), block.properties.size());
         if (!fresh) {
             const FormProperty& first = block.properties[earlier->second];
             error(first.name + " is given twice in " + block.name + " (first on line " + std::to_string(first.line) + ")");

@@ -1,13 +1,14 @@
-// Control instances: each is named by a validated HCTL (see handle_table.h), owns its
+// Control instances: each is named by a validated HCTL (see base/handle_table.h), owns its
 // zeroed cbCtlExtra-byte record and a child window of its form's window.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "base/handle_table.h"
+#include "base/text.h"
 #include "host/api/control_api.h"
 #include "host/control_window.h"
-#include "host/handle_table.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
 #include "host/names.h"
@@ -20,9 +21,9 @@ namespace {
 
 constexpr std::uint32_t control_kind = 0x3;
 
-HandleTable<Instance>& table()
+base::HandleTable<Instance>& table()
 {
-    static HandleTable<Instance> instances { control_kind };
+    static base::HandleTable<Instance> instances { control_kind };
     return instances;
 }
 
@@ -35,7 +36,7 @@ bool name_in_use(const Form& form, std::string_view name, std::int32_t index, HC
 {
     for (Control control : form.controls()) {
         Instance* other = find_instance(control.hctl());
-        if (!other || other->hctl == except || !same_name(other->name, name))
+        if (!other || other->hctl == except || !base::equal_ignoring_case(other->name, name))
             continue;
         if (index < 0 || other->index < 0 || other->index == index)
             return true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
 #include "host/api/control_api.h"
 #include "host/control_window.h"
 #include "host/model_entry.h"
@@ -119,7 +120,7 @@ public:
                 return false;
             }
             for (auto& other : out) {
-                if (same_name(other.name, entry.name))
+                if (base::equal_ignoring_case(other.name, entry.name))
                     return fail("property " + std::to_string(i) + ": name '" + entry.name + "' is used twice");
             }
             out.push_back(std::move(entry));
@@ -227,7 +228,7 @@ private:
 const PropertyEntry* Host::ModelEntry::find_property(std::string_view name) const
 {
     for (auto& entry : properties) {
-        if (same_name(entry.name, name))
+        if (base::equal_ignoring_case(entry.name, name))
             return &entry;
     }
     return nullptr;

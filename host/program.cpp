@@ -2,6 +2,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "base/text.h"
 #include "host/form_files.h"
 #include "host/model_entry.h"
 #include "host/module_loader.h"
@@ -44,7 +45,7 @@ Host::~Host()
 const Host::ModelEntry* Host::find_model(std::string_view class_name) const
 {
     for (auto& model : m_models) {
-        if (same_name(model->class_name, class_name))
+        if (base::equal_ignoring_case(model->class_name, class_name))
             return model.get();
     }
     return nullptr;

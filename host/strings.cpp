@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/handle_table.h"
 #include "host/api/control_api.h"
-#include "host/handle_table.h"
 #include "host/strings.h"
 #include "host/testing.h"
 
@@ -18,8 +18,8 @@ constexpr std::uint32_t hsz_kind = 0x5;
 constexpr std::uint32_t hlstr_kind = 0x6;
 
 struct StringState {
-    HandleTable<std::string> hsz { hsz_kind };
-    HandleTable<std::string> hlstr { hlstr_kind };
+    base::HandleTable<std::string> hsz { hsz_kind };
+    base::HandleTable<std::string> hlstr { hlstr_kind };
     std::size_t bytes_in_use = 0;
     std::size_t space = 1024 * 1024;
     int fail_countdown = 0;  // 0: no fault armed
@@ -49,7 +49,7 @@ bool reserve(std::size_t length)
 
 void release(std::size_t length) { state().bytes_in_use -= length; }
 
-std::uint32_t add(HandleTable<std::string>& table, std::string text)
+std::uint32_t add(base::HandleTable<std::string>& table, std::string text)
 {
     std::size_t length = text.size();
     if (!reserve(length))
@@ -60,7 +60,7 @@ std::uint32_t add(HandleTable<std::string>& table, std::string text)
     return handle;
 }
 
-void destroy(HandleTable<std::string>& table, std::uint32_t handle)
+void destroy(base::HandleTable<std::string>& table, std::uint32_t handle)
 {
     if (auto text = table.remove(handle))
         release(text->size());

@@ -2,10 +2,10 @@
 // does), lookup by name or atom, and unregistration, refused while windows of the class
 // live. Application classes are forgotten by sim::reset(); system classes stay.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <list>
 
+#include "base/text.h"
 #include "platform/api/window.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/window_internal.h"
@@ -36,7 +36,7 @@ ClassTable& table()
 WindowClass* find_by_name(const char* name)
 {
     for (auto& c : table().classes) {
-        if (same_name(c.name, name))
+        if (class_name_is(c.name, name))
             return &c;
     }
     return nullptr;
@@ -97,16 +97,9 @@ const Registration s_registration;
 
 } // namespace
 
-bool same_name(const std::string& a, const char* b)
+bool class_name_is(const std::string& class_name, const char* name)
 {
-    if (!b || IS_INTRESOURCE(b))
-        return false;
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
+    return name && !IS_INTRESOURCE(name) && base::equal_ignoring_case(class_name, name);
 }
 
 // Run by the window store's reset, after the windows are gone, so that no window is left

@@ -45,33 +45,4 @@ bool is_push_button(HWND hwnd)
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
-std::string strip_mnemonic(const std::string& text)
-{
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&')
-                result += '&';
-            ++i;
-            if (i < text.size() && text[i] != '&')
-                result += text[i];
-            continue;
-        }
-        result += text[i];
-    }
-    return result;
-}
-
-char mnemonic_of(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] != '&')
-            return text[i + 1];
-        ++i;  // "&&" is a literal '&'
-    }
-    return 0;
-}
-
 } // namespace sim::controls

@@ -143,9 +143,4 @@ constexpr win16::DWORD button_kind(win16::DWORD style) { return style & 0x000F; 
 // True for push buttons, default or not.
 bool is_push_button(HWND hwnd);
 
-// The text of a window without its '&' mnemonic markers ("&&" stands for one '&').
-std::string strip_mnemonic(const std::string& text);
-// The mnemonic letter of a text (the character after a single '&'), or 0.
-char mnemonic_of(const std::string& text);
-
 } // namespace sim::controls

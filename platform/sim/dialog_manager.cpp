@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 #include "platform/sim/control_classes.h"
@@ -207,7 +208,6 @@ bool run_mnemonic(HWND dialog, char letter)
     std::size_t start = static_cast<std::size_t>(std::find(children.begin(), children.end(), focus) - children.begin());
     if (start >= n)
         start = 0;
-    int wanted = std::tolower(static_cast<unsigned char>(letter));
     for (std::size_t k = 0; k < n; ++k) {
         HWND control = children[(start + k) % n];
         if (!usable(control))
@@ -217,7 +217,7 @@ bool run_mnemonic(HWND dialog, char letter)
             continue;
         char text[256] {};
         GetWindowText(control, text, sizeof text);
-        if (std::tolower(static_cast<unsigned char>(mnemonic_of(text))) != wanted)
+        if (!base::has_mnemonic(text, letter))
             continue;
         if (code & DLGC_STATIC)
             navigate_to(dialog, next_tab_stop(dialog, control, Direction::forward));
@@ -354,7 +354,7 @@ HWND find_control(HWND dialog, const std::string& name)
             continue;
         char text[256] {};
         GetWindowText(child, text, sizeof text);
-        if (name == text || name == strip_mnemonic(text))
+        if (name == text || name == base::without_mnemonics(text))
             return child;
     }
     return nullptr;

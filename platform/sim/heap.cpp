@@ -1,15 +1,15 @@
-// The global heap of the sim: a HeapTable with fault injection and accounting.
-// Blocks not asked for with GMEM_ZEROINIT are filled with HeapTable::fill_byte, so that code
-// that counts on zeroed memory without asking for it shows in tests.
+// The global heap of the sim: a base::BlockTable with fault injection and accounting.
+// Blocks not asked for with GMEM_ZEROINIT are filled with BlockTable::fill_byte, so that
+// code that counts on zeroed memory without asking for it shows in tests.
+#include "base/block_table.h"
 #include "platform/api/heap.h"
-#include "platform/sim/heap_table.h"
 #include "platform/sim/sim.h"
 
 namespace {
 
-HeapTable& heap()
+base::BlockTable& heap()
 {
-    static HeapTable table;
+    static base::BlockTable table;
     return table;
 }
 
@@ -30,7 +30,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
     if (sim::should_fail(sim::Resource::heap))
         return 0;
-    return heap().allocate(bytes, (flags & GMEM_ZEROINIT) ? HeapTable::Fill::zero : HeapTable::Fill::garbage);
+    return heap().allocate(bytes, (flags & GMEM_ZEROINIT) ? base::BlockTable::Fill::zero : base::BlockTable::Fill::garbage);
 }
 
 void* GlobalLock(HGLOBAL block) { return heap().lock(block); }

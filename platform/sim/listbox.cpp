@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 #include "platform/sim/control_classes.h"
@@ -84,14 +85,9 @@ const char* text_argument(LPARAM lparam)
 // The platform sorts without regard to case.
 int sorted_position(const ListBoxState& s, const std::string& line)
 {
-    auto lower = [](std::string text) {
-        for (auto& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    std::string key = lower(line);
+    std::string key = base::lower(line);
     int index = 0;
-    while (index < count(s) && lower(s.lines[static_cast<std::size_t>(index)]) <= key)
+    while (index < count(s) && base::lower(s.lines[static_cast<std::size_t>(index)]) <= key)
         ++index;
     return index;
 }

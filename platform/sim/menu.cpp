@@ -118,46 +118,6 @@ MenuRecord* find_menu(HMENU menu)
     return it == menus.end() ? nullptr : &it->second;
 }
 
-std::string shown_text(const std::string& caption)
-{
-    std::string text;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&')
-                text += caption[++i];
-            continue;
-        }
-        text += caption[i];
-    }
-    return text;
-}
-
-int mnemonic_position(const std::string& caption)
-{
-    int shown = 0;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            ++shown;
-            continue;
-        }
-        if (i + 1 >= caption.size())
-            return -1;
-        if (caption[i + 1] == '&') {
-            ++i;
-            ++shown;
-            continue;
-        }
-        return shown;
-    }
-    return -1;
-}
-
-char mnemonic_of(const std::string& caption)
-{
-    const int position = mnemonic_position(caption);
-    return position < 0 ? '\0' : shown_text(caption)[static_cast<std::size_t>(position)];
-}
-
 } // namespace sim::menus
 
 namespace win16 {

@@ -1,6 +1,7 @@
 // Menu sizes from the captions, and the placement of a cascade on the virtual screen.
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/sim/menu_layout.h"
 #include "platform/sim/sim.h"
 
@@ -54,7 +55,7 @@ MenuSize size_of(const MenuRecord& menu)
     for (const MenuEntry& entry : menu.entries) {
         height += entry_height(entry);
         if (!is_separator(entry))
-            widest = std::max(widest, static_cast<int>(shown_text(entry.text).size()));
+            widest = std::max(widest, static_cast<int>(base::without_mnemonics(entry.text).size()));
     }
     return MenuSize { fixed_width + character_width * widest, height };
 }

@@ -28,11 +28,4 @@ inline bool is_separator(const MenuEntry& entry) { return (entry.flags & win16::
 inline bool is_popup(const MenuEntry& entry) { return (entry.flags & win16::MF_POPUP) != 0; }
 inline bool is_unavailable(const MenuEntry& entry) { return (entry.flags & (win16::MF_GRAYED | win16::MF_DISABLED)) != 0; }
 
-// The caption as shown: single '&' markers removed, "&&" shown as one '&'.
-std::string shown_text(const std::string& caption);
-// The mnemonic: the character after the first '&' that is not part of "&&", or 0.
-char mnemonic_of(const std::string& caption);
-// Where the mnemonic character stands in shown_text(), or -1.
-int mnemonic_position(const std::string& caption);
-
 } // namespace sim::menus

@@ -1,6 +1,7 @@
 // Draws the open menus of a cascade as text boxes on a character grid of the screen.
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/sim/menu_layout.h"
 #include "platform/sim/menu_render.h"
 
@@ -51,10 +52,10 @@ private:
 // The caption with '_' before its mnemonic letter; tabs shown as blanks.
 std::string caption_cells(const std::string& caption)
 {
-    std::string text = shown_text(caption);
-    const int mnemonic = mnemonic_position(caption);
-    if (mnemonic >= 0)
-        text.insert(static_cast<std::size_t>(mnemonic), 1, '_');
+    const base::Mnemonic mnemonic = base::read_mnemonic(caption);
+    std::string text = mnemonic.shown;
+    if (mnemonic.position >= 0)
+        text.insert(static_cast<std::size_t>(mnemonic.position), 1, '_');
     std::replace(text.begin(), text.end(), '\t', ' ');
     return text;
 }

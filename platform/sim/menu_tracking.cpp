@@ -1,6 +1,7 @@
 // TrackPopupMenu: places the menu, then lets the scripted user pick from it or dismiss it.
 #include <cctype>
 
+#include "base/text.h"
 #include "platform/api/window.h"
 #include "platform/sim/input.h"
 #include "platform/sim/menu_layout.h"
@@ -183,7 +184,7 @@ private:
         }
         for (std::size_t i = 0; i < menu.entries.size(); ++i) {
             const MenuEntry& entry = menu.entries[i];
-            if (!is_separator(entry) && (entry.text == step || shown_text(entry.text) == step))
+            if (!is_separator(entry) && (entry.text == step || base::without_mnemonics(entry.text) == step))
                 return static_cast<int>(i);
         }
         return -1;
@@ -284,11 +285,10 @@ private:
         const std::size_t level = deepest();
         const auto& entries = menu_of(level).entries;
         const int count = static_cast<int>(entries.size());
-        const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
         for (int step = 1; step <= count; ++step) {
             const int at = (m_cascade[level].highlight + step + count) % count;
             const MenuEntry& entry = entries[static_cast<std::size_t>(at)];
-            if (!is_separator(entry) && std::tolower(static_cast<unsigned char>(mnemonic_of(entry.text))) == wanted) {
+            if (!is_separator(entry) && base::has_mnemonic(entry.text, letter)) {
                 activate(level, at);
                 return;
             }

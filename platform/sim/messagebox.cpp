@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/api/dialog.h"
 #include "platform/sim/control_classes.h"
 #include "platform/sim/dialog_inspect.h"
@@ -83,7 +84,7 @@ bool has_button(UINT type, int id)
 int button_named(UINT type, const std::string& name)
 {
     for (const auto& button : kind_of(type).buttons) {
-        if (name == button.text || name == strip_mnemonic(button.text) || name == std::to_string(button.id))
+        if (name == button.text || name == base::without_mnemonics(button.text) || name == std::to_string(button.id))
             return button.id;
     }
     return 0;
@@ -92,8 +93,7 @@ int button_named(UINT type, const std::string& name)
 int button_with_mnemonic(UINT type, char letter)
 {
     for (const auto& button : kind_of(type).buttons) {
-        char mnemonic = mnemonic_of(button.text);
-        if (mnemonic && std::tolower(static_cast<unsigned char>(mnemonic)) == std::tolower(static_cast<unsigned char>(letter)))
+        if (base::has_mnemonic(button.text, letter))
             return button.id;
     }
     return 0;

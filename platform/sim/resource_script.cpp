@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/sim/resources.h"
 #include "platform/sim/sim.h"
 
@@ -184,17 +185,6 @@ std::map<HINSTANCE, ModuleResources>& modules()
     return m;
 }
 
-bool same_text(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::string describe(const Token& t)
 {
     switch (t.kind) {
@@ -239,7 +229,7 @@ private:
         return false;
     }
 
-    bool is_word(const char* word) const { return m_token.kind == TokenKind::word && same_text(m_token.text, word); }
+    bool is_word(const char* word) const { return m_token.kind == TokenKind::word && base::equal_ignoring_case(m_token.text, word); }
 
     bool expect_word(const char* word, const char* what)
     {
@@ -305,13 +295,13 @@ private:
     {
         if (dialog) {
             for (const auto& d : m_out.dialogs) {
-                if (id ? d.id == id : (!d.id && same_text(d.dialog.name, name)))
+                if (id ? d.id == id : (!d.id && base::equal_ignoring_case(d.dialog.name, name)))
                     return true;
             }
             return false;
         }
         for (const auto& b : m_out.bitmaps) {
-            if (id ? b.id == id : (!b.id && same_text(b.name, name)))
+            if (id ? b.id == id : (!b.id && base::equal_ignoring_case(b.name, name)))
                 return true;
         }
         return false;
@@ -359,7 +349,7 @@ private:
             return false;
         for (std::size_t i = 0; i < m_directory.file_count; ++i) {
             const SimResourceFile& f = m_directory.files[i];
-            if (f.name && same_text(f.name, file)) {
+            if (f.name && base::equal_ignoring_case(f.name, file)) {
                 m_out.bitmaps.push_back(BitmapEntry { name, id, std::span<const unsigned char>(f.data, f.size) });
                 return true;
             }
@@ -473,7 +463,7 @@ const DialogTemplate* find_dialog_template(HINSTANCE instance, const char* name)
         return nullptr;
     auto id = numbered(name);
     for (const auto& d : module->dialogs) {
-        if (id ? d.id == id : (!d.id && same_text(d.dialog.name, name)))
+        if (id ? d.id == id : (!d.id && base::equal_ignoring_case(d.dialog.name, name)))
             return &d.dialog;
     }
     return nullptr;
@@ -486,7 +476,7 @@ std::optional<std::span<const unsigned char>> find_bitmap_resource(HINSTANCE ins
         return std::nullopt;
     auto id = numbered(name);
     for (const auto& b : module->bitmaps) {
-        if (id ? b.id == id : (!b.id && same_text(b.name, name)))
+        if (id ? b.id == id : (!b.id && base::equal_ignoring_case(b.name, name)))
             return b.bytes;
     }
     return std::nullopt;

@@ -302,7 +302,7 @@ std::string window_class_name(HWND hwnd)
 bool is_window_of_class(HWND hwnd, const char* class_name)
 {
     auto* w = find_window(hwnd);
-    return w && store::same_name(w->window_class->name, class_name);
+    return w && store::class_name_is(w->window_class->name, class_name);
 }
 
 WNDPROC set_window_procedure(HWND hwnd, WNDPROC procedure)

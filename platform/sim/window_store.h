@@ -75,7 +75,7 @@ win16::HWND set_active_window(win16::HWND hwnd, bool move_focus);
 // The message loop's view of painting: the first visible window that needs painting.
 win16::HWND first_window_to_paint();
 
-// Case-insensitive ASCII comparison of class names.
-bool same_name(const std::string& a, const char* b);
+// True when `name` is a string (not an atom) that names the class, whatever its case.
+bool class_name_is(const std::string& class_name, const char* name);
 
 } // namespace sim::store

@@ -1,14 +1,14 @@
 // The global heap: blocks named by 32-bit validated handles, from the backend-neutral
 // handle table (the system's own global heap answers pointers, which the API never hands
 // out). Blocks not asked for zeroed are filled with a marker, as on the sim.
-#include "platform/sim/heap_table.h"
+#include "base/block_table.h"
 #include "platform/win32/win32.h"
 
 namespace {
 
-HeapTable& heap()
+base::BlockTable& heap()
 {
-    static HeapTable table;
+    static base::BlockTable table;
     return table;
 }
 
@@ -18,7 +18,7 @@ namespace win16 {
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
-    return heap().allocate(bytes, (flags & GMEM_ZEROINIT) ? HeapTable::Fill::zero : HeapTable::Fill::garbage);
+    return heap().allocate(bytes, (flags & GMEM_ZEROINIT) ? base::BlockTable::Fill::zero : base::BlockTable::Fill::garbage);
 }
 
 void* GlobalLock(HGLOBAL block) { return heap().lock(block); }

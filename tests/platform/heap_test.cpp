@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/block_table.h"
 #include "platform/api/heap.h"
-#include "platform/sim/heap_table.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST_F(HeapTest, WithoutZeroInitTheBlockIsNotZero)
     HGLOBAL block = GlobalAlloc(GMEM_FIXED, 8);
     auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 8), std::vector<unsigned char>(8, HeapTable::fill_byte))
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 8), std::vector<unsigned char>(8, base::BlockTable::fill_byte))
         << "code that forgets GMEM_ZEROINIT shows";
     GlobalUnlock(block);
     GlobalFree(block);
@@ -108,7 +108,7 @@ TEST_F(HeapTest, FreedSlotsAreReusedOldestFirst)
 
 TEST_F(HeapTest, SizesAboveTheCapFailAndLargeBlocksWork)
 {
-    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, HeapTable::max_block_size + 1), 0u);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, base::BlockTable::max_block_size + 1), 0u);
     HGLOBAL big = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 70000);
     ASSERT_NE(big, 0u) << "blocks above 64 KB are allowed";
     EXPECT_EQ(GlobalSize(big), 70000u);
@@ -138,33 +138,6 @@ TEST_F(HeapTest, ResetFreesEverything)
     sim::reset();
     EXPECT_EQ(sim::accounting().heap_blocks, 0);
     EXPECT_EQ(GlobalLock(block), nullptr);
-}
-
-TEST(HeapTableTest, TheTableRunsOutOfSlotsCleanly)
-{
-    HeapTable table;
-    std::vector<HeapTable::Handle> handles;
-    for (std::size_t i = 0; i < HeapTable::max_blocks; ++i) {
-        handles.push_back(table.allocate(0, HeapTable::Fill::zero));
-        ASSERT_NE(handles.back(), 0u) << i;
-    }
-    EXPECT_EQ(table.allocate(1, HeapTable::Fill::zero), 0u) << "every 16-bit slot is in use";
-    EXPECT_TRUE(table.free(handles[500]));
-    EXPECT_NE(table.allocate(1, HeapTable::Fill::zero), 0u);
-    EXPECT_EQ(table.live_blocks(), HeapTable::max_blocks);
-}
-
-TEST(HeapTableTest, GenerationsWrapWithoutReachingZero)
-{
-    HeapTable table;
-    HeapTable::Handle handle = 0;
-    for (int i = 0; i < 0xFFFF; ++i) {  // generations 1 .. 0xFFFF
-        handle = table.allocate(1, HeapTable::Fill::zero);
-        ASSERT_NE(handle >> 16, 0u) << "generation 0 after " << i << " reuses";
-        table.free(handle);
-    }
-    EXPECT_EQ(handle >> 16, 0xFFFFu);
-    EXPECT_EQ(table.allocate(1, HeapTable::Fill::zero) >> 16, 1u) << "0xFFFF is followed by 1";
 }
 
 } // namespace

@@ -47,7 +47,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
             continue;
         if (starts_with_ignoring_case(line, "user "))
             line = trim(line.substr(5));
-        if (equals_ignoring_case(line, "render")) {
+        if (equal_ignoring_case(line, "render")) {
             int number = static_cast<int>(i) + 1;
             actions.push_back(sim::Observe { "render", [&out, number] {
                 out << "-- line " << number << ":\n" << sim::render_dialog(sim::open_dialog());

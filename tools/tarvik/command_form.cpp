@@ -92,7 +92,7 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
     auto rows = host::property_window(*control);
     if (rows) {
         for (auto& row : rows.value()) {
-            if (equals_ignoring_case(row.name, "Menu"))
+            if (equal_ignoring_case(row.name, "Menu"))
                 out << "property window: Menu = " << row.text << (row.has_editor ? " (...)" : "") << "\n";
         }
     }

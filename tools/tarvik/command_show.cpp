@@ -27,7 +27,7 @@ template<std::size_t N>
 std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
 {
     for (auto& choice : choices) {
-        if (equals_ignoring_case(word, choice.word))
+        if (equal_ignoring_case(word, choice.word))
             return choice.value;
     }
     return std::nullopt;

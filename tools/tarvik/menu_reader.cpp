@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/text.h"
 #include "control/control_data.h"
 #include "platform/api/heap.h"
 #include "tools/tarvik/text_util.h"
@@ -16,21 +17,6 @@ namespace {
 std::string field_text(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 std::string caption_of(const tarvik::MenuItem& item) { return field_text(item.caption, sizeof item.caption); }
 std::string name_of(const tarvik::MenuItem& item) { return field_text(item.name, sizeof item.name); }
-
-// The mnemonic letter of a caption, upper-cased; 0 when it has none.
-char mnemonic(const std::string& caption)
-{
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&')
-            continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
-    }
-    return 0;
-}
 
 bool is_separator(const tarvik::MenuItem& item) { return item.caption[0] == '-'; }
 
@@ -129,7 +115,7 @@ std::vector<std::string> lint_menu(const MenuSnapshot& menu)
         bool any_visible = false;
         for (auto i : members) {
             any_visible = any_visible || menu.records[i].visible != 0 || is_separator(menu.records[i]);
-            char letter = mnemonic(caption_of(menu.records[i]));
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(base::mnemonic_of(caption_of(menu.records[i])))));
             if (!letter)
                 continue;
             auto [it, inserted] = letters.emplace(letter, i);

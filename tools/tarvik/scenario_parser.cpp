@@ -99,7 +99,7 @@ bool parse_expect_click(std::string_view head, std::string_view rest, Statement&
 bool parse_expect(std::string_view rest, Statement& statement, std::string* error)
 {
     auto [head, tail] = split_word(rest);
-    if (equals_ignoring_case(head, "error")) {
+    if (equal_ignoring_case(head, "error")) {
         auto number = parse_int(tail);
         if (!number) {
             *error = "expected expect error N, found \"" + std::string(tail) + "\"";
@@ -109,15 +109,15 @@ bool parse_expect(std::string_view rest, Statement& statement, std::string* erro
         statement.number = *number;
         return true;
     }
-    if (equals_ignoring_case(head, "no")) {
-        if (!equals_ignoring_case(tail, "Click")) {
+    if (equal_ignoring_case(head, "no")) {
+        if (!equal_ignoring_case(tail, "Click")) {
             *error = "expected expect no Click, found \"" + std::string(tail) + "\"";
             return false;
         }
         statement.kind = StatementKind::expect_no_click;
         return true;
     }
-    if (equals_ignoring_case(head, "message")) {
+    if (equal_ignoring_case(head, "message")) {
         std::size_t consumed = 0;
         auto text = parse_quoted(tail, &consumed, error);
         if (!text || !trim(tail.substr(consumed)).empty()) {
@@ -129,11 +129,11 @@ bool parse_expect(std::string_view rest, Statement& statement, std::string* erro
         statement.message = *text;
         return true;
     }
-    if (equals_ignoring_case(head, "menu") && tail.empty()) {
+    if (equal_ignoring_case(head, "menu") && tail.empty()) {
         statement.kind = StatementKind::expect_menu;
         return true;
     }
-    if (equals_ignoring_case(head, "Click") || (head.size() > 6 && equals_ignoring_case(head.substr(head.size() - 6), ".Click")))
+    if (equal_ignoring_case(head, "Click") || (head.size() > 6 && equal_ignoring_case(head.substr(head.size() - 6), ".Click")))
         return parse_expect_click(head, tail, statement, error);
     statement.kind = StatementKind::expect_property;
     return parse_assignment(rest, statement, error);
@@ -149,7 +149,7 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
     };
     static constexpr Simple simple[] = { { "new", StatementKind::new_form }, { "design", StatementKind::design }, { "run", StatementKind::run } };
     for (auto& entry : simple) {
-        if (equals_ignoring_case(verb, entry.word)) {
+        if (equal_ignoring_case(verb, entry.word)) {
             if (!rest.empty()) {
                 *error = std::string("expected nothing after ") + entry.word + ", found \"" + std::string(rest) + "\"";
                 return false;
@@ -158,8 +158,8 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
             return true;
         }
     }
-    if (equals_ignoring_case(verb, "load") || equals_ignoring_case(verb, "save")) {
-        statement.kind = equals_ignoring_case(verb, "load") ? StatementKind::load : StatementKind::save;
+    if (equal_ignoring_case(verb, "load") || equal_ignoring_case(verb, "save")) {
+        statement.kind = equal_ignoring_case(verb, "load") ? StatementKind::load : StatementKind::save;
         if (statement.kind == StatementKind::load && rest.empty()) {
             *error = "expected load FILE.frm";
             return false;
@@ -170,7 +170,7 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
         statement.path = *path;
         return true;
     }
-    if (equals_ignoring_case(verb, "add")) {
+    if (equal_ignoring_case(verb, "add")) {
         auto words = split_words(rest);
         if (words.size() != 2) {
             *error = "expected add CLASS NAME, found \"" + std::string(rest) + "\"";
@@ -181,17 +181,17 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
         statement.name = words[1];
         return true;
     }
-    if (equals_ignoring_case(verb, "print") || equals_ignoring_case(verb, "edit")) {
+    if (equal_ignoring_case(verb, "print") || equal_ignoring_case(verb, "edit")) {
         auto reference = parse_reference(rest, error);
         if (!reference)
             return false;
-        statement.kind = equals_ignoring_case(verb, "print") ? StatementKind::print : StatementKind::edit;
+        statement.kind = equal_ignoring_case(verb, "print") ? StatementKind::print : StatementKind::edit;
         statement.property = *reference;
         return true;
     }
-    if (equals_ignoring_case(verb, "expect"))
+    if (equal_ignoring_case(verb, "expect"))
         return parse_expect(rest, statement, error);
-    if (equals_ignoring_case(verb, "user")) {
+    if (equal_ignoring_case(verb, "user")) {
         auto action = parse_user_action(rest, error);
         if (!action)
             return false;

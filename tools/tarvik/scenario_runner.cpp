@@ -331,8 +331,8 @@ private:
         // Deliver what the previous statements posted before looking.
         auto events = take_events();
         std::string expected = (statement.click_control ? *statement.click_control + "." : std::string()) + "Click(" + std::to_string(statement.number) + ", " + literal(host::Value { statement.name }) + ")";
-        bool match = events.size() == 1 && equals_ignoring_case(events[0].event, "Click")
-            && (!statement.click_control || equals_ignoring_case(events[0].control, *statement.click_control))
+        bool match = events.size() == 1 && equal_ignoring_case(events[0].event, "Click")
+            && (!statement.click_control || equal_ignoring_case(events[0].control, *statement.click_control))
             && events[0].params.size() == 2 && events[0].params[0] == host::Value { std::int32_t { statement.number } }
             && events[0].params[1] == host::Value { statement.name };
         if (!match)

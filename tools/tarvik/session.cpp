@@ -59,7 +59,7 @@ std::optional<host::Control> find_control(const host::Form& form, const std::str
         return control;
     }
     for (auto& control : form.controls()) {
-        if (equals_ignoring_case(control.class_name(), "Tarvik"))
+        if (equal_ignoring_case(control.class_name(), "Tarvik"))
             return control;
     }
     *error = "the form has no Tarvik control";

@@ -22,20 +22,9 @@ std::string trim_right(std::string_view text)
     return std::string(text);
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && equals_ignoring_case(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 std::pair<std::string_view, std::string_view> split_word(std::string_view text)
@@ -91,19 +80,6 @@ std::vector<std::string> lines_of(std::string_view text)
     if (!lines.empty() && lines.back().empty())
         lines.pop_back();
     return lines;
-}
-
-std::string without_mnemonics(std::string_view caption)
-{
-    std::string text;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        else if (caption[i] == '&')
-            continue;
-        text += caption[i];
-    }
-    return text;
 }
 
 } // namespace tarvik_tool

@@ -21,14 +21,14 @@ constexpr std::array<KeyName, 14> s_keys { { { "Enter" }, { "Esc" }, { "Tab" }, 
 std::optional<std::string> canonical_key(std::string_view name)
 {
     for (auto& key : s_keys) {
-        if (equals_ignoring_case(name, key.name))
+        if (equal_ignoring_case(name, key.name))
             return std::string(key.name);
     }
-    if (equals_ignoring_case(name, "Escape"))
+    if (equal_ignoring_case(name, "Escape"))
         return std::string("Esc");
-    if (equals_ignoring_case(name, "Space"))
+    if (equal_ignoring_case(name, "Space"))
         return std::string("Space");
-    if (name.size() == 5 && equals_ignoring_case(name.substr(0, 4), "Alt+") && std::isalnum(static_cast<unsigned char>(name[4])))
+    if (name.size() == 5 && equal_ignoring_case(name.substr(0, 4), "Alt+") && std::isalnum(static_cast<unsigned char>(name[4])))
         return "Alt+" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[4]))));
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
         return std::string(name);
@@ -57,7 +57,7 @@ std::optional<std::string> text_argument(std::string_view rest, std::string* err
 std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error)
 {
     auto [verb, rest] = split_word(trim(text));
-    if (equals_ignoring_case(verb, "pick")) {
+    if (equal_ignoring_case(verb, "pick")) {
         auto path = text_argument(rest, error);
         if (!path)
             return std::nullopt;
@@ -70,20 +70,20 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         }
         return sim::Action { pick };
     }
-    if (equals_ignoring_case(verb, "dismiss") && rest.empty())
+    if (equal_ignoring_case(verb, "dismiss") && rest.empty())
         return sim::Action { sim::Dismiss {} };
-    if (equals_ignoring_case(verb, "click")) {
+    if (equal_ignoring_case(verb, "click")) {
         auto words = split_words(rest);
         std::optional<int> x = words.size() >= 2 ? parse_int(words[0]) : std::nullopt;
         std::optional<int> y = words.size() >= 2 ? parse_int(words[1]) : std::nullopt;
-        bool right = words.size() == 3 && equals_ignoring_case(words[2], "right");
+        bool right = words.size() == 3 && equal_ignoring_case(words[2], "right");
         if (!x || !y || words.size() > 3 || (words.size() == 3 && !right)) {
             *error = "expected click X Y [right] with X and Y in screen pixels";
             return std::nullopt;
         }
         return sim::Action { sim::ClickPoint { *x, *y, right ? sim::MouseButton::right : sim::MouseButton::left } };
     }
-    if (equals_ignoring_case(verb, "key")) {
+    if (equal_ignoring_case(verb, "key")) {
         auto key = canonical_key(rest);
         if (!key) {
             *error = "expected a key (Enter, Esc, Tab, Shift+Tab, Up, Down, Left, Right, Home, End, Shift+Home, Shift+End, Backspace, Delete, Space, Alt+letter), found \"" + std::string(rest) + "\"";
@@ -91,7 +91,7 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         }
         return sim::Action { sim::Key { *key } };
     }
-    if (equals_ignoring_case(verb, "type")) {
+    if (equal_ignoring_case(verb, "type")) {
         std::size_t consumed = 0;
         auto typed = parse_quoted(rest, &consumed, error);
         if (!typed)
@@ -102,15 +102,15 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         }
         return sim::Action { sim::TypeText { *typed } };
     }
-    if (equals_ignoring_case(verb, "press")) {
+    if (equal_ignoring_case(verb, "press")) {
         auto target = text_argument(rest, error);
         if (!target)
             return std::nullopt;
         return sim::Action { sim::ClickControl { *target } };
     }
-    if (equals_ignoring_case(verb, "answer")) {
+    if (equal_ignoring_case(verb, "answer")) {
         for (auto& answer : s_answers) {
-            if (equals_ignoring_case(rest, answer.name))
+            if (equal_ignoring_case(rest, answer.name))
                 return sim::Action { sim::AnswerMessageBox { answer.result } };
         }
         *error = "expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"";

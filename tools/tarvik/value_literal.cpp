@@ -89,9 +89,9 @@ std::optional<host::Value> parse_value(std::string_view text, std::string* error
         }
         return host::Value { *quoted };
     }
-    if (equals_ignoring_case(text, "True"))
+    if (equal_ignoring_case(text, "True"))
         return host::Value { std::int32_t { -1 } };
-    if (equals_ignoring_case(text, "False"))
+    if (equal_ignoring_case(text, "False"))
         return host::Value { std::int32_t { 0 } };
     if (auto number = parse_integer(text))
         return host::Value { *number };

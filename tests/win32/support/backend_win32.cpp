@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/text.h"
 #include "support/desktop.h"
 #include "tests/conformance/backend.h"
 
@@ -76,7 +77,7 @@ int find_item(HMENU menu, const std::string& step)
     for (int i = 0; i < count; ++i) {
         char text[128] = {};
         ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, win16::MF_BYPOSITION);
-        if (text == step || without_mnemonics(text) == without_mnemonics(step))
+        if (text == step || base::without_mnemonics(text) == base::without_mnemonics(step))
             return i;
     }
     return -1;
@@ -236,7 +237,7 @@ private:
             for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
                 char text[128] = {};
                 ::GetWindowTextA(child, text, sizeof text);
-                if (text == name || without_mnemonics(text) == without_mnemonics(name)) {
+                if (text == name || base::without_mnemonics(text) == base::without_mnemonics(name)) {
                     control = child;
                     break;
                 }

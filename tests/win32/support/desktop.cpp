@@ -192,18 +192,4 @@ void type_text(const std::string& text)
     settle();
 }
 
-std::string without_mnemonics(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&')
-                out += text[++i];
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 } // namespace wine_tests

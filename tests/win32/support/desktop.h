@@ -34,7 +34,4 @@ bool press_named_key(const std::string& name);
 // Typed characters: '\t' is Tab, '\n' and '\r' are Enter.
 void type_text(const std::string& text);
 
-// "Ca&ption:" -> "Caption:" ("&&" stays one '&').
-std::string without_mnemonics(const std::string& text);
-
 } // namespace wine_tests

@@ -1,0 +1,116 @@
+// A table of objects named by validated 32-bit handles.
+//
+// A handle is kind | generation | slot number + 1. The slot number takes the low 16 bits;
+// a table made with a kind puts it in the top 4 bits, which leaves 12 bits of generation
+// (1..0xFFF), and a table without one has 16 bits of generation (1..0xFFFF). A handle is
+// never 0. The generation of a slot changes every time its object is removed, and freed
+// slots are reused oldest first, so a stale handle (one kept after its object went away) and
+// a forged one (wrong kind, slot out of range, free slot) are refused: find() answers null
+// and remove() null. Objects live behind unique_ptr so that a pointer to one stays valid
+// while the table grows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace base {
+
+template<typename T>
+class HandleTable {
+public:
+    static constexpr std::size_t max_slots = 0xFFFF;  // slots a 16-bit number can name
+
+    // Handles without a kind.
+    HandleTable() = default;
+    // Handles whose top 4 bits are `kind` (1..15), so that tables of different kinds never
+    // accept each other's handles.
+    explicit HandleTable(std::uint32_t kind) : m_kind(kind & 0xF), m_kind_bits(4) { }
+
+    // 0 when the table is full.
+    std::uint32_t add(std::unique_ptr<T> object)
+    {
+        std::size_t slot;
+        if (!m_free.empty()) {
+            slot = m_free.front();  // the slot freed longest ago: generations wrap late
+            m_free.pop_front();
+        } else {
+            if (m_slots.size() >= max_slots)
+                return 0;
+            slot = m_slots.size();
+            m_slots.push_back({});
+        }
+        m_slots[slot].object = std::move(object);
+        ++m_live;
+        return make_handle(slot, m_slots[slot].generation);
+    }
+
+    // False when add() would answer 0 now.
+    bool has_room() const { return !m_free.empty() || m_slots.size() < max_slots; }
+
+    T* find(std::uint32_t handle) const
+    {
+        Slot const* slot = slot_of(handle);
+        return slot ? slot->object.get() : nullptr;
+    }
+
+    // Takes the object out of the table; the handle is stale from now on.
+    std::unique_ptr<T> remove(std::uint32_t handle)
+    {
+        Slot* slot = const_cast<Slot*>(slot_of(handle));
+        if (!slot)
+            return nullptr;
+        std::unique_ptr<T> object = std::move(slot->object);
+        slot->generation = slot->generation >= max_generation() ? 1 : static_cast<std::uint16_t>(slot->generation + 1);
+        m_free.push_back(static_cast<std::size_t>(slot - m_slots.data()));
+        --m_live;
+        return object;
+    }
+
+    std::size_t live() const { return m_live; }
+
+    // Drops every object and forgets all handles (generations start again).
+    void clear()
+    {
+        m_slots.clear();
+        m_free.clear();
+        m_live = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint16_t generation = 1;  // never 0
+        std::unique_ptr<T> object;  // null while the slot is free
+    };
+
+    std::uint16_t max_generation() const { return static_cast<std::uint16_t>(0xFFFFu >> m_kind_bits); }
+
+    std::uint32_t make_handle(std::size_t slot, std::uint16_t generation) const
+    {
+        std::uint32_t kind = m_kind_bits ? m_kind << (32 - m_kind_bits) : 0;
+        return kind | (static_cast<std::uint32_t>(generation) << 16) | static_cast<std::uint32_t>(slot + 1);
+    }
+
+    Slot const* slot_of(std::uint32_t handle) const
+    {
+        if (m_kind_bits && (handle >> (32 - m_kind_bits)) != m_kind)
+            return nullptr;
+        std::uint32_t number = handle & 0xFFFF;
+        if (number == 0 || number > m_slots.size())
+            return nullptr;
+        Slot const& slot = m_slots[number - 1];
+        if (!slot.object || slot.generation != ((handle >> 16) & max_generation()))
+            return nullptr;
+        return &slot;
+    }
+
+    std::uint32_t m_kind = 0;
+    unsigned m_kind_bits = 0;
+    std::vector<Slot> m_slots;
+    std::deque<std::size_t> m_free;  // free slots, oldest first
+    std::size_t m_live = 0;
+};
+
+} // namespace base

@@ -1,0 +1,59 @@
+// Case-insensitive comparison and mnemonic markers.
+#include "base/text.h"
+
+#include <cctype>
+
+namespace base {
+
+namespace {
+
+char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+} // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_char(a[i]) != lower_char(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = lower_char(c);
+    return result;
+}
+
+Mnemonic read_mnemonic(std::string_view caption)
+{
+    Mnemonic result;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            result.shown += caption[i];
+            continue;
+        }
+        if (i + 1 == caption.size())
+            break;  // a trailing marker shows nothing
+        if (caption[i + 1] != '&' && result.position < 0)
+            result.position = static_cast<int>(result.shown.size());
+        result.shown += caption[++i];
+    }
+    return result;
+}
+
+std::string without_mnemonics(std::string_view caption) { return read_mnemonic(caption).shown; }
+char mnemonic_of(std::string_view caption) { return read_mnemonic(caption).letter(); }
+
+bool has_mnemonic(std::string_view caption, char letter)
+{
+    char mnemonic = mnemonic_of(caption);
+    return mnemonic && lower_char(mnemonic) == lower_char(letter);
+}
+
+} // namespace base

@@ -1,0 +1,34 @@
+// Text helpers shared by the window systems, the host and the tools: the one
+// case-insensitive comparison (ASCII letters, as names and key words are compared
+// everywhere) and the one reading of '&' mnemonic markers.
+//
+// Not for sorting: where text must be ordered as the platform orders it (a sorted list box,
+// lstrcmp) the window system has its own collation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Equal when they differ only in the case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+std::string lower(std::string_view text);
+
+// A caption read for its '&' markers: "&&" shows one '&'; a lone '&' is not shown and marks
+// the character after it as the mnemonic (the first such marker counts); a '&' at the end
+// is dropped.
+struct Mnemonic {
+    std::string shown;  // the caption as it is shown, without markers
+    int position = -1;  // where the mnemonic stands in `shown`, -1 for none
+    char letter() const { return position < 0 ? '\0' : shown[static_cast<std::size_t>(position)]; }
+};
+Mnemonic read_mnemonic(std::string_view caption);
+
+// Shorthands: the shown text, the mnemonic character as written (0 for none).
+std::string without_mnemonics(std::string_view caption);
+char mnemonic_of(std::string_view caption);
+// True when the caption's mnemonic is `letter`, whatever the case of either.
+bool has_mnemonic(std::string_view caption, char letter);
+
+} // namespace base
