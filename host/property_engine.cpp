@@ -177,6 +177,10 @@ Status assign(Instance& instance, const PropertyEntry& entry, const Value& value
         return Status::failure(ERR_READ_ONLY, label + ": the property is read-only");
     if (entry.has(PF_fNoRuntimeW) && instance.form->mode() == Mode::run)
         return Status::failure(ERR_READ_ONLY, label + ": the property cannot be set at run time");
+    // A design-mode form is edited through the property window alone, and a property it does
+    // not show is one for program code, which runs only in run mode.
+    if (entry.has(PF_fNoShow) && instance.form->mode() == Mode::design)
+        return Status::failure(ERR_READ_ONLY, label + ": the property cannot be set at design time");
     if (entry.has(PF_fSetMsg))
         return message_set(instance, entry, value);
     return write_data_property(instance, entry, value);

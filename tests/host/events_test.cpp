@@ -6,7 +6,15 @@
 namespace host_test {
 namespace {
 
-using EventsTest = HostFixture;
+// Events come from properties that only program code sets, so on a run-mode form.
+class EventsTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        use_run_form();
+    }
+};
 
 TEST_F(EventsTest, ParametersAreDecodedInProfileOrder)
 {

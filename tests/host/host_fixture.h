@@ -53,6 +53,10 @@ protected:
         ASSERT_TRUE(status.ok()) << status.message;
     }
 
+    // Makes the fixture's form a run-mode one: program code sets the properties that the
+    // property window does not show, and the host refuses them in design mode.
+    void use_run_form() { m_form = &m_host->new_form("Running", host::Mode::run); }
+
     host::Control add(const char* name = "", const char* class_name = "Fake")
     {
         auto made = m_form->add_control(class_name, name);

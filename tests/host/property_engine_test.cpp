@@ -26,6 +26,7 @@ TEST_F(PropertyEngineTest, DataPropertiesWriteTheirWidthAtTheirOffset)
         { "Long", 0x12345678, 6, { 0x78, 0x56, 0x34, 0x12 } },
         { "WriteOnly", 300, 14, { 0x2C, 0x01 } },
     };
+    use_run_form();  // WriteOnly is hidden from the property window
     host::Control control = add();
     auto* record = static_cast<std::uint8_t*>(VBDerefControl(control.hctl()));
     ASSERT_NE(record, nullptr);
@@ -144,6 +145,7 @@ TEST_F(PropertyEngineTest, TextDataPropertyKeepsOneHostString)
 
 TEST_F(PropertyEngineTest, MessagePropertiesGoToTheControl)
 {
+    use_run_form();  // Label is hidden from the property window
     host::Control control = add();
     ASSERT_TRUE(host::set_property(control, "Counter", 7).ok());
     EXPECT_EQ(fake::states()[control.hctl()].counter, 7);
@@ -157,6 +159,7 @@ TEST_F(PropertyEngineTest, MessagePropertiesGoToTheControl)
 
 TEST_F(PropertyEngineTest, ControlErrorNumbersReachTheProgram)
 {
+    use_run_form();  // Failing is hidden from the property window
     host::Control control = add();
     struct Case {
         const char* name;
@@ -203,6 +206,39 @@ TEST_F(PropertyEngineTest, StandardProperties)
     ASSERT_TRUE(host::set_property(control, "CtlName", text("Renamed")).ok());
     EXPECT_EQ(control.name(), "Renamed");
     EXPECT_EQ(host::set_property(control, "CtlName", text("not a name")).number, host::ERR_BAD_PROPERTY_VALUE);
+}
+
+// A design-mode form is edited through the property window; what it does not show is for
+// program code, and the host refuses it with the error of a property that cannot be set now.
+TEST_F(PropertyEngineTest, HiddenPropertiesCannotBeSetInDesignMode)
+{
+    struct Case {
+        const char* name;
+        Value value;
+    };
+    const Case cases[] = {
+        { "Label", text("hello") },  // by message
+        { "Fire", 1 },  // set-only, by message: would fire an event
+        { "WriteOnly", 300 },  // data
+        { "Failing", 1 },  // the host refuses before the control could
+    };
+    host::Control control = add();
+    auto* record = static_cast<std::uint8_t*>(VBDerefControl(control.hctl()));
+    std::memset(record, 0x55, fake::RECORD_BYTES);
+    m_form->set_changed(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Status status = host::set_property(control, c.name, c.value);
+        EXPECT_EQ(status.number, host::ERR_READ_ONLY) << status.message;
+        EXPECT_NE(status.message.find("design time"), std::string::npos) << status.message;
+        for (std::size_t i = 0; i < fake::RECORD_BYTES; ++i)
+            ASSERT_EQ(record[i], 0x55) << "byte " << i << " changed";
+    }
+    EXPECT_EQ(fake::states()[control.hctl()].label, "");
+    EXPECT_TRUE(m_form->events().empty());
+    EXPECT_FALSE(m_form->changed());
+    EXPECT_TRUE(host::get_property(control, "Label").ok()) << "reading stays allowed";
+    EXPECT_TRUE(host::set_property(control, "Short", 1).ok()) << "a shown property is set as before";
 }
 
 TEST_F(PropertyEngineTest, NamesAndIndexCannotChangeAtRunTime)

@@ -81,8 +81,8 @@ TEST_F(RealModuleTest, MenuRecordRoundTrip)
     host::Control popup = *loaded.value()->control("Popup");
     EXPECT_EQ(host::get_property(popup, "MenuItems").value(), Value(2));
     EXPECT_EQ(host::get_property(popup, "MenuAlignment").value(), Value(2));
-    ASSERT_TRUE(host::set_property(popup, "MenuIndex", 1).ok());
-    EXPECT_EQ(host::get_property(popup, "CurrentMenu").value(), text("mnuSave"));
+    EXPECT_EQ(host::get_property(popup, "CurrentMenu").value(), text("mnuOpen"));
+    EXPECT_EQ(host::set_property(popup, "MenuIndex", 1).number, host::ERR_READ_ONLY) << "set only by program code";
     EXPECT_EQ(host::property_window(popup).value()[7].text, "Defined");
 
     ASSERT_TRUE(loaded.value()->save(path("Form2.frm")).ok());

@@ -321,7 +321,6 @@ WalkScenario read_texts_scenario()
         [reads](Run& run) {
             run.world = std::make_unique<World>(host::Environment::design);
             run.control = run.world->add_form_with_control(host::Mode::design, FILE_MENU);
-            host::set_property(run.control, "MenuIndex", std::int32_t { 2 });
             run.before = before_of(*run.world, run.control);
             *reads = Read {};
         },
@@ -340,8 +339,8 @@ WalkScenario read_texts_scenario()
                     return;
                 EXPECT_EQ(value, text) << what;
             };
-            expect_text(reads->caption, "&Save", "MenuCaption");
-            expect_text(reads->current, "mnuSave", "CurrentMenu");
+            expect_text(reads->caption, "&File", "MenuCaption");
+            expect_text(reads->current, "mnuFile", "CurrentMenu");
             if (!reads->rows.ok()) {
                 EXPECT_TRUE(fault.armed) << reads->rows.error();
                 return;
