@@ -3,31 +3,37 @@
 # test suite; ends with CTest's summary. Installs what the build needs on a fresh machine.
 # The optimised build of ./run.sh is compiled too (warnings differ with optimisation) and its
 # demo run, so that the README's main command is proven as well. The Wine suite and a bounded
-# fuzz run come next when their tools are there; the sanitizer suite runs last.
+# fuzz run come next when their tools are there; the sanitizer suite runs last. Ends with a
+# summary of the parts that ran and those that could not. A part whose tools are missing is
+# skipped locally, and fails the run under CI (CI=true).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+# shellcheck source=scripts/parts.sh
+. scripts/parts.sh
 jobs=$(nproc)
-status=0
 
 echo "== optimised build and tarvik demo"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_TESTS=OFF >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 build/bin/tarvik demo >/dev/null
 echo "tarvik demo: passed"
+part_ran "optimised build, demo" 0
 
 # ---------------------------------------------------------------------------------------
 # The Wine suite: the MinGW cross build run under Wine (scripts/test_wine.sh), when the
-# cross compiler, Wine and Xvfb are installed; otherwise skipped, and the output says so.
+# cross compiler, Wine and Xvfb are installed; otherwise it could not run, and the output says so.
 echo "== Wine suite"
 wine_missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || wine_missing+=(x86_64-w64-mingw32-g++-posix)
 command -v wine >/dev/null || wine_missing+=(wine)
 command -v xvfb-run >/dev/null || wine_missing+=(xvfb-run)
 if [ ${#wine_missing[@]} -eq 0 ]; then
-  scripts/test_wine.sh || status=$?
+  wine_status=0
+  scripts/test_wine.sh || wine_status=$?
+  part_ran "Wine suite" "$wine_status"
 else
-  echo "Wine suite skipped: ${wine_missing[*]} not installed"
+  part_missing "Wine suite" "${wine_missing[*]} not installed"
 fi
 
 # ---------------------------------------------------------------------------------------------
@@ -36,9 +42,11 @@ fi
 # are replayed by the sanitizer suite below with any compiler; this step needs clang.
 echo "== fuzz targets"
 if command -v clang++ >/dev/null && [ -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
-  scripts/fuzz.sh --ci || status=$?
+  fuzz_status=0
+  scripts/fuzz.sh --ci || fuzz_status=$?
+  part_ran "fuzz targets" "$fuzz_status"
 else
-  echo "fuzzing skipped: clang with libFuzzer (libclang-rt-14-dev) is not installed"
+  part_missing "fuzz targets" "clang with libFuzzer (libclang-rt-14-dev) is not installed"
 fi
 
 echo "== sanitizer build and test suite"
@@ -46,6 +54,8 @@ build=${TARVIK_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=$?
+suite_status=0
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600) || suite_status=$?
+part_ran "sanitizer suite" "$suite_status"
 
-exit $status
+parts_summary

@@ -4,7 +4,9 @@
 #      configuration in build-bench and runs each, keeping its JSON output;
 #   2. when MinGW and Wine are installed, cross-builds the Win32 timing harness in
 #      build-benchwin32 and runs it under Wine (no display needed: menus need none);
-#   3. writes docs/BENCHMARKS.md with the machine, this command, every figure, its ratio and
+#   3. when perf can record, takes a call-graph profile of the 667-entry form load, from
+#      which the report takes the shares it gives should that figure miss its goal;
+#   4. writes docs/BENCHMARKS.md with the machine, this command, every figure, its ratio and
 #      whether its goal was met (tests/benchmarks/report.py).
 # Usage: scripts/bench.sh
 # Settings (environment): TARVIK_BENCH_REPETITIONS (default 5), TARVIK_BENCH_MIN_TIME
@@ -52,6 +54,16 @@ for target in "${targets[@]}"; do
     --benchmark_out="$results/$target.json" --benchmark_out_format=json || failed+=("$target")
 done
 
+# The profile of the 667-entry load: the shares of its stretches, counted with what they call.
+profile=$results/form_load_profile.txt
+if command -v perf >/dev/null && perf record -q -g -o "$build/perf.data" -- "$build/bin/bench_form_file" \
+     --benchmark_filter='^form/load/667$' --benchmark_min_time="$min_time" >/dev/null 2>&1; then
+  perf report -i "$build/perf.data" --stdio --children --sort symbol -g none --percent-limit 0.1 >"$profile" 2>/dev/null \
+    || rm -f "$profile"
+else
+  echo "bench: no profile of the form load (perf is missing or cannot record)"
+fi
+
 # The Win32 side: the menu-building figure under Wine.
 wine_build=$root/build-benchwin32
 wine_results=$wine_build/results.jsonl
@@ -94,7 +106,7 @@ machine=$build/machine.txt
   echo "Google Benchmark: $(dpkg-query -W -f '${Version}' libbenchmark-dev 2>/dev/null || echo unknown)"
 } >"$machine"
 
-python3 tests/benchmarks/report.py --results "$results" --wine "$wine_results" --wine-status "$wine_status" \
+python3 tests/benchmarks/report.py --results "$results" --wine "$wine_results" --wine-status "$wine_status" --profile "$profile" \
   --machine "$machine" --command "scripts/bench.sh" --repetitions "$repetitions" --out docs/BENCHMARKS.md
 echo "bench: wrote docs/BENCHMARKS.md"
 if [ ${#failed[@]} -gt 0 ]; then

@@ -34,25 +34,8 @@ rm -rf "$build/wine-results"
 mkdir -p "$build/wine-results"
 (cd "$build" && timeout 540 ctest --output-on-failure --output-junit "$build/wine-results/ctest.junit" "$@") || status=$?
 wine_stop
-# The cases of every program, counted from GoogleTest's XML reports; a program without one
-# (the demo's smoke test) counts as one case, passed or failed as CTest saw it.
-passed=0
-failed=0
-while read -r name result; do
-  report=$build/wine-results/$name.xml
-  if [ -e "$report" ]; then
-    line=$(grep -m1 '<testsuites' "$report")
-    tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$line")
-    failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$line")
-    passed=$((passed + tests - failures))
-    failed=$((failed + failures))
-  elif [ "$result" = run ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-  fi
-done < <(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([a-z]*\)".*/\1 \2/p' "$build/wine-results/ctest.junit" 2>/dev/null)
-[ "$status" = 0 ] || [ "$failed" != 0 ] || failed=1
 echo "test_wine: finished in $(( $(date +%s) - started )) s"
-echo "Wine suite: $passed passed, $failed failed"
-exit $status
+# The programs a whole run must hold; a run narrowed by CTest options needs only its own.
+programs=()
+[ $# -gt 0 ] || programs=(test_win32_adapter test_win32_conformance --run tarvik_demo_pick)
+"$root/scripts/wine_results.sh" "$build/wine-results" "$status" "${programs[@]}"

@@ -12,6 +12,7 @@ import datetime
 import glob
 import json
 import os
+import re
 import sys
 
 # Every row of the report: the benchmark, the counters of its two sides, how the ratio reads,
@@ -52,21 +53,20 @@ WINE_ROWS = [
     ("build/alternating", "alternating (334 menus)", ("<=", 5.0)),
 ]
 
-# Why a goal is missed, from a profile (perf record) of the benchmark taken while it was
-# written; shown only when the run misses the goal. The figures quoted are the run's own.
+# Why a goal is missed; shown only when the run misses the goal. The figures quoted are the
+# run's own; {profile} is the call-graph profile that scripts/bench.sh takes of the benchmark.
 MISSED_NOTES = {
     "form/load/667": (
         "Loading is not within 3 times of reading the bytes. Reading the {bytes} bytes from a file in the "
         "page cache into a buffer that exists takes {direct}. The host's load does far more: the same form "
         "with an empty menu takes {empty} ({empty_ratio} times that read): parsing the form text, making the "
-        "form window, the control instance and its window. The 667 entries add {entries_cost}. In a profile "
-        "(perf) of this benchmark, about a third of the load went to copying the property's bytes (the host "
-        "reads the binary file in 4 KB steps into a growing vector, copies the property's bytes out of it and "
-        "again into the control's read session) and about a third to the sim heap's GlobalAlloc of the 65 KB "
-        "list block, which fills every new block and so touches fresh pages (page faults); the control itself "
-        "makes two VBReadFormFile calls. Both costs lie outside the control and the benchmarks (the host's "
-        "form loading and the sim heap); reading the binary file once and handing the control a view of the "
-        "bytes instead of copies would remove most of the first."
+        "form window, the control instance and its window. The 667 entries add {entries_cost}. {profile} "
+        "The host reads the binary file in 4 KB steps into a growing vector, copies the property's bytes out "
+        "of it and again into the control's read session; the sim heap's GlobalAlloc fills every new block "
+        "and so touches fresh pages; the control itself makes two VBReadFormFile calls. These costs lie "
+        "outside the control and the benchmarks (the host's form loading and the sim heap); reading the "
+        "binary file once and handing the control a view of the bytes instead of copies would remove the "
+        "host's copies."
     ),
     "form/save/667": (
         "Saving is not within 3 times of writing the bytes: the host writes two files, each under a "
@@ -200,7 +200,46 @@ def wine_table(figures, status):
     return lines, missed
 
 
-def missed_note(name, figures):
+# The stretches of a form load whose shares the profile note gives: (symbol, what it does).
+# Each share counts the function with everything it calls, against host::Host::load_form.
+PROFILE_TOTAL = "host::Host::load_form"
+PROFILE_PARTS = [
+    ("host::read_whole_file", "reading the form's two files into memory"),
+    ("host::parse_form_text", "parsing the form text"),
+    ("tarvik::TARVIK::LOADPROPERTY", "the control's load of the Menu property"),
+    ("win16::GlobalAlloc", "the sim heap's GlobalAlloc (within the control's load)"),
+    ("win16::CreateWindow", "creating the form's and the control's windows"),
+]
+
+
+def load_profile(path):
+    """The inclusive share (percent of all samples) of each symbol in a `perf report
+    --children --sort symbol -g none --stdio` listing; empty when there is none."""
+    shares = {}
+    if not path or not os.path.exists(path):
+        return shares
+    line_pattern = re.compile(r"^\s*([0-9.]+)%\s+[0-9.]+%\s+\[[.k]\]\s+(.+?)\s*(?:\s-\s+-\s*)?$")
+    with open(path) as f:
+        for line in f:
+            m = line_pattern.match(line)
+            if m:
+                shares.setdefault(m.group(2).strip(), float(m.group(1)))
+    return shares
+
+
+def profile_sentence(shares):
+    total = shares.get(PROFILE_TOTAL)
+    if not total:
+        return "No profile was taken in this run (scripts/bench.sh takes one with perf when perf can record)."
+    parts = []
+    for symbol, what in PROFILE_PARTS:
+        share = shares.get(symbol)
+        parts.append("%s %s" % (what, "%.0f%%" % (100.0 * share / total) if share is not None else "below the profile's 0.1% floor"))
+    return ("In a call-graph profile (perf) of this benchmark taken in this run, the shares of the host's "
+            "load_form time, each with what it calls: " + "; ".join(parts) + ".")
+
+
+def missed_note(name, figures, shares=None):
     text = MISSED_NOTES.get(name)
     if text is None:
         return None
@@ -214,6 +253,7 @@ def missed_note(name, figures):
         "empty": duration(empty_ns),
         "empty_ratio": "%.1f" % (empty_ns / direct_ns) if direct_ns else "-",
         "entries_cost": duration((f.get("host_ns") or 0) - empty_ns),
+        "profile": profile_sentence(shares or {}),
     }
     return text.format(**values)
 
@@ -223,6 +263,7 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--wine", default="")
     parser.add_argument("--wine-status", default="")
+    parser.add_argument("--profile", default="", help="perf report listing of the 667-entry load")
     parser.add_argument("--machine", required=True)
     parser.add_argument("--command", required=True)
     parser.add_argument("--repetitions", default="")
@@ -323,7 +364,7 @@ def main():
             if name == "wine":
                 out.append("- Building under Wine: no figure in this run (%s)." % args.wine_status)
                 continue
-            note = missed_note(name, figures)
+            note = missed_note(name, figures, load_profile(args.profile))
             out.append("- `%s` not met.%s" % (name, (" " + note) if note else ""))
     out.append("")
     out.append("## Notes")

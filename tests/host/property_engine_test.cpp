@@ -103,6 +103,25 @@ TEST_F(PropertyEngineTest, OutOfRangeValuesAreRefusedAndChangeNothing)
     EXPECT_EQ(fake::states()[control.hctl()].counter, 0);
 }
 
+// The other side of the range checks above: each bound itself is kept.
+TEST_F(PropertyEngineTest, ValuesAtTheirLimitAreKept)
+{
+    struct Case {
+        const char* name;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        { "Short", 32767 }, { "Short", -32768 }, { "Flag", -32768 }, { "Choice", 2 }, { "Choice", 0 }, { "Counter", 32767 },
+    };
+    host::Control control = add();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + std::to_string(c.value));
+        host::Status status = host::set_property(control, c.name, c.value);
+        ASSERT_TRUE(status.ok()) << status.message;
+        EXPECT_EQ(host::get_property(control, c.name).value(), Value(c.value));
+    }
+}
+
 TEST_F(PropertyEngineTest, EnumErrorNamesTheValidRange)
 {
     host::Control control = add();

@@ -147,6 +147,17 @@ TEST_F(MenuRecord, LoadOfZeroKeepsTheList)
     EXPECT_EQ(control().dirty, 0);
 }
 
+// The largest list a block holds loads whole; one entry more is refused below.
+TEST_F(MenuRecord, RecordOfTheLargestListLoads)
+{
+    const std::vector<MenuItem> items(MAX_MENU_ITEMS, used_item("X", "x", 0));
+    EXPECT_EQ(load(record_of(MAX_MENU_ITEMS, items)), 0);
+    const std::vector<unsigned char> block = block_bytes(data().menuList);
+    ASSERT_EQ(block.size(), (MAX_MENU_ITEMS + 1) * sizeof(MenuItem));
+    EXPECT_EQ(TARVIK::COUNTITEMS(menu_list(data().menuList)), MAX_MENU_ITEMS);
+    EXPECT_EQ(save().second, record_of(MAX_MENU_ITEMS, items));
+}
+
 struct BadRecordCase {
     const char* label;
     Bytes bytes;

@@ -93,6 +93,49 @@ TEST(TarvikCommand, MalformedScenariosNameTheirLine)
     }
 }
 
+// Each limit a value has, through the tool: the value at the limit is kept, the one past it
+// is refused with the error of whoever enforces it (the control, the host or the tool's own
+// reader), and the run's exit status says which happened.
+struct LimitRow {
+    const char* label;
+    std::string statement;  // run on a running control M with one entry
+    std::string check;  // what must hold afterwards, when the value is kept
+    int exit_code;
+    const char* says;  // part of the output
+};
+
+TEST(TarvikCommand, ValuesAtTheirLimitAreKeptAndOnePastIsRefused)
+{
+    const std::string c49(49, 'c'), c50(50, 'c'), n39(39, 'n'), n40(40, 'n');
+    const LimitRow rows[] = {
+        { "entries at 667", "M.MenuItems = 667", "expect M.MenuItems = 1", 0, "scenario passed" },
+        { "entries at 668", "M.MenuItems = 668", "", 1, "run-time error 380 of line 6" },
+        { "caption of 49", "M.MenuCaption = \"" + c49 + "\"", "expect M.MenuCaption = \"" + c49 + "\"", 0, "scenario passed" },
+        { "caption of 50", "M.MenuCaption = \"" + c50 + "\"", "", 1, "run-time error 380 of line 6" },
+        { "name of 39", "M.MenuName = \"" + n39 + "\"", "expect M.CurrentMenu = \"" + n39 + "\"", 0, "scenario passed" },
+        { "name of 40", "M.MenuName = \"" + n40 + "\"", "", 1, "run-time error 380 of line 6" },
+        { "alignment 2", "M.MenuAlignment = 2", "expect M.MenuAlignment = 2", 0, "scenario passed" },
+        { "alignment 3", "M.MenuAlignment = 3", "", 1, "run-time error 380 of line 6" },
+        { "mouse button 1", "M.MouseButton = 1", "expect M.MouseButton = 1", 0, "scenario passed" },
+        { "mouse button 2", "M.MouseButton = 2", "", 1, "run-time error 380 of line 6" },
+        { "level 32767", "M.MenuIndention = 32767", "expect M.MenuIndention = 32767", 0, "scenario passed" },
+        { "level 32768", "M.MenuIndention = 32768", "", 1, "run-time error 380 of line 6" },
+        { "level -32768", "M.MenuIndention = -32768", "expect M.MenuIndention = -32768", 0, "scenario passed" },
+        { "level -32769", "M.MenuIndention = -32769", "", 1, "run-time error 380 of line 6" },
+        { "literal 2147483647", "M.Tag = 2147483647", "expect M.Tag = \"2147483647\"", 0, "scenario passed" },
+        { "literal 2147483648", "M.Tag = 2147483648", "", 1, "bad.scn:6:" },
+    };
+    std::string dir = scratch_directory("limits");
+    for (const LimitRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        write_text(dir + "/bad.scn", "new\nadd Tarvik M\nrun\nM.MenuItems = 1\nM.MenuCaption = \"a\"\n" + row.statement + "\n"
+            + (row.check.empty() ? "print M.MenuItems" : row.check) + "\n");
+        auto run = run_tool("run bad.scn", dir);
+        EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n" << run.output;
+    }
+}
+
 TEST(TarvikCommand, MalformedFormNamesItsLineAndNothingIsWritten)
 {
     std::string dir = scratch_directory("malformed-form");
