@@ -56,20 +56,16 @@ TARVIK_EXPORT int LIBMAIN(win16::HINSTANCE instance, std::uint16_t /*data_segmen
     return 1;
 }
 
-// Registers the model on every call. The first call creates the object; a call that cannot
-// create it, or whose registration the host refuses, leaves the library as it found it.
+// Registers the model on every call and counts every call, whether the host accepts the
+// model or not: a host that refuses it balances its call with VBTERMCC, as it does for an
+// accepted one. The first call creates the object; a call that cannot create it counts
+// nothing, and the VBTERMCC that follows finds the count at 0.
 TARVIK_EXPORT win16::BOOL VBINITCC(std::uint16_t /*version*/, win16::BOOL /*runtime*/)
 {
     if (s_use_count == 0 && !create_object())
         return win16::FALSE;
     ++s_use_count;
-    win16::BOOL registered = VBRegisterModel(s_instance, control_model());
-    if (!registered) {
-        --s_use_count;
-        if (s_use_count == 0)
-            destroy_object();
-    }
-    return registered;
+    return VBRegisterModel(s_instance, control_model());
 }
 
 TARVIK_EXPORT void VBTERMCC()

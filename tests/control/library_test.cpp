@@ -95,12 +95,24 @@ TEST_F(Library, InitialisationThatCannotCreateTheObjectLeavesNothing)
     EXPECT_EQ(library_object(), nullptr);
 }
 
-TEST_F(Library, InitialisationTheHostRefusesLeavesNothing)
+// A refused call counts like any other: the host's VBTERMCC for it ends the use.
+TEST_F(Library, InitialisationTheHostRefusesIsBalancedByItsTermination)
 {
     host::set_registering_host(nullptr, nullptr);  // VBRegisterModel answers FALSE
     EXPECT_EQ(VBINITCC(VB_VERSION, win16::TRUE), 0);
+    VBTERMCC();
     EXPECT_EQ(library_object(), nullptr);
     EXPECT_FALSE(class_registered());
+
+    host::set_registering_host(&m_host, nullptr);
+    ASSERT_NE(VBINITCC(VB_VERSION, win16::TRUE), 0);
+    host::set_registering_host(nullptr, nullptr);
+    EXPECT_EQ(VBINITCC(VB_VERSION, win16::TRUE), 0);
+    VBTERMCC();
+    EXPECT_NE(library_object(), nullptr) << "expected the accepted use to keep the object";
+    EXPECT_TRUE(class_registered());
+    VBTERMCC();
+    EXPECT_EQ(library_object(), nullptr);
 }
 
 TEST_F(Library, ModelInfoListsTheRegisteredModel)

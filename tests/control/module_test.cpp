@@ -2,10 +2,13 @@
 // instance served end to end through the module's own control procedure.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "host/model_entry.h"
 #include "host/program.h"
 #include "platform/api/module.h"
+#include "platform/api/window.h"
 #include "platform/sim/sim.h"
 
 namespace control_test {
@@ -28,6 +31,47 @@ TEST(Module, ExportsItsEntryPointsByName)
     EXPECT_EQ(reinterpret_cast<win16::FARPROC>(info->lplpmodel[0]->pctlproc), win16::GetProcAddress(module, "TARVIKCTLPROC"))
         << "expected the model to name the exported control procedure";
     win16::FreeLibrary(module);
+}
+
+// Three hosts in one process share the module; the third refuses its model (it holds a
+// different model of the class already) and balances its VBINITCC with VBTERMCC. The library
+// must count both calls, so that the two hosts that use it keep it until they end.
+TEST(Module, AHostThatRefusesTheModelLeavesTheOthersServed)
+{
+    sim::reset();
+    const sim::Accounting empty = sim::accounting();
+    std::optional<host::Host> first(std::in_place, host::Environment::runtime);
+    std::optional<host::Host> second(std::in_place, host::Environment::runtime);
+    std::optional<host::Host> third(std::in_place, host::Environment::runtime);
+    ASSERT_TRUE(first->load_module(TARVIK_MODULE_PATH).ok());
+    ASSERT_TRUE(second->load_module(TARVIK_MODULE_PATH).ok());
+    MODEL other = *first->find_model("Tarvik")->model;
+    ASSERT_TRUE(third->register_model(nullptr, &other).ok());
+    const sim::Accounting with_two = sim::accounting();
+    EXPECT_EQ(third->load_module(TARVIK_MODULE_PATH).number, host::ERR_LOAD);
+    EXPECT_EQ(sim::accounting(), with_two) << "expected the refusal to leave the library as the two hosts have it";
+
+    host::Form& form = first->new_form("Form1", host::Mode::run);
+    auto added = form.add_control("Tarvik");
+    ASSERT_TRUE(added.ok()) << added.error();
+    ASSERT_TRUE(host::set_property(added.value(), "MenuItems", 2).ok());
+    ASSERT_TRUE(host::set_property(added.value(), "MenuCaption", std::string("Open")).ok());
+    third.reset();
+    second.reset();
+    // The first host's control is still served by the control procedure, not by default
+    // processing, and the hidden window class is still there for its pop-up.
+    auto items = host::get_property(added.value(), "MenuItems");
+    ASSERT_TRUE(items.ok()) << items.error();
+    EXPECT_EQ(items.value(), host::Value(1));
+    EXPECT_EQ(host::set_property(added.value(), "MenuIndex", 1).number, 30002);
+    win16::HINSTANCE module = win16::LoadLibrary(TARVIK_MODULE_PATH);
+    win16::HWND owner = win16::CreateWindow("CLASS_TEMP_TARVIK", nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, module, nullptr);
+    EXPECT_NE(owner, nullptr) << "expected the hidden window class still registered";
+    win16::DestroyWindow(owner);
+    win16::FreeLibrary(module);
+
+    first.reset();
+    EXPECT_EQ(sim::accounting(), empty) << "expected " << sim::describe(empty) << ", got " << sim::describe(sim::accounting());
 }
 
 class LoadedModule : public ::testing::Test {
