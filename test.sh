@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
-# test suite; ends with CTest's summary. Installs what the build needs on a fresh machine.
+# test suite. Installs what the build needs on a fresh machine.
 # The optimised build of ./run.sh is compiled too (warnings differ with optimisation) and its
 # demo run, so that the README's main command is proven as well. The Wine suite and a bounded
 # fuzz run come next when their tools are there; the sanitizer suite runs last. Ends with a
