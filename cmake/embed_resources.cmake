@@ -1,6 +1,8 @@
 # Writes a C++ source that holds a resource script and the files beside it as the
 # SimResourceDirectory exported under the name SIM_RESOURCES.
-# Inputs: SCRIPT (path of the .rc), FILES (list of paths), OUTPUT (path of the .cpp).
+# Inputs: SCRIPT (path of the .rc), FILES (list of paths, embedded by file name), HEADERS
+# (paths relative to ROOT, embedded under that relative path, as the script #includes
+# them), ROOT, OUTPUT (path of the .cpp).
 function(bytes_of path out_var)
   file(READ ${path} hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
@@ -9,6 +11,7 @@ function(bytes_of path out_var)
 endfunction()
 
 string(REPLACE "|" ";" FILES "${FILES}")
+string(REPLACE "|" ";" HEADERS "${HEADERS}")
 set(body "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/sim/resources.h\"\n\nnamespace {\n")
 bytes_of(${SCRIPT} script_bytes)
 string(APPEND body "const char script[] = {\n${script_bytes}\n0};\n")
@@ -17,6 +20,12 @@ set(index 0)
 foreach(path IN LISTS FILES)
   get_filename_component(name ${path} NAME)
   bytes_of(${path} file_bytes)
+  string(APPEND body "const unsigned char file${index}[] = {\n${file_bytes}\n};\n")
+  string(APPEND entries "    {\"${name}\", file${index}, sizeof file${index}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+foreach(name IN LISTS HEADERS)
+  bytes_of(${ROOT}/${name} file_bytes)
   string(APPEND body "const unsigned char file${index}[] = {\n${file_bytes}\n};\n")
   string(APPEND entries "    {\"${name}\", file${index}, sizeof file${index}},\n")
   math(EXPR index "${index} + 1")

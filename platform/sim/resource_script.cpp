@@ -2,7 +2,11 @@
 // templates and bitmaps.
 //
 // The script language is the subset the module's script uses:
-//   // comment to the end of the line
+//   // comment to the end of the line, /* comment */
+//   #include "<file>"      a header the module embeds under that name, which may hold
+//                          only #define lines, #pragma once and comments
+//   #define <name> <number or defined name>
+//                          a later word that is a defined name reads as its number
 //   <name> BITMAP "<file>"
 //   <name> DIALOG x, y, cx, cy
 //   STYLE <number>
@@ -33,28 +37,48 @@ namespace {
 
 using win16::HINSTANCE;
 
-enum class TokenKind { word, number, string, comma, end, bad };
+enum class TokenKind { word, number, string, comma, directive, end, bad };
 
 struct Token {
     TokenKind kind = TokenKind::end;
-    std::string text;  // as written (the unquoted value for strings)
+    std::string text;  // as written (the unquoted value for strings, the whole line for directives)
     std::int64_t number = 0;
     int line = 1;
 };
 
 class Lexer {
 public:
-    explicit Lexer(std::string_view text) : m_text(text) { }
+    explicit Lexer(std::string_view text, int first_line = 1)
+        : m_text(text)
+        , m_line(first_line)
+    {
+    }
 
     Token next()
     {
         skip_space_and_comments();
         Token token;
         token.line = m_line;
+        if (m_unterminated_comment) {
+            token.kind = TokenKind::bad;
+            token.text = "an unterminated comment";
+            return token;
+        }
+        const bool line_start = m_line_start;
+        m_line_start = false;
         if (m_at >= m_text.size())
             return token;
         char c = m_text[m_at];
-        if (c == ',') {
+        if (c == '#' && line_start) {
+            // A directive runs to the end of its line.
+            const std::size_t start = m_at;
+            while (m_at < m_text.size() && m_text[m_at] != '\n')
+                ++m_at;
+            token.kind = TokenKind::directive;
+            token.text = std::string(m_text.substr(start, m_at - start));
+            if (!token.text.empty() && token.text.back() == '\r')
+                token.text.pop_back();
+        } else if (c == ',') {
             ++m_at;
             token.kind = TokenKind::comma;
             token.text = ",";
@@ -84,6 +108,16 @@ private:
             if (c == '\n') {
                 ++m_line;
                 ++m_at;
+                m_line_start = true;
+            } else if (c == '/' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '*') {
+                const std::size_t close = m_text.find("*/", m_at + 2);
+                const std::size_t end = close == std::string_view::npos ? m_text.size() : close + 2;
+                for (std::size_t i = m_at; i < end; ++i)
+                    m_line += m_text[i] == '\n' ? 1 : 0;
+                m_at = end;
+                m_unterminated_comment = close == std::string_view::npos;
+                if (m_unterminated_comment)
+                    return;
             } else if (std::isspace(static_cast<unsigned char>(c))) {
                 ++m_at;
             } else if (c == '/' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '/') {
@@ -161,6 +195,8 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     int m_line = 1;
+    bool m_line_start = true;  // nothing but space and comments since the last line break
+    bool m_unterminated_comment = false;
 };
 
 struct BitmapEntry {
@@ -189,9 +225,11 @@ std::string describe(const Token& t)
 {
     switch (t.kind) {
     case TokenKind::end:
-        return "the end of the script";
+        return t.text.empty() ? "the end of the script" : t.text;
     case TokenKind::string:
         return "\"" + t.text + "\"";
+    case TokenKind::directive:
+        return "'" + t.text + "'";
     case TokenKind::bad:
         return t.text.rfind("an ", 0) == 0 ? t.text : "'" + t.text + "'";
     default:
@@ -220,13 +258,122 @@ public:
     }
 
 private:
-    void advance() { m_token = m_lexer.next(); }
-
-    bool fail(const char* expected)
+    // The next token of the script, with directives carried out and defined names read as
+    // their numbers. A failed directive ends the script.
+    void advance()
     {
-        if (m_error.empty())
-            m_error = "line " + std::to_string(m_token.line) + ": expected " + expected + ", found " + describe(m_token);
+        for (;;) {
+            m_token = m_lexer.next();
+            if (m_token.kind != TokenKind::directive)
+                break;
+            if (!directive(m_token, "")) {
+                m_token = Token {};
+                m_token.kind = TokenKind::end;
+                return;
+            }
+        }
+        read_defined_name(m_token);
+    }
+
+    void read_defined_name(Token& token) const
+    {
+        if (token.kind != TokenKind::word)
+            return;
+        auto it = m_defines.find(token.text);
+        if (it == m_defines.end())
+            return;
+        token.kind = TokenKind::number;
+        token.number = it->second;
+    }
+
+    bool fail(const char* expected) { return fail_at(m_token, "", expected); }
+
+    // `file` is empty for the script itself, else the name of the header being read.
+    bool fail_at(const Token& token, const std::string& file, const char* expected)
+    {
+        if (m_error.empty()) {
+            m_error = (file.empty() ? "" : file + " ") + "line " + std::to_string(token.line) + ": expected " + expected + ", found "
+                + describe(token);
+        }
         return false;
+    }
+
+    // The next word of a directive line; its end reads as the end of the line.
+    static Token line_token(Lexer& words)
+    {
+        Token token = words.next();
+        if (token.kind == TokenKind::end)
+            token.text = "the end of the line";
+        return token;
+    }
+
+    // One directive line: #include (in the script only), #define or #pragma once.
+    bool directive(const Token& line, const std::string& file)
+    {
+        Lexer words(std::string_view(line.text).substr(1), line.line);
+        Token keyword = line_token(words);
+        if (keyword.kind == TokenKind::word && keyword.text == "include" && file.empty())
+            return include(words);
+        if (keyword.kind == TokenKind::word && keyword.text == "define")
+            return define(words, file);
+        if (keyword.kind == TokenKind::word && keyword.text == "pragma") {
+            Token once = line_token(words);
+            if (once.kind == TokenKind::word && once.text == "once" && line_token(words).kind == TokenKind::end)
+                return true;
+        }
+        return fail_at(line, file, file.empty() ? "#include, #define or #pragma once" : "#define or #pragma once");
+    }
+
+    bool define(Lexer& words, const std::string& file)
+    {
+        Token name = line_token(words);
+        if (name.kind != TokenKind::word || name.text.find('#') != std::string::npos)
+            return fail_at(name, file, "a name to define");
+        Token value = line_token(words);
+        read_defined_name(value);
+        if (value.kind != TokenKind::number)
+            return fail_at(value, file, "a number or a defined name");
+        Token rest = line_token(words);
+        if (rest.kind != TokenKind::end)
+            return fail_at(rest, file, "the end of the #define line");
+        auto [it, added] = m_defines.emplace(name.text, value.number);
+        if (!added && it->second != value.number)
+            return fail_at(name, file, "a name not defined before with another value");
+        return true;
+    }
+
+    // Reads a header the module embeds: nothing but directives and comments.
+    bool include(Lexer& words)
+    {
+        Token name = line_token(words);
+        if (name.kind != TokenKind::string)
+            return fail_at(name, "", "a quoted header name");
+        Token rest = line_token(words);
+        if (rest.kind != TokenKind::end)
+            return fail_at(rest, "", "the end of the #include line");
+        const SimResourceFile* header = embedded_file(name.text);
+        if (header == nullptr)
+            return fail_at(name, "", "a header that the module embeds");
+        Lexer lines(std::string_view(reinterpret_cast<const char*>(header->data), header->size));
+        for (;;) {
+            Token token = lines.next();
+            if (token.kind == TokenKind::end)
+                return true;
+            if (token.kind != TokenKind::directive)
+                return fail_at(token, name.text, "#define or #pragma once");
+            if (!directive(token, name.text))
+                return false;
+        }
+    }
+
+    const SimResourceFile* embedded_file(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < m_directory.file_count; ++i) {
+            const SimResourceFile& f = m_directory.files[i];
+            if (f.name && base::equal_ignoring_case(f.name, name))
+                return &f;
+        }
+        return nullptr;
     }
 
     bool is_word(const char* word) const { return m_token.kind == TokenKind::word && base::equal_ignoring_case(m_token.text, word); }
@@ -347,12 +494,9 @@ private:
         std::string file;
         if (!string(file, "a quoted file name"))
             return false;
-        for (std::size_t i = 0; i < m_directory.file_count; ++i) {
-            const SimResourceFile& f = m_directory.files[i];
-            if (f.name && base::equal_ignoring_case(f.name, file)) {
-                m_out.bitmaps.push_back(BitmapEntry { name, id, std::span<const unsigned char>(f.data, f.size) });
-                return true;
-            }
+        if (const SimResourceFile* f = embedded_file(file)) {
+            m_out.bitmaps.push_back(BitmapEntry { name, id, std::span<const unsigned char>(f->data, f->size) });
+            return true;
         }
         m_token = file_token;
         return fail("a file that the module embeds");
@@ -405,6 +549,7 @@ private:
     ModuleResources& m_out;
     Token m_token;
     std::string m_error;
+    std::map<std::string, std::int64_t> m_defines;  // by name, letter case counting as in C
 };
 
 std::optional<int> numbered(const char* name)

@@ -132,7 +132,8 @@ inline std::string read_text_file(const std::string& path)
     return text.str();
 }
 
-// The module's own resource script with the files it names (empty where a file is absent).
+// The module's own resource script with the files and headers it names (empty where a file
+// is absent).
 struct DesignResources {
     std::string script;
     std::vector<std::string> names;
@@ -148,6 +149,12 @@ struct DesignResources {
         for (std::sregex_iterator it(script.begin(), script.end(), bitmap), end; it != end; ++it) {
             names.push_back((*it)[1]);
             contents.push_back(read_text_file(folder + names.back()));
+        }
+        // Headers are named from the source root, as the build embeds them.
+        std::regex header("#include\\s+\"([^\"]+)\"");
+        for (std::sregex_iterator it(script.begin(), script.end(), header), end; it != end; ++it) {
+            names.push_back((*it)[1]);
+            contents.push_back(read_text_file(std::string(TARVIK_SOURCE_DIR) + "/" + names.back()));
         }
         for (std::size_t i = 0; i < names.size(); ++i)
             files.push_back(SimResourceFile { names[i].c_str(), reinterpret_cast<const unsigned char*>(contents[i].data()), contents[i].size() });

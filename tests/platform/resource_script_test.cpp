@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "control/resource_ids.h"
+#include "platform/api/dialog.h"
 #include "platform/api/types.h"
 #include "platform/sim/resources.h"
 #include "platform/sim/sim.h"
@@ -25,16 +27,24 @@ std::string read_text(const std::string& path)
     return text.str();
 }
 
-// A directory over a script and files whose bytes are their names, so a lookup shows
-// which file it found.
+struct Header {
+    std::string name;
+    std::string text;
+};
+
+// A directory over a script, files whose bytes are their names (so a lookup shows which file
+// it found) and headers with their text.
 class Directory {
 public:
-    explicit Directory(std::string script, std::vector<std::string> names = {})
+    explicit Directory(std::string script, std::vector<std::string> names = {}, std::vector<Header> headers = {})
         : m_script(std::move(script))
         , m_names(std::move(names))
+        , m_headers(std::move(headers))
     {
         for (const auto& name : m_names)
             m_files.push_back(SimResourceFile { name.c_str(), reinterpret_cast<const unsigned char*>(name.data()), name.size() });
+        for (const auto& header : m_headers)
+            m_files.push_back(SimResourceFile { header.name.c_str(), reinterpret_cast<const unsigned char*>(header.text.data()), header.text.size() });
         m_directory = SimResourceDirectory { m_script.c_str(), m_files.empty() ? nullptr : m_files.data(), m_files.size() };
     }
     const SimResourceDirectory* get() const { return &m_directory; }
@@ -42,6 +52,7 @@ public:
 private:
     std::string m_script;
     std::vector<std::string> m_names;
+    std::vector<Header> m_headers;
     std::vector<SimResourceFile> m_files;
     SimResourceDirectory m_directory {};
 };
@@ -61,7 +72,9 @@ const std::vector<std::string> s_module_files = { "down.bmp", "up.bmp", "left.bm
 
 TEST_F(ResourceScriptTest, TheModulesScriptGivesTheDesignTemplateInOrder)
 {
-    Directory directory(read_text(std::string(TARVIK_SOURCE_DIR) + "/resources/tarvik.rc"), s_module_files);
+    const std::string ids = "control/resource_ids.h";
+    Directory directory(read_text(std::string(TARVIK_SOURCE_DIR) + "/resources/tarvik.rc"), s_module_files,
+        { { ids, read_text(std::string(TARVIK_SOURCE_DIR) + "/" + ids) } });
     std::string error;
     ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
     const sim::DialogTemplate* design = sim::find_dialog_template(instance(), "DESIGN");
@@ -84,22 +97,22 @@ TEST_F(ResourceScriptTest, TheModulesScriptGivesTheDesignTemplateInOrder)
     };
     const Item expected[] = {
         { "STATIC", "Ca&ption:", -1, 0x50020000, 5, 6, 37, 9 },
-        { "EDIT", "", 101, 0x50810000, 45, 5, 127, 12 },
+        { "EDIT", "", IDC_CAPTION, 0x50810000, 45, 5, 127, 12 },
         { "STATIC", "Na&me:", -1, 0x50020000, 5, 20, 37, 9 },
-        { "EDIT", "", 102, 0x50810000, 45, 20, 127, 12 },
-        { "BUTTON", "&Checked", 1004, 0x50010003, 6, 36, 41, 9 },
-        { "BUTTON", "&Enabled", 1005, 0x50010003, 70, 36, 41, 9 },
-        { "BUTTON", "&Visible", 1006, 0x50010003, 129, 36, 41, 9 },
-        { "BUTTON", "Button", 1000, 0x5001000B, 5, 49, 15, 15 },
-        { "BUTTON", "Button", 1001, 0x5001000B, 21, 49, 15, 15 },
-        { "BUTTON", "Button", 1002, 0x5001000B, 37, 49, 15, 15 },
-        { "BUTTON", "Button", 1003, 0x5001000B, 53, 49, 15, 15 },
-        { "BUTTON", "&Next", 1008, 0x50010001, 71, 50, 28, 14 },
-        { "BUTTON", "&Insert", 1007, 0x50010000, 103, 50, 28, 14 },
-        { "BUTTON", "&Delete", 1009, 0x50010000, 135, 50, 28, 14 },
-        { "LISTBOX", "", 1010, 0x50A11041, 4, 68, 164, 55 },
-        { "BUTTON", "&OK", 1, 0x50010000, 4, 125, 41, 18 },
-        { "BUTTON", "&Cancel", 2, 0x50010000, 50, 125, 41, 18 },
+        { "EDIT", "", IDC_NAME, 0x50810000, 45, 20, 127, 12 },
+        { "BUTTON", "&Checked", IDC_CHECKED, 0x50010003, 6, 36, 41, 9 },
+        { "BUTTON", "&Enabled", IDC_ENABLED, 0x50010003, 70, 36, 41, 9 },
+        { "BUTTON", "&Visible", IDC_VISIBLE, 0x50010003, 129, 36, 41, 9 },
+        { "BUTTON", "Button", IDC_OUTDENT, 0x5001000B, 5, 49, 15, 15 },
+        { "BUTTON", "Button", IDC_INDENT, 0x5001000B, 21, 49, 15, 15 },
+        { "BUTTON", "Button", IDC_MOVEUP, 0x5001000B, 37, 49, 15, 15 },
+        { "BUTTON", "Button", IDC_MOVEDOWN, 0x5001000B, 53, 49, 15, 15 },
+        { "BUTTON", "&Next", IDC_NEXT, 0x50010001, 71, 50, 28, 14 },
+        { "BUTTON", "&Insert", IDC_INSERT, 0x50010000, 103, 50, 28, 14 },
+        { "BUTTON", "&Delete", IDC_DELETE, 0x50010000, 135, 50, 28, 14 },
+        { "LISTBOX", "", IDC_LIST, 0x50A11041, 4, 68, 164, 55 },
+        { "BUTTON", "&OK", IDOK, 0x50010000, 4, 125, 41, 18 },
+        { "BUTTON", "&Cancel", IDCANCEL, 0x50010000, 50, 125, 41, 18 },
     };
     ASSERT_EQ(design->items.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -116,8 +129,9 @@ TEST_F(ResourceScriptTest, TheModulesScriptGivesTheDesignTemplateInOrder)
     struct Bitmap {
         WORD id;
         const char* file;
-    } bitmaps[] = { { 101, "down.bmp" }, { 102, "up.bmp" }, { 103, "left.bmp" }, { 104, "right.bmp" }, { 8000, "toolbox_up.bmp" },
-        { 8001, "toolbox_down.bmp" }, { 8003, "toolbox_mono.bmp" }, { 8006, "toolbox_ega.bmp" } };
+    } bitmaps[] = { { IDB_ARROW_DOWN, "down.bmp" }, { IDB_ARROW_UP, "up.bmp" }, { IDB_ARROW_LEFT, "left.bmp" }, { IDB_ARROW_RIGHT, "right.bmp" },
+        { IDB_TOOLBOX_UP, "toolbox_up.bmp" }, { IDB_TOOLBOX_DOWN, "toolbox_down.bmp" }, { IDB_TOOLBOX_MONO, "toolbox_mono.bmp" },
+        { IDB_TOOLBOX_EGA, "toolbox_ega.bmp" } };
     for (const auto& b : bitmaps) {
         auto bytes = sim::find_bitmap_resource(instance(), MAKEINTRESOURCE(b.id));
         ASSERT_TRUE(bytes.has_value()) << b.id;
@@ -214,6 +228,68 @@ TEST_F(ResourceScriptTest, BrokenScriptsNameTheLineAndWhatWasExpected)
     };
     for (const auto& c : cases) {
         Directory directory(c.script, { "a.bmp" });
+        std::string error = "(unset)";
+        EXPECT_FALSE(sim::register_module_resources(instance(), directory.get(), &error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+        EXPECT_EQ(sim::find_dialog_template(instance(), "A"), nullptr) << "nothing registered for: " << c.script;
+    }
+}
+
+TEST_F(ResourceScriptTest, DefinedNamesFromHeadersAndTheScriptReadAsTheirNumbers)
+{
+    const Header ids { "inc/ids.h",
+        "/* ids,\n   over two lines */\n#pragma once\n#define PICTURE 5 // the bitmap\n#define SAME PICTURE\n  #  define NEGATIVE -1\n" };
+    Directory directory("#include \"inc/ids.h\"\n"
+                        "#define LOCAL 0x10\n"
+                        "#define PICTURE 5\n"
+                        "PICTURE BITMAP \"a.bmp\"\n"
+                        "picture BITMAP \"a.bmp\"\n"
+                        "D DIALOG 0, 0, 1, 1 BEGIN\n"
+                        "    CONTROL \"\", SAME, \"X\", 0, LOCAL, 0, 0, 0\n"
+                        "    CONTROL \"#define X\", NEGATIVE, \"X\", 0, 0, 0, 0, 0 /* a comment\n */\n"
+                        "END\n",
+        { "a.bmp" }, { ids });
+    std::string error;
+    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    EXPECT_TRUE(sim::find_bitmap_resource(instance(), MAKEINTRESOURCE(5)).has_value());
+    EXPECT_TRUE(sim::find_bitmap_resource(instance(), "picture").has_value()) << "a name in another case is not the defined one";
+    const auto* d = sim::find_dialog_template(instance(), "D");
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->items.size(), 2u);
+    EXPECT_EQ(d->items[0].id, 5);
+    EXPECT_EQ(d->items[0].x, 16);
+    EXPECT_EQ(d->items[1].id, -1);
+    EXPECT_EQ(d->items[1].text, "#define X") << "a directive starts a line, not a string";
+}
+
+TEST_F(ResourceScriptTest, BrokenDirectivesNameTheFileTheLineAndWhatWasExpected)
+{
+    struct Case {
+        const char* script;
+        const char* header;  // the text of "ids.h"
+        const char* error;
+    } cases[] = {
+        { "#include \"other.h\"", "", "line 1: expected a header that the module embeds, found \"other.h\"" },
+        { "\n#include ids.h", "", "line 2: expected a quoted header name, found 'ids'" },
+        { "#include \"ids.h\" x", "", "line 1: expected the end of the #include line, found 'x'" },
+        { "#define", "", "line 1: expected a name to define, found the end of the line" },
+        { "#define X", "", "line 1: expected a number or a defined name, found the end of the line" },
+        { "#define X Y", "", "line 1: expected a number or a defined name, found 'Y'" },
+        { "#define X 1 2", "", "line 1: expected the end of the #define line, found '2'" },
+        { "#define X 1\n#define X 2", "", "line 2: expected a name not defined before with another value, found 'X'" },
+        { "#if X\nA DIALOG 0, 0, 1, 1 BEGIN END", "", "line 1: expected #include, #define or #pragma once, found '#if X'" },
+        { "#pragma pack", "", "line 1: expected #include, #define or #pragma once, found '#pragma pack'" },
+        { "#include \"ids.h\"", "#define A 1\nint a;", "ids.h line 2: expected #define or #pragma once, found 'int'" },
+        { "#include \"ids.h\"", "#include \"ids.h\"", "ids.h line 1: expected #define or #pragma once, found '#include \"ids.h\"'" },
+        { "#include \"ids.h\"", "#define A 1\n#define B", "ids.h line 2: expected a number or a defined name, found the end of the line" },
+        { "#include \"ids.h\"\n#define A 2", "#define A 1", "line 2: expected a name not defined before with another value, found 'A'" },
+        { "/* open\nA DIALOG 0, 0, 1, 1 BEGIN END", "", "line 2: expected a resource name, found an unterminated comment" },
+        { "A DIALOG 0, 0, 1, 1 BEGIN\nCONTROL \"\", UNDEFINED, \"X\", 0, 0, 0, 0, 0\nEND",  "",
+            "line 2: expected a control id, found 'UNDEFINED'" },
+        { "A DIALOG 0, 0, 1, 1 #define X 1\nBEGIN END", "", "line 1: expected STYLE, CAPTION, FONT or BEGIN, found '#define'" },
+    };
+    for (const auto& c : cases) {
+        Directory directory(c.script, { "a.bmp" }, { { "ids.h", c.header } });
         std::string error = "(unset)";
         EXPECT_FALSE(sim::register_module_resources(instance(), directory.get(), &error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;
