@@ -1,97 +1,110 @@
-// Whole-file reads and atomic writes; a test can make the n-th write of a save fail.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
+// Reading input files; see file_io.h.
 #include "host/file_io.h"
-#include "host/testing.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace host {
 
 namespace {
 
-constexpr std::size_t chunk_bytes = 4096;
-int s_fail_countdown = 0;  // 0: no fault armed
-unsigned s_counter = 0;
+Status failure(const std::string& path, const std::string& why) { return Status::failure(ERR_LOAD, "cannot read " + path + ": " + why); }
 
-bool write_fails()
+#if defined(_WIN32)
+
+using FileStatus = struct _stat64;
+int open_for_reading(const std::string& path, Links) { return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
+int status_of(int file, FileStatus& status) { return _fstat64(file, &status); }
+bool is_regular(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
+bool is_directory(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFDIR; }
+long read_some(int file, std::uint8_t* into, std::size_t count) { return _read(file, into, count > (1u << 30) ? (1u << 30) : static_cast<unsigned>(count)); }
+void close_file(int file) { _close(file); }
+
+#else
+
+using FileStatus = struct stat;
+int open_for_reading(const std::string& path, Links links)
 {
-    return s_fail_countdown > 0 && --s_fail_countdown == 0;
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0);
+    return ::open(path.c_str(), flags);
 }
+int status_of(int file, FileStatus& status) { return ::fstat(file, &status); }
+bool is_regular(const FileStatus& status) { return S_ISREG(status.st_mode); }
+bool is_directory(const FileStatus& status) { return S_ISDIR(status.st_mode); }
+long read_some(int file, std::uint8_t* into, std::size_t count) { return ::read(file, into, count); }
+void close_file(int file) { ::close(file); }
 
-std::string reason() { return std::strerror(errno); }
+#endif
 
 } // namespace
 
-Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path, std::size_t max_bytes)
+Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return Status::failure(ERR_LOAD, "cannot read " + path + ": " + reason());
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[chunk_bytes];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (bytes.size() + got > max_bytes) {
-            std::fclose(file);
-            return Status::failure(ERR_LOAD, "cannot read " + path + ": the file is larger than " + std::to_string(max_bytes) + " bytes");
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    int file = open_for_reading(path, links);
+    if (file < 0) {
+#if !defined(_WIN32)
+        if (errno == ELOOP && links == Links::refuse)
+            return failure(path, "it is a symbolic link");
+#endif
+        return failure(path, std::strerror(errno));
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return Status::failure(ERR_LOAD, "cannot read " + path + ": read error");
-    return bytes;
+    struct Closer {
+        int file;
+        ~Closer() { close_file(file); }
+    } closer { file };
+    FileStatus status {};
+    if (status_of(file, status) != 0)
+        return failure(path, std::strerror(errno));
+    if (is_directory(status))
+        return failure(path, "it is a directory");
+    if (!is_regular(status))
+        return failure(path, "it is not a regular file (a FIFO, socket or device)");
+    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > max_bytes)
+        return failure(path, "the file is larger than " + std::to_string(max_bytes) + " bytes");
+    auto size = static_cast<std::size_t>(status.st_size);
+    // Not zero-filled: every byte kept is read from the file.
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size ? size : 1]);
+    std::size_t done = 0;
+    while (done < size) {
+        long got = read_some(file, bytes.get() + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failure(path, std::strerror(errno));
+        if (got == 0)
+            break;  // the file was made shorter while it was read
+        done += static_cast<std::size_t>(got);
+    }
+#if defined(_WIN32)
+    FileIdentity identity;
+#else
+    FileIdentity identity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
+#endif
+    return FileBytes(std::move(bytes), done, identity);
 }
 
-PendingFile::~PendingFile()
+std::optional<FileIdentity> identity_of(const std::string& path)
 {
-    if (!m_temporary.empty())
-        std::remove(m_temporary.c_str());
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_stat64(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity {};
+#else
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
+#endif
 }
-
-Status PendingFile::write(std::span<const std::uint8_t> bytes)
-{
-    m_temporary = m_target + ".tmp" + std::to_string(++s_counter);
-    std::FILE* file = std::fopen(m_temporary.c_str(), "wb");
-    if (!file) {
-        std::string why = reason();
-        m_temporary.clear();
-        return Status::failure(ERR_SAVE, "cannot write " + m_target + ": " + why);
-    }
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t count = std::min(chunk_bytes, bytes.size() - done);
-        if (write_fails() || std::fwrite(bytes.data() + done, 1, count, file) != count) {
-            std::fclose(file);
-            return Status::failure(ERR_SAVE, "cannot write " + m_target + ": the write failed");
-        }
-        done += count;
-    }
-    if (write_fails() || std::fflush(file) != 0) {
-        std::fclose(file);
-        return Status::failure(ERR_SAVE, "cannot write " + m_target + ": the write failed");
-    }
-    if (std::fclose(file) != 0)
-        return Status::failure(ERR_SAVE, "cannot write " + m_target + ": " + reason());
-    return Status::success();
-}
-
-Status PendingFile::commit()
-{
-    std::error_code error;
-    std::filesystem::rename(m_temporary, m_target, error);
-    if (error)
-        return Status::failure(ERR_SAVE, "cannot write " + m_target + ": " + error.message());
-    m_temporary.clear();
-    return Status::success();
-}
-
-namespace testing {
-
-void fail_nth_save_write(int n) { s_fail_countdown = n > 0 ? n : 0; }
-
-} // namespace testing
 
 } // namespace host

@@ -1,33 +1,47 @@
-// Whole-file reads and atomic writes for form files.
+// Reading input files safely, whole and once.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "host/program.h"
 
 namespace host {
 
-// The file's bytes; an error when it cannot be read or is larger than max_bytes.
-Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path, std::size_t max_bytes);
+// Which file was read: its device and file number (both 0 where the system has none).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
-// A file written beside its target under a temporary name, renamed into place by commit().
-// A file that is neither committed nor kept is removed when the object goes.
-class PendingFile {
+// A file's bytes, read once into a block of the file's size.
+class FileBytes {
 public:
-    explicit PendingFile(std::string target) : m_target(std::move(target)) { }
-    ~PendingFile();
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    Status write(std::span<const std::uint8_t> bytes);
-    Status commit();
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size, FileIdentity identity) : m_bytes(std::move(bytes)), m_size(size), m_identity(identity) { }
+    std::span<const std::uint8_t> bytes() const { return { m_bytes.get(), m_size }; }
+    std::string_view text() const { return { reinterpret_cast<const char*>(m_bytes.get()), m_size }; }
+    const FileIdentity& identity() const { return m_identity; }
 
 private:
-    std::string m_target;
-    std::string m_temporary;  // empty until written
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    FileIdentity m_identity;
 };
+
+// The file a path names now, if any (a renamed-over file has another identity).
+std::optional<FileIdentity> identity_of(const std::string& path);
+
+enum class Links { follow, refuse };
+
+// The bytes of a regular file of at most max_bytes. The file is opened without blocking (a
+// FIFO never hangs the reader) and looked at before a byte is read: a directory, FIFO,
+// socket or device, a symbolic link when links are refused, and a larger file are errors
+// ("cannot read <path>: it is a directory"); nothing of a refused file is read.
+Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links = Links::follow);
 
 } // namespace host

@@ -48,10 +48,11 @@ extern "C" {
 ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
 {
     auto found = host::s_sessions.find(file);
-    if (buffer && count > 0)
-        std::memset(buffer, 0, count);
-    if (found == host::s_sessions.end() || !found->second.read)
+    if (found == host::s_sessions.end() || !found->second.read) {
+        if (buffer && count > 0)
+            std::memset(buffer, 0, count);
         return host::ERR_BAD_FILE;
+    }
     host::FormFileReadSession& session = *found->second.read;
     session.requested += count;
     if (count == 0)
@@ -64,6 +65,7 @@ ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
         std::memcpy(buffer, session.bytes.data() + session.position, taken);
     session.position += taken;
     if (taken < count) {
+        std::memset(static_cast<std::uint8_t*>(buffer) + taken, 0, count - taken);  // only what the blob cannot supply
         session.short_read = true;
         return host::ERR_INPUT_PAST_END;
     }

@@ -5,7 +5,8 @@
 // control reads past or rejects (any answer to VBM_LOADPROPERTY but 0 and -1) is reported as a
 // load warning naming the side file, the control, the property and the offset; the control
 // is then made afresh without that property, so it keeps nothing of the broken bytes.
-// Loading never writes either file.
+// Loading never writes either file; it finishes a committed save that was cut short
+// (form_commit.h) and says so in a load warning.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@
 #include "host/control_window.h"
 #include "host/file_io.h"
 #include "host/form_binary.h"
+#include "host/form_commit.h"
+#include "host/form_lock.h"
 #include "host/form_files.h"
 #include "host/form_io.h"
 #include "host/form_text.h"
@@ -64,44 +67,90 @@ private:
     std::unordered_map<std::string, Uses> m_names;
 };
 
-// Side files, read once each, by name.
+// Side files, read once each, by name. A side file must be a regular file in the form's
+// folder: a symbolic link is followed only to a file in that folder.
 class SideFiles {
 public:
-    explicit SideFiles(const std::string& frm_path) : m_directory(std::filesystem::path(frm_path).parent_path()) { }
+    SideFiles(const std::string& frm_path, const CurrentFiles& current)
+        : m_directory(std::filesystem::path(frm_path).parent_path()), m_current(current), m_own_name(std::filesystem::path(FormPaths(frm_path).frx).filename().string())
+    {
+    }
 
     std::string path_of(const std::string& name) const { return (m_directory / name).string(); }
 
     // The whole file, or the reason it cannot be had.
-    const Result<std::vector<std::uint8_t>>& file(const std::string& name)
+    const Result<FileBytes>& file(const std::string& name)
     {
         auto found = m_files.find(name);
         if (found == m_files.end())
-            found = m_files.emplace(name, read_whole_file(path_of(name), max_form_file_bytes)).first;
+            found = m_files.emplace(name, read(name)).first;
         return found->second;
     }
 
 private:
+    Result<FileBytes> read(const std::string& name) const
+    {
+        std::string path = path_of(name);
+        if (name == m_own_name) {
+            if (m_current.frx_removed)
+                return Status::failure(ERR_LOAD, "cannot read " + path + ": the form's last save removed it");
+            path = m_current.frx;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return read_regular_file(path, max_form_file_bytes, Links::refuse);
+        std::error_code folder_error;
+        auto target = std::filesystem::canonical(path, error);
+        auto folder = std::filesystem::canonical(m_directory.empty() ? std::filesystem::path(".") : m_directory, folder_error);
+        if (error || folder_error || target.parent_path() != folder)
+            return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link that leads out of the form's folder");
+        return read_regular_file(target.string(), max_form_file_bytes, Links::refuse);
+    }
+
     std::filesystem::path m_directory;
-    std::map<std::string, Result<std::vector<std::uint8_t>>> m_files;
+    const CurrentFiles& m_current;
+    std::string m_own_name;  // the side file's name in the form's references
+    std::map<std::string, Result<FileBytes>> m_files;
 };
 
 class Loader {
 public:
-    Loader(Host& host, const std::string& path, Mode mode) : m_host(host), m_path(path), m_mode(mode), m_side(path) { }
+    enum class Locking { none, take };
+    Loader(Host& host, const std::string& path, Mode mode, Locking locking) : m_host(host), m_path(path), m_mode(mode), m_locking(locking), m_side(path, m_current) { }
+
+    // A load without the lock whose files were replaced while it read them.
+    bool raced() const { return m_raced; }
 
     Result<std::unique_ptr<Form>> load()
     {
-        auto bytes = read_whole_file(m_path, max_form_file_bytes);
+        FormLock lock(m_path);
+        if (m_locking == Locking::take) {
+            // A folder that takes no lock file (read-only) is read without it.
+            if (Status locked = lock.take(); !locked && lock.busy())
+                return Status::failure(ERR_LOAD, "cannot read " + m_path + ": " + locked.message);
+        }
+        m_current = current_files(FormPaths(m_path), lock.held());
+        auto bytes = read_regular_file(m_current.frm, max_form_file_bytes);
         if (!bytes)
             return bytes.status();
-        std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        auto text = parse_form_text(content, m_path);
+        auto form = build(bytes.value());
+        if (form && m_locking == Locking::none)
+            m_raced = commit_record_exists(FormPaths(m_path)) || identity_of(m_current.frm) != bytes->identity();
+        return form;
+    }
+
+private:
+    Result<std::unique_ptr<Form>> build(const FileBytes& bytes)
+    {
+        auto text = parse_form_text(bytes.text(), m_path);
         if (!text)
             return text.status();
         if (Status status = check(text.value()); !status)
             return status;
 
         auto form = std::make_unique<Form>(m_host, text->form.name, m_mode);
+        if (!m_current.recovered.empty())
+            form->add_load_warning(m_current.recovered);
         if (Status status = apply_form_properties(*form, text->form); !status)
             return status;
         if (Status status = form->create_window(); !status)
@@ -114,7 +163,6 @@ public:
         return form;
     }
 
-private:
     Status error_at(int line, const std::string& message) const
     {
         return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(line) + ": " + message);
@@ -245,7 +293,7 @@ private:
     }
 
     // The bytes a blob reference names, or a warning already recorded.
-    std::optional<std::vector<std::uint8_t>> blob(Form& form, const std::string& control, const FormProperty& property)
+    std::optional<std::span<const std::uint8_t>> blob(Form& form, const std::string& control, const FormProperty& property)
     {
         std::string where = m_side.path_of(property.value.text) + ": control " + control + ", property " + property.name + " at offset " + hex_offset(property.value.offset) + ": ";
         const auto& file = m_side.file(property.value.text);
@@ -253,12 +301,12 @@ private:
             form.add_load_warning(where + file.error());
             return std::nullopt;
         }
-        auto bytes = blob_at(file.value(), property.value.offset);
+        auto bytes = blob_at(file->bytes(), property.value.offset);
         if (!bytes) {
             form.add_load_warning(where + bytes.error());
             return std::nullopt;
         }
-        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+        return bytes.value();
     }
 
     Status apply_form_properties(Form& form, const FormBlock& block)
@@ -373,12 +421,28 @@ private:
     Host& m_host;
     std::string m_path;
     Mode m_mode;
+    Locking m_locking;
+    bool m_raced = false;
+    CurrentFiles m_current { m_path, FormPaths(m_path).frx, false, {} };
     SideFiles m_side;
     std::vector<const Host::ModelEntry*> m_models;  // per control block
 };
 
 } // namespace
 
-Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode) { return Loader(host, path, mode).load(); }
+// A load reads without the lock first: a save replaces the text file last and keeps its
+// commit record until every file is in place, so a load that finds no record afterwards and
+// the text file it read still in place read one save's files. Otherwise it is made again
+// under the lock, which also finishes a save that was cut short.
+Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode)
+{
+    if (!commit_record_exists(FormPaths(path))) {
+        Loader loader(host, path, mode, Loader::Locking::none);
+        auto form = loader.load();
+        if (!form || !loader.raced())
+            return form;
+    }
+    return Loader(host, path, mode, Loader::Locking::take).load();
+}
 
 } // namespace host

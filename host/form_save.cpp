@@ -4,19 +4,20 @@
 // and the data properties with PF_fSaveData itself, an enum value followed by its name as a
 // comment; for a property with PF_fSaveMsg it sends VBM_SAVEPROPERTY with a form-file handle in
 // lParam's low 16 bits and keeps what the control writes as a blob of the side file. Texts
-// that cannot stand on one line (a line break in a Tag) go to the side file too. Both files are
-// written under temporary names first and renamed into place, the side file first, so a failed
-// save leaves the old files as they were.
+// that cannot stand on one line (a line break in a Tag) go to the side file too. The two files
+// become the form's in one step (form_commit.h), so a failed or killed save leaves the old
+// form or the new one, never a mix.
 #include <filesystem>
 
 #include "host/control_window.h"
-#include "host/file_io.h"
+#include "host/form_commit.h"
 #include "host/form_binary.h"
 #include "host/form_files.h"
 #include "host/form_io.h"
 #include "host/form_text.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
+#include "host/names.h"
 #include "host/property_engine.h"
 
 namespace host {
@@ -46,6 +47,8 @@ public:
 
     Status save()
     {
+        if (same_name(m_frx_path, m_path))
+            return Status::failure(ERR_SAVE, "cannot save " + m_path + ": the form's side file would be the form file itself; give the form a name ending in .frm");
         FormText text;
         text.form.class_name = "Form";
         text.form.name = m_form.name();
@@ -64,17 +67,10 @@ public:
             text.form.controls.push_back(std::move(block));
         }
         std::string frm = write_form_text(text);
-        PendingFile frm_file(m_path);
-        PendingFile frx_file(m_frx_path);
-        if (Status status = frm_file.write(bytes_of(frm)); !status)
-            return status;
-        if (!m_frx.empty()) {
-            if (Status status = frx_file.write(m_frx.bytes()); !status)
-                return status;
-            if (Status status = frx_file.commit(); !status)
-                return status;
-        }
-        return frm_file.commit();
+        std::optional<std::span<const std::uint8_t>> frx;
+        if (!m_frx.empty())
+            frx = std::span<const std::uint8_t>(m_frx.bytes());
+        return save_form_pair(FormPaths(m_path), bytes_of(frm), frx);
     }
 
 private:

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int indent_width = 3;
 constexpr int name_column = 16;
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view text)
 {
@@ -35,7 +36,11 @@ std::pair<std::string_view, std::string_view> split_word(std::string_view text)
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view file_name) : m_text(text), m_file(file_name) { }
+    Parser(std::string_view text, std::string_view file_name) : m_text(text), m_file(file_name)
+    {
+        if (m_text.starts_with(utf8_byte_order_mark))
+            m_text.remove_prefix(utf8_byte_order_mark.size());
+    }
 
     Result<FormText> parse()
     {

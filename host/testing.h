@@ -3,6 +3,10 @@
 
 #include <cstddef>
 
+namespace host {
+class FileSystem;
+}
+
 namespace host::testing {
 
 // Strings handed out by VBCreateHsz / VBCreateHlstr and not yet destroyed.
@@ -24,8 +28,10 @@ void fail_nth_string(int n);
 using StringFaultHook = void (*)();
 void set_string_fault_hook(StringFaultHook hook);
 
-// The n-th write of a form save from now fails (1 is the next one), as a full disk would;
-// 0 turns it off.
-void fail_nth_save_write(int n);
+// Form saves and loads make their file-system calls through `file_system` from now on; null
+// puts the real one back.
+void set_file_system(FileSystem* file_system);
+// How long a save or load waits for another process's lock on a form (default 10 s).
+void set_lock_wait_ms(int milliseconds);
 
 } // namespace host::testing

@@ -1,5 +1,5 @@
 // Saving and loading forms: the text file's format, the side file's blobs, round trips,
-// atomic saves, and the run transition.
+// and the run transition (failed and killed saves: form_commit_test.cpp).
 #include "tests/host/form_fixture.h"
 
 #include "platform/api/window.h"
@@ -97,33 +97,6 @@ TEST_F(FormFileTest, RoundTripKeepsEveryPropertyAndBlob)
     EXPECT_EQ(fake::states()[popup->hctl()].blob, bytes);
     EXPECT_EQ(fake::states()[item->hctl()].blob, "") << "an empty list saves a count of 0";
     EXPECT_EQ(host::get_property(*item, "Choice").value(), Value(0));
-}
-
-TEST_F(FormFileTest, AFailedSaveLeavesTheOldFilesAsTheyWere)
-{
-    host::Control control = add();
-    fake::states()[control.hctl()].blob = "old";
-    fake::states()[control.hctl()].has_blob = true;
-    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
-    std::string old_frm = read(path("Form1.frm"));
-    std::string old_frx = read(path("Form1.frx"));
-
-    ASSERT_TRUE(host::set_property(control, "Short", 99).ok());
-    fake::states()[control.hctl()].blob = "new and longer";
-    for (int n : { 1, 2, 3 }) {
-        SCOPED_TRACE("write " + std::to_string(n) + " fails");
-        host::testing::fail_nth_save_write(n);
-        host::Status status = m_form->save(path("Form1.frm"));
-        EXPECT_EQ(status.number, host::ERR_SAVE);
-        EXPECT_NE(status.message.find("Form1.fr"), std::string::npos) << status.message;
-        EXPECT_EQ(read(path("Form1.frm")), old_frm);
-        EXPECT_EQ(read(path("Form1.frx")), old_frx);
-        EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" })) << "temporary files left behind";
-        EXPECT_TRUE(m_form->changed()) << "a failed save keeps the form changed";
-    }
-    host::testing::fail_nth_save_write(0);
-    EXPECT_TRUE(m_form->save(path("Form1.frm")).ok());
-    EXPECT_NE(read(path("Form1.frm")), old_frm);
 }
 
 TEST_F(FormFileTest, SaveIntoAMissingDirectoryFailsCleanly)

@@ -35,7 +35,7 @@ protected:
     {
         m_host.reset();
         host::testing::fail_nth_string(0);
-        host::testing::fail_nth_save_write(0);
+        host::testing::set_file_system(nullptr);
         host::testing::set_string_space(1024 * 1024);
         EXPECT_EQ(host::testing::live_instances(), 0u) << "instances left behind";
         auto strings = host::testing::live_strings();

@@ -1,0 +1,109 @@
+// The real file system of form saves; see file_system.h.
+#include "host/file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <sys/stat.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "host/testing.h"
+
+namespace host {
+
+namespace {
+
+FileSystem s_real;
+FileSystem* s_current = &s_real;
+
+} // namespace
+
+FileSystem& file_system() { return *s_current; }
+
+#if defined(_WIN32)
+
+int FileSystem::create_exclusive(const std::string& path)
+{
+    return _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+bool FileSystem::write_all(int file, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        unsigned count = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
+        int written = _write(file, bytes.data(), count);
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool FileSystem::sync(int file) { return _commit(file) == 0; }
+bool FileSystem::close(int file) { return _close(file) == 0; }
+
+bool FileSystem::rename(const std::string& from, const std::string& to)
+{
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+bool FileSystem::remove(const std::string& path) { return _unlink(path.c_str()) == 0; }
+// The system keeps a folder's entries itself; MOVEFILE_WRITE_THROUGH flushed the renames.
+bool FileSystem::sync_folder(const std::string&) { return true; }
+
+#else
+
+int FileSystem::create_exclusive(const std::string& path)
+{
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool FileSystem::write_all(int file, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool FileSystem::sync(int file) { return ::fsync(file) == 0; }
+bool FileSystem::close(int file) { return ::close(file) == 0; }
+bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool FileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileSystem::sync_folder(const std::string& folder)
+{
+    int file = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    bool synced = ::fsync(file) == 0;
+    int saved = errno;
+    ::close(file);
+    errno = saved;
+    return synced;
+}
+
+#endif
+
+namespace testing {
+
+void set_file_system(FileSystem* file_system) { s_current = file_system ? file_system : &s_real; }
+
+} // namespace testing
+
+} // namespace host

@@ -1,0 +1,30 @@
+// The file-system calls of a form save, one call a step, behind a seam: a test puts its own
+// FileSystem in place to fail a save at any step, or to end the process there.
+//
+// Every call answers false (create_exclusive: -1) with errno set when it fails.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace host {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Makes a new file and opens it for writing; refuses a name that exists, a symbolic link
+    // included (the link is not followed). Answers the descriptor.
+    virtual int create_exclusive(const std::string& path);
+    virtual bool write_all(int file, std::span<const std::uint8_t> bytes);
+    virtual bool sync(int file);  // the file's bytes on the disk
+    virtual bool close(int file);
+    virtual bool rename(const std::string& from, const std::string& to);  // replaces `to`
+    virtual bool remove(const std::string& path);
+    virtual bool sync_folder(const std::string& folder);  // the folder's entries on the disk
+};
+
+// The one in use: the real one unless a test put its own in place.
+FileSystem& file_system();
+
+} // namespace host

@@ -1,0 +1,50 @@
+// Saving a form's two files (.frm text, .frx side file) as one step, and finding them again
+// after a save that was cut short. The protocol is described in docs/FORM_FILES.md:
+//
+//   1. take the form's lock (form_lock.h); finish a save a killed process left committed;
+//   2. write each new file under a fresh, unpredictable name beside its target, made with
+//      O_EXCL and without following links, and fsync it; fsync the folder;
+//   3. commit: write the record <form>.commit naming the new files under such a name,
+//      fsync it, rename it into place and fsync the folder;
+//   4. rename the new files over the old ones (the side file first; a form without one has
+//      the old side file removed), fsync the folder, remove the record, fsync the folder.
+//
+// Before step 3 completes, the old pair is the form; after it, the new pair is, wherever
+// step 4 stopped: a load finds the record and takes each new file from its fresh name while
+// that still exists.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/program.h"
+
+namespace host {
+
+struct FormPaths {
+    explicit FormPaths(const std::string& frm_path);
+    std::string frm;
+    std::string frx;  // frm with the extension .frx
+    std::string folder;
+    std::string record;  // frm + ".commit"
+};
+
+// Makes the two files the form's, or leaves the old ones as they were and says what failed.
+// No frx: the form keeps nothing in a side file, and an old one goes.
+Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm, std::optional<std::span<const std::uint8_t>> frx);
+
+// Where the form's files are now. With a committed save that was cut short, `recovered` says
+// so, and when `finish` is set (the caller holds the lock) the save is finished first.
+struct CurrentFiles {
+    std::string frm;
+    std::string frx;
+    bool frx_removed = false;  // the committed save removes the side file
+    std::string recovered;  // empty when nothing had to be recovered
+};
+CurrentFiles current_files(const FormPaths& paths, bool finish);
+// Whether a save has committed and not finished, or is finishing now.
+bool commit_record_exists(const FormPaths& paths);
+
+} // namespace host
