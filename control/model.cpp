@@ -13,29 +13,58 @@ constexpr const char* ALIGNMENT_ENUM = "0 - Left\0"
 constexpr const char* MOUSE_BUTTON_ENUM = "0 - Left Button\0"
                                           "1 - Right Button\0";
 
+// How the host keeps a property: in the record at offsetData, or by asking the control.
+constexpr std::uint32_t RUN_DATA = PF_fSetData | PF_fNoShow | PF_fGetData;  // in the record, hidden, not saved
+constexpr std::uint32_t SHOWN_DATA = PF_fSetData | PF_fGetData | PF_fSaveData;  // in the record, shown and saved
+constexpr std::uint32_t BY_MESSAGE = PF_fSetMsg | PF_fNoShow | PF_fGetMsg;  // answered by the control, hidden
+
 // {name, fl, offsetData, infoData, dataDefault, npszEnumList, enumMax}. Every row keeps
 // dataDefault 0; only the two enumerations carry a list and a maximum.
-constexpr PROPINFO PROP_MENU_INFO = {"Menu", 0x0006000D, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_ACTION_INFO = {"Action", 0x00000C02, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUX_INFO = {"MenuX", 0x00002A02, 4, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUY_INFO = {"MenuY", 0x00002A02, 6, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUHWND_INFO = {"MenuHWnd", 0x00002A02, 8, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUALIGNMENT_INFO = {"MenuAlignment", 0x00012206, 10, 0x30, 0, ALIGNMENT_ENUM, 2};
-constexpr PROPINFO PROP_MOUSEBUTTON_INFO = {"MouseButton", 0x00012206, 11, 0, 0, MOUSE_BUTTON_ENUM, 1};
-constexpr PROPINFO PROP_USECLICKREGION_INFO = {"UseClickRegion", 0x00012204, 12, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_CLICKLEFT_INFO = {"ClickLeft", 0x00012202, 14, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_CLICKTOP_INFO = {"ClickTop", 0x00012202, 16, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_CLICKRIGHT_INFO = {"ClickRight", 0x00012202, 18, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_CLICKBOTTOM_INFO = {"ClickBottom", 0x00012202, 20, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUITEMS_INFO = {"MenuItems", 0x00004C02, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUINDEX_INFO = {"MenuIndex", 0x00002C02, 22, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_CURRENTMENU_INFO = {"CurrentMenu", 0x00004C01, 24, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUCAPTION_INFO = {"MenuCaption", 0x00004C01, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUNAME_INFO = {"MenuName", 0x00004C01, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUENABLED_INFO = {"MenuEnabled", 0x00004C04, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUVISIBLE_INFO = {"MenuVisible", 0x00004C04, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUCHECKED_INFO = {"MenuChecked", 0x00004C04, 0, 0, 0, nullptr, 0};
-constexpr PROPINFO PROP_MENUINDENTION_INFO = {"MenuIndention", 0x00004C02, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENU_INFO = {"Menu", DT_HLSTR | PF_fSaveMsg | PF_fGetHszMsg, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_ACTION_INFO = {"Action", DT_SHORT | PF_fSetMsg | PF_fNoShow, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUX_INFO = {"MenuX", DT_SHORT | RUN_DATA, 4, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUY_INFO = {"MenuY", DT_SHORT | RUN_DATA, 6, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUHWND_INFO = {"MenuHWnd", DT_SHORT | RUN_DATA, 8, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUALIGNMENT_INFO = {"MenuAlignment", DT_ENUM | SHOWN_DATA, 10, 0x30, 0, ALIGNMENT_ENUM, 2};
+constexpr PROPINFO PROP_MOUSEBUTTON_INFO = {"MouseButton", DT_ENUM | SHOWN_DATA, 11, 0, 0, MOUSE_BUTTON_ENUM, 1};
+constexpr PROPINFO PROP_USECLICKREGION_INFO = {"UseClickRegion", DT_BOOL | SHOWN_DATA, 12, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_CLICKLEFT_INFO = {"ClickLeft", DT_SHORT | SHOWN_DATA, 14, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_CLICKTOP_INFO = {"ClickTop", DT_SHORT | SHOWN_DATA, 16, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_CLICKRIGHT_INFO = {"ClickRight", DT_SHORT | SHOWN_DATA, 18, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_CLICKBOTTOM_INFO = {"ClickBottom", DT_SHORT | SHOWN_DATA, 20, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUITEMS_INFO = {"MenuItems", DT_SHORT | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUINDEX_INFO = {"MenuIndex", DT_SHORT | PF_fSetMsg | PF_fNoShow | PF_fGetData, 22, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_CURRENTMENU_INFO = {"CurrentMenu", DT_HSZ | BY_MESSAGE, 24, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUCAPTION_INFO = {"MenuCaption", DT_HSZ | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUNAME_INFO = {"MenuName", DT_HSZ | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUENABLED_INFO = {"MenuEnabled", DT_BOOL | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUVISIBLE_INFO = {"MenuVisible", DT_BOOL | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUCHECKED_INFO = {"MenuChecked", DT_BOOL | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+constexpr PROPINFO PROP_MENUINDENTION_INFO = {"MenuIndention", DT_SHORT | BY_MESSAGE, 0, 0, 0, nullptr, 0};
+
+// The flag words the class's table must have, pinned so that an edit of the names above
+// cannot change what the host is told unnoticed.
+static_assert(PROP_MENU_INFO.fl == 0x0006000D);
+static_assert(PROP_ACTION_INFO.fl == 0x00000C02);
+static_assert(PROP_MENUX_INFO.fl == 0x00002A02);
+static_assert(PROP_MENUY_INFO.fl == 0x00002A02);
+static_assert(PROP_MENUHWND_INFO.fl == 0x00002A02);
+static_assert(PROP_MENUALIGNMENT_INFO.fl == 0x00012206);
+static_assert(PROP_MOUSEBUTTON_INFO.fl == 0x00012206);
+static_assert(PROP_USECLICKREGION_INFO.fl == 0x00012204);
+static_assert(PROP_CLICKLEFT_INFO.fl == 0x00012202);
+static_assert(PROP_CLICKTOP_INFO.fl == 0x00012202);
+static_assert(PROP_CLICKRIGHT_INFO.fl == 0x00012202);
+static_assert(PROP_CLICKBOTTOM_INFO.fl == 0x00012202);
+static_assert(PROP_MENUITEMS_INFO.fl == 0x00004C02);
+static_assert(PROP_MENUINDEX_INFO.fl == 0x00002C02);
+static_assert(PROP_CURRENTMENU_INFO.fl == 0x00004C01);
+static_assert(PROP_MENUCAPTION_INFO.fl == 0x00004C01);
+static_assert(PROP_MENUNAME_INFO.fl == 0x00004C01);
+static_assert(PROP_MENUENABLED_INFO.fl == 0x00004C04);
+static_assert(PROP_MENUVISIBLE_INFO.fl == 0x00004C04);
+static_assert(PROP_MENUCHECKED_INFO.fl == 0x00004C04);
+static_assert(PROP_MENUINDENTION_INFO.fl == 0x00004C02);
 
 // Position in this list is the property index the host passes with every property message.
 const PPROPINFO PROPERTY_LIST[] = {
