@@ -34,6 +34,17 @@ rm -rf "$build/wine-results"
 mkdir -p "$build/wine-results"
 (cd "$build" && timeout 540 ctest --output-on-failure --output-junit "$build/wine-results/ctest.junit" "$@") || status=$?
 wine_stop
+# The pixel comparison: the native build's sim paints the same screens and compares them
+# with the captures just taken (share of identical pixels, difference images beside them).
+native=${TARVIK_NATIVE_BUILD:-$root/build-dev}
+captures=$build/wine-results/captures
+if [ -x "$native/bin/test_conformance" ]; then
+  TARVIK_WINE_CAPTURES=$captures TARVIK_CAPTURE_DIR=$captures "$native/bin/test_conformance" --gtest_filter='*PictureTest.*' \
+    >"$captures/comparison.log" 2>&1 || status=1
+  grep -E '^(cascade|design): against' "$captures/comparison.log" || echo "test_wine: pictures not compared, see $captures/comparison.log"
+else
+  echo "test_wine: no native build at $native: pictures not compared (set TARVIK_NATIVE_BUILD)"
+fi
 echo "test_wine: finished in $(( $(date +%s) - started )) s"
 # The programs a whole run must hold; a run narrowed by CTest options needs only its own.
 programs=()

@@ -72,5 +72,8 @@ std::optional<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> b
 // Writes to a temporary file beside `path` and renames it, so no half-written file stays.
 // Answers false with `error` set when the file cannot be written or the build has no libpng.
 bool write_png(const PixelImage& image, const std::string& path, int scale = 1, std::string* error = nullptr);
+// Reads a PNG file of any colour type as an opaque image (alpha is dropped, 16-bit samples
+// are cut to 8, palettes and grey expanded); nothing, with `error` set, when it cannot.
+std::optional<PixelImage> read_png(const std::string& path, std::string* error = nullptr);
 
 } // namespace sim

@@ -114,6 +114,7 @@ struct TrackRecord {
     TrackOutcome outcome = TrackOutcome::refused;
     win16::UINT command = 0;  // the posted command identifier when picked
     std::vector<CascadePlacement> placement;  // the open menus when it closed
+    std::vector<int> highlights;  // their highlighted entries then, -1 for none
     std::string rendering;  // the open menus drawn as text when it closed
 };
 
@@ -129,6 +130,8 @@ bool menu_tracking();
 std::string open_menu_rendering();
 // The menus open right now, top menu first (for an Observe step); empty when no menu is tracked.
 std::vector<CascadePlacement> open_menu_placement();
+// The highlighted entry of each open menu, top menu first, -1 for none.
+std::vector<int> open_menu_highlights();
 
 const char* describe(TrackOutcome outcome);
 

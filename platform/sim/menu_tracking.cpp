@@ -74,6 +74,16 @@ public:
         }
         return open;
     }
+    std::vector<int> current_highlights() const
+    {
+        std::vector<int> highlights;
+        if (cascade_alive()) {
+            for (const OpenMenu& menu : m_cascade)
+                highlights.push_back(menu.highlight);
+        }
+        return highlights;
+    }
+    const std::vector<int>& highlights() const { return m_highlights; }
 
     void handle(const Action& action)
     {
@@ -97,8 +107,11 @@ public:
     void close(TrackOutcome outcome)
     {
         m_placement.clear();
-        for (const OpenMenu& open : m_cascade)
+        m_highlights.clear();
+        for (const OpenMenu& open : m_cascade) {
             m_placement.push_back(open.placement);
+            m_highlights.push_back(open.highlight);
+        }
         m_rendering = render_cascade(m_cascade);
         m_outcome = outcome;
         m_done = true;
@@ -347,6 +360,7 @@ private:
     TrackOutcome m_outcome = TrackOutcome::dismissed;  // how it closed
     UINT m_command = 0;  // the picked command
     std::vector<CascadePlacement> m_placement;  // the open menus when it closed
+    std::vector<int> m_highlights;  // their highlights then
     std::string m_rendering;  // and their picture
 };
 
@@ -374,6 +388,12 @@ std::vector<CascadePlacement> open_menu_placement()
 {
     const auto* tracker = menus::tracking().tracker;
     return tracker ? tracker->current_placement() : std::vector<CascadePlacement> {};
+}
+
+std::vector<int> open_menu_highlights()
+{
+    const auto* tracker = menus::tracking().tracker;
+    return tracker ? tracker->current_highlights() : std::vector<int> {};
 }
 
 const char* describe(TrackOutcome outcome)
@@ -433,6 +453,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     done.outcome = tracker.outcome();
     done.command = tracker.command();
     done.placement = tracker.placement();
+    done.highlights = tracker.highlights();
     done.rendering = tracker.rendering();
     // Without TPM_RETURNCMD the answer is the same after a pick and after a dismissal.
     return TRUE;

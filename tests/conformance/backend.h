@@ -92,6 +92,16 @@ struct Pixels {
     std::uint32_t at(int x, int y) const { return colors[static_cast<std::size_t>(y) * width + x]; }
 };
 std::optional<Pixels> client_pixels(win16::HWND hwnd);
+// The whole screen as it shows now (in a Look): on Win32 copied from the screen's DC, on
+// the sim painted from its windows and open menus.
+std::optional<Pixels> screen_pixels();
+
+// Writes a picture as PNG into this backend's capture folder as "<backend>_<name>.png" and
+// answers the path, or an empty path with `error` set.
+std::string save_capture(const Pixels& pixels, const std::string& name, std::string* error);
+// The platform's capture of the same picture, for the sim to compare with: read from the Wine
+// suite's capture folder when it is there. Win32 answers nothing (it is the platform).
+std::optional<Pixels> platform_capture(const std::string& name, std::string* error);
 
 // The backend's name for messages: "sim" or "win32".
 const char* backend_name();

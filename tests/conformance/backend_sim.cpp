@@ -1,12 +1,15 @@
 // The conformance backend on the headless sim: steps become the sim's scripted actions,
 // observations read the sim's inspection interfaces.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/gdi_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
+#include "platform/sim/screen_inspect.h"
 #include "platform/sim/sim.h"
 #include "tests/conformance/backend.h"
 
@@ -93,6 +96,47 @@ std::vector<MessageBoxSeen> message_boxes()
 std::optional<Pixels> client_pixels(win16::HWND hwnd)
 {
     std::optional<sim::PixelImage> image = sim::window_pixels(hwnd);
+    if (!image)
+        return std::nullopt;
+    return Pixels { image->width, image->height, image->pixels };
+}
+
+std::optional<Pixels> screen_pixels()
+{
+    sim::PixelImage image = sim::screen_pixels();
+    return Pixels { image.width, image.height, image.pixels };
+}
+
+namespace {
+
+std::string folder_from(const char* variable, const std::string& fallback)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : fallback;
+}
+
+} // namespace
+
+std::string save_capture(const Pixels& pixels, const std::string& name, std::string* error)
+{
+    const std::string folder = folder_from("TARVIK_CAPTURE_DIR", TARVIK_BINARY_DIR "/captures");
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    const std::string path = folder + "/" + backend_name() + "_" + name + ".png";
+    sim::PixelImage image { pixels.width, pixels.height, pixels.colors };
+    return sim::write_png(image, path, 1, error) ? path : std::string {};
+}
+
+// The Wine suite writes its captures into build-win32 (scripts/test_wine.sh) unless told.
+std::optional<Pixels> platform_capture(const std::string& name, std::string* error)
+{
+    const std::string folder = folder_from("TARVIK_WINE_CAPTURES", TARVIK_SOURCE_DIR "/build-win32/wine-results/captures");
+    const std::string path = folder + "/win32_" + name + ".png";
+    if (!std::filesystem::exists(path)) {
+        *error = "no capture of the platform at " + path + " (scripts/test_wine.sh writes it)";
+        return std::nullopt;
+    }
+    std::optional<sim::PixelImage> image = sim::read_png(path, error);
     if (!image)
         return std::nullopt;
     return Pixels { image->width, image->height, image->pixels };

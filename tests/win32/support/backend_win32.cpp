@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "support/desktop.h"
+#include "support/png_file.h"
 #include "tests/conformance/backend.h"
 
 namespace conformance {
@@ -387,30 +388,28 @@ std::vector<MessageBoxSeen> message_boxes()
     return s_boxes;
 }
 
-std::optional<Pixels> client_pixels(win16::HWND hwnd)
+namespace {
+
+// The pixels of a DC's rectangle, copied through a top-down 32-bit DIB section.
+Pixels copy_pixels(HDC source, int left, int top, int width, int height)
 {
-    HWND window = win32::sys(hwnd);
-    RECT client {};
-    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
-        return std::nullopt;
     Pixels pixels;
-    pixels.width = client.right;
-    pixels.height = client.bottom;
+    pixels.width = width;
+    pixels.height = height;
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;  // top row first
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = ::GetDC(window);
-    HBITMAP section = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP section = ::CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = ::CreateCompatibleDC(source);
     HGDIOBJ old = ::SelectObject(memory, section);
-    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, win16::SRCCOPY);
+    ::BitBlt(memory, 0, 0, width, height, source, left, top, win16::SRCCOPY);
     ::GdiFlush();
     const auto* bgra = static_cast<const std::uint32_t*>(bits);
-    pixels.colors.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    pixels.colors.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < pixels.colors.size(); ++i) {
         std::uint32_t v = bgra[i];
         pixels.colors[i] = ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
@@ -418,8 +417,53 @@ std::optional<Pixels> client_pixels(win16::HWND hwnd)
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     ::DeleteObject(section);
-    ::ReleaseDC(window, screen);
     return pixels;
+}
+
+std::string capture_folder()
+{
+    const char* folder = std::getenv("TARVIK_CAPTURE_DIR");
+    return folder ? folder : TARVIK_CAPTURE_DIR;
+}
+
+} // namespace
+
+std::optional<Pixels> client_pixels(win16::HWND hwnd)
+{
+    HWND window = win32::sys(hwnd);
+    RECT client {};
+    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return std::nullopt;
+    HDC dc = ::GetDC(window);
+    Pixels pixels = copy_pixels(dc, 0, 0, client.right, client.bottom);
+    ::ReleaseDC(window, dc);
+    return pixels;
+}
+
+std::optional<Pixels> screen_pixels()
+{
+    const int width = ::GetSystemMetrics(win16::SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(win16::SM_CYSCREEN);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    HDC dc = ::GetDC(nullptr);
+    Pixels pixels = copy_pixels(dc, 0, 0, width, height);
+    ::ReleaseDC(nullptr, dc);
+    return pixels;
+}
+
+std::string save_capture(const Pixels& pixels, const std::string& name, std::string* error)
+{
+    const std::string folder = capture_folder();
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "/" + backend_name() + "_" + name + ".png";
+    return wine_tests::write_png_file(path, pixels.width, pixels.height, pixels.colors, error) ? path : std::string {};
+}
+
+std::optional<Pixels> platform_capture(const std::string&, std::string* error)
+{
+    *error = "this is the platform";
+    return std::nullopt;
 }
 
 const char* backend_name() { return "win32"; }

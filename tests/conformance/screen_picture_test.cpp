@@ -1,0 +1,127 @@
+// The screen in pixels on both backends: an open three-level cascade and the design window,
+// captured where the user sees them (the platform's screen through its DC, the sim's from
+// its painting) and written as PNG files into the capture folder. On the sim, when the Wine
+// suite's capture of the same screen is there, the two are compared pixel by pixel: the
+// share of identical pixels is printed and recorded, with a difference image beside them.
+#include <cstdio>
+
+#include "tests/conformance/conformance_fixture.h"
+#include "tests/conformance/picture_compare.h"
+
+namespace conformance {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// Checked, grayed and tabbed entries on every level, and separators.
+const std::vector<Entry> kCascade = {
+    { 0, "&File", "mnuFile" },
+    { 1, "&New\tCtrl+N", "mnuNew" },
+    { 1, "&Open...\tCtrl+O", "mnuOpen" },
+    { 1, "&Recent", "mnuRecent" },
+    { 2, "&1 report.txt", "mnuReport", true, true, true },
+    { 2, "&2 notes.txt", "mnuNotes" },
+    { 2, "-", "mnuRecentBar" },
+    { 2, "&3 old.txt", "mnuOld", true, false },
+    { 1, "-", "mnuBar" },
+    { 1, "E&xit\tAlt+F4", "mnuExit" },
+    { 0, "&Edit", "mnuEdit" },
+    { 0, "&Word wrap", "mnuWrap", true, true, true },
+    { 0, "&Grayed", "mnuGrayed", true, false },
+    { 0, "-", "mnuBar2" },
+    { 0, "&Help\tF1", "mnuHelp" },
+};
+
+class ScreenPictureTest : public ConformanceTest {
+protected:
+    // Captures the screen and the areas compared: the open menus, or the open dialog.
+    Look capture()
+    {
+        return Look { [this] {
+            m_areas = open_menus();
+            m_menus = m_areas.size();
+            if (win16::HWND dialog = open_dialog()) {
+                win16::RECT r {};
+                if (win16::GetWindowRect(dialog, &r))
+                    m_areas.push_back(r);
+            }
+            m_picture = screen_pixels();
+        } };
+    }
+
+    // Saves the capture and, where the platform's capture is there, compares the two.
+    void save_and_compare(const std::string& name)
+    {
+        ASSERT_TRUE(m_picture.has_value()) << backend_name() << ": no screen capture";
+        ASSERT_FALSE(m_areas.empty()) << backend_name() << ": nothing open to capture";
+        for (const win16::RECT& r : m_areas)
+            std::printf("%s: %s area %s\n", name.c_str(), backend_name(), describe(r).c_str());
+        std::string error;
+        const win16::RECT box = bounding_box(m_areas);
+        const std::string path = save_capture(crop(*m_picture, box), name, &error);
+        ASSERT_FALSE(path.empty()) << error;
+        std::printf("%s: %s screen written to %s\n", name.c_str(), backend_name(), path.c_str());
+        std::optional<Pixels> platform = platform_capture(name, &error);
+        if (!platform) {
+            std::printf("%s: not compared: %s\n", name.c_str(), error.c_str());
+            return;
+        }
+        // The platform's capture is cropped to its own box: the same box when the areas agree.
+        const Pixels seen = crop(*m_picture, box);
+        std::vector<win16::RECT> areas;
+        for (const win16::RECT& r : m_areas)
+            areas.push_back({ r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top });
+        PictureComparison comparison = compare_pictures(seen, *platform, areas);
+        EXPECT_TRUE(comparison.same_size) << "sim " << seen.width << " x " << seen.height << ", platform " << platform->width
+                                          << " x " << platform->height;
+        if (!comparison.same_size) {
+            // Compared on the common part all the same, so the difference image shows where.
+            const win16::RECT common { 0, 0, std::min(seen.width, platform->width), std::min(seen.height, platform->height) };
+            comparison = compare_pictures(crop(seen, common), crop(*platform, common), areas);
+        }
+        const std::string difference = save_capture(comparison.difference, name + "_difference", &error);
+        EXPECT_FALSE(difference.empty()) << error;
+        std::printf("%s: against the platform: %s; difference image %s\n", name.c_str(), comparison.describe().c_str(),
+            difference.c_str());
+        RecordProperty(name + "_identical_percent", std::to_string(comparison.share()));
+    }
+
+    std::size_t m_menus = 0;
+    std::vector<win16::RECT> m_areas;  // screen pixels
+    std::optional<Pixels> m_picture;
+};
+
+TEST_F(ScreenPictureTest, OpenCascade)
+{
+    host::Control control = add_tarvik(kCascade);
+    set(control, "MenuX", 40 * kTwipsPerPixel);
+    set(control, "MenuY", 40 * kTwipsPerPixel);
+    // File is highlighted, its submenu opened with Recent highlighted, Recent's opened.
+    show_menu(control, {
+        Press { "Down" },
+        Press { "Right" },
+        Press { "Down" },
+        Press { "Down" },
+        Press { "Right" },
+        capture(),
+        Dismiss {},
+    });
+    EXPECT_EQ(m_menus, 3u);
+    save_and_compare("cascade");
+}
+
+class DesignPictureTest : public ScreenPictureTest {
+protected:
+    void SetUp() override { start(host::Mode::design); }
+};
+
+TEST_F(DesignPictureTest, DesignWindow)
+{
+    // The window opens on line 0 selected, its caption selected in the focused field.
+    host::Control control = add_tarvik({ { 0, "&File", "mnuFile" }, { 1, "&Open", "mnuOpen" }, { 1, "&Save", "mnuSave" } });
+    open_designer(control, { capture(), Press { "Esc" } });
+    save_and_compare("design");
+}
+
+} // namespace
+} // namespace conformance
