@@ -12,7 +12,7 @@ enum class Packing {
     command,  // 16: id, MAKELONG(hwnd, code)          32: MAKEWPARAM(id, code), hwnd
     scroll,  // 16: code, MAKELONG(position, hwnd)    32: MAKEWPARAM(code, position), hwnd
     menu,  // 16: item, MAKELONG(flags, hmenu)        32: MAKEWPARAM(item, flags), hmenu
-    activate,  // 16: state, MAKELONG(minimized, hwnd) 32: MAKEWPARAM(state, minimized), hwnd
+    activate,  // 16: state, MAKELONG(hwnd, minimized) 32: MAKEWPARAM(state, minimized), hwnd
     parent_notify,  // create/destroy as command; mouse events keep the point in lParam
     signed_wparam,  // a list-box index or an edit position in wParam: signed 16 bits, so
                     // that -1 (0xFFFF) widens to -1 ("append", "no selection")
@@ -107,9 +107,12 @@ bool to_api(const SysMessage& message, ApiMessage& result, TranslationStorage& s
         result.lparam = api_lparam(high(w), low(l));
         break;
     case Packing::menu:
-    case Packing::activate:
         result.wparam = low(w);
         result.lparam = api_lparam(high(w), low(l));
+        break;
+    case Packing::activate:
+        result.wparam = low(w);
+        result.lparam = api_lparam(low(l), high(w));
         break;
     case Packing::parent_notify:
         result.wparam = low(w);
@@ -160,9 +163,12 @@ SysMessage to_sys(const ApiMessage& message, TranslationStorage& storage)
         break;
     case Packing::scroll:
     case Packing::menu:
-    case Packing::activate:
         result.wparam = make_wparam(w, low(l));
         result.lparam = handle_lparam(high(l));
+        break;
+    case Packing::activate:
+        result.wparam = make_wparam(w, high(l));
+        result.lparam = handle_lparam(low(l));
         break;
     case Packing::parent_notify:
         if (is_create_or_destroy(w)) {

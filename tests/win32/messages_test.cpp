@@ -36,7 +36,7 @@ const PackingCase kPackingCases[] = {
     { "WM_COMMAND from a menu", kCommand, win32::make_wparam(7, 0), 0, 7, 0, 0 },
     { "WM_VSCROLL thumb", kVScroll, win32::make_wparam(kThumbPosition, 77), kChild, kThumbPosition, 77, kChild },
     { "WM_MENUSELECT popup", win16::WM_MENUSELECT, win32::make_wparam(3, kPopupHilite), kMenu, 3, kPopupHilite, kMenu },
-    { "WM_ACTIVATE minimized", win16::WM_ACTIVATE, win32::make_wparam(win16::WA_ACTIVE, 1), kChild, 1, 1, kChild },
+    { "WM_ACTIVATE minimized", win16::WM_ACTIVATE, win32::make_wparam(win16::WA_ACTIVE, 1), kChild, 1, kChild, 1 },
     { "private message", 0x0400 + 7, 0x1234, 0x56789, 0x1234, 0x6789, 0x5 },
 };
 
