@@ -183,17 +183,19 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
     return FALSE;
 }
 
-// Posts WM_CHAR for a key that gives a character, next in the queue, as the platform does.
+// Posts WM_CHAR (WM_SYSCHAR) for a key that gives a character, behind what is already
+// queued, and answers TRUE for every key message, character or not (both as the platform:
+// WindowMessagesTest.TranslateMessagePostsTheCharacterBehindTheQueue).
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP && msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP))
         return FALSE;
     int character = sim::store::character_of_key(msg->wParam);
-    if (character < 0)
-        return FALSE;
+    if (character < 0 || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return TRUE;
     UINT char_message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     auto& q = sim::store::queue();
-    q.posted.push_front(MSG { msg->hwnd, char_message, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt });
+    q.posted.push_back(MSG { msg->hwnd, char_message, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt });
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
-// Sent and posted messages: posted ones arrive in order after the poster returns, are
-// dropped when their window dies first, and the loop functions never wait.
+// The message queue's loop functions: they never wait, filter as asked, and end with the
+// quit message (the order of sent and posted messages is a conformance case:
+// tests/conformance/window_messages_test.cpp).
 #include "tests/platform/sim_window_fixture.h"
 
 #include "platform/api/heap.h"
@@ -8,55 +9,8 @@
 namespace simtest {
 namespace {
 
-using sim::ExpectedRow;
-constexpr unsigned S = sim::trace_sent | sim::trace_window;
-constexpr unsigned P = sim::trace_posted | sim::trace_window;
-constexpr unsigned W = sim::trace_wparam;
-
 constexpr UINT WM_TEST = WM_USER + 10;
 constexpr UINT WM_TEST_REPLY = WM_USER + 11;
-
-TEST_F(WindowTest, APostedMessageArrivesAfterThePosterReturns)
-{
-    HWND a = popup();
-    HWND b = popup();
-    // a's handler for WM_TEST posts WM_TEST_REPLY(1) to b, sends WM_TEST_REPLY(2) to b, then
-    // posts WM_TEST_REPLY(3) to b.
-    behaviour() = [b](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message != WM_TEST)
-            return false;
-        EXPECT_TRUE(PostMessage(b, WM_TEST_REPLY, 1, 0));
-        SendMessage(b, WM_TEST_REPLY, 2, 0);
-        PostMessage(b, WM_TEST_REPLY, 3, 0);
-        result = static_cast<LRESULT>(reinterpret_cast<std::uintptr_t>(hwnd));
-        return true;
-    };
-    std::vector<HWND> windows { a, b };
-    const std::vector<ExpectedRow> post_during_send = {
-        { WM_TEST, S, 0, 0, 0 },
-        { WM_TEST_REPLY, S | W, 2, 0, 1 },
-        { WM_TEST_REPLY, P | W, 1, 0, 1 },
-        { WM_TEST_REPLY, P | W, 3, 0, 1 },
-    };
-    expect_trace(post_during_send, [&] {
-        EXPECT_EQ(SendMessage(a, WM_TEST, 0, 0), static_cast<LRESULT>(reinterpret_cast<std::uintptr_t>(a))) << "the procedure's answer";
-        EXPECT_EQ(sim::pump_messages(), 2);
-    }, windows, "posted during a sent message");
-    EXPECT_EQ(sim::pump_messages(), 0);
-}
-
-TEST_F(WindowTest, MessagesForAWindowDestroyedBeforeDeliveryAreDropped)
-{
-    HWND doomed = popup();
-    HWND other = popup();
-    PostMessage(doomed, WM_TEST, 1, 0);
-    PostMessage(other, WM_TEST, 2, 0);
-    PostMessage(doomed, WM_TEST, 3, 0);
-    DestroyWindow(doomed);
-    HWND newcomer = popup();
-    std::vector<HWND> windows { other, newcomer };
-    expect_trace({ { WM_TEST, P | W, 2, 0, 0 } }, [] { EXPECT_EQ(sim::pump_messages(), 1); }, windows, "after the destroy");
-}
 
 TEST_F(WindowTest, SendingToANonWindowAnswersZeroAndPostingFails)
 {
@@ -131,40 +85,22 @@ TEST_F(WindowTest, PeekMessageFiltersByWindowFamilyAndRangeAndCanLeaveTheMessage
     }
 }
 
-TEST_F(WindowTest, InvalidWindowsArePaintedOnceByTheLoopOrByUpdateWindow)
+// The paint order itself is a conformance case
+// (WindowMessagesTest.InvalidWindowsArePaintedOnceByTheLoopOrByUpdateWindow); here, the
+// invalid areas the sim keeps.
+TEST_F(WindowTest, InvalidAreasAreKeptUntilPainted)
 {
     HWND shown = popup(WS_VISIBLE);
     HWND hidden = popup();
-    std::vector<HWND> windows { shown, hidden };
-    expect_trace({}, [&] { UpdateWindow(shown); }, windows, "nothing invalid");
     RECT part { 5, 5, 10, 10 };
     InvalidateRect(shown, &part, TRUE);
     InvalidateRect(hidden, nullptr, TRUE);
     RECT update = sim::window_update_rect(shown);
     EXPECT_EQ((std::vector<LONG> { update.left, update.top, update.right, update.bottom }), (std::vector<LONG> { 5, 5, 10, 10 }));
-    expect_trace({ { WM_PAINT, P, 0, 0, 0 } }, [] { EXPECT_EQ(sim::pump_messages(), 1); }, windows, "the loop paints the visible one");
+    EXPECT_EQ(messages_during([] { EXPECT_EQ(sim::pump_messages(), 1); }), (std::vector<UINT> { WM_PAINT }));
     EXPECT_FALSE(sim::window_needs_paint(shown));
     EXPECT_TRUE(sim::window_needs_paint(hidden)) << "a hidden window keeps its invalid area";
-    InvalidateRect(shown, nullptr, TRUE);
-    expect_trace({ { WM_PAINT, S, 0, 0, 0 } }, [&] { UpdateWindow(shown); }, windows, "UpdateWindow sends it");
-    expect_trace({}, [] { sim::pump_messages(); }, windows, "and nothing is left to paint");
     EXPECT_FALSE(InvalidateRect(window_handle_from_word(0x4321), nullptr, TRUE));
-}
-
-TEST_F(WindowTest, TranslateMessagePostsTheCharacterNext)
-{
-    HWND hwnd = popup();
-    PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
-    PostMessage(hwnd, WM_TEST, 0, 0);
-    std::vector<HWND> windows { hwnd };
-    const std::vector<ExpectedRow> typed_a = {
-        { WM_KEYDOWN, P | W, 'A', 0, 0 },
-        { WM_CHAR, P | W, 'a', 0, 0 },
-        { WM_TEST, P, 0, 0, 0 },
-    };
-    expect_trace(typed_a, [] { sim::pump_messages(); }, windows, "key A");
-    MSG shift { hwnd, WM_KEYDOWN, 0x10, 0, 0, {} };
-    EXPECT_FALSE(TranslateMessage(&shift)) << "a key without a character";
 }
 
 TEST_F(WindowTest, CallWindowProcCallsWithoutTracingAndSubclassingChains)
@@ -184,37 +120,6 @@ TEST_F(WindowTest, CallWindowProcCallsWithoutTracingAndSubclassingChains)
     EXPECT_EQ(CallWindowProc(nullptr, hwnd, WM_TEST, 0, 0), 0);
     CallWindowProc(&test_procedure, hwnd, WM_GETTEXTLENGTH, 0, 0);
     EXPECT_TRUE(sim::stop_trace().empty());
-}
-
-TEST_F(WindowTest, TheTraceMatcherReportsMismatchesAndAcceptsOptionalRows)
-{
-    HWND hwnd = popup();
-    std::vector<HWND> windows { hwnd };
-    sim::start_trace();
-    SendMessage(hwnd, WM_TEST, 1, 0);
-    PostMessage(hwnd, WM_TEST, 2, 0);
-    sim::pump_messages();
-    auto rows = sim::stop_trace();
-    struct Case {
-        const char* label;
-        std::vector<ExpectedRow> expected;
-        bool matches;
-    } cases[] = {
-        { "exact", { { WM_TEST, S | W, 1, 0, 0 }, { WM_TEST, P | W, 2, 0, 0 } }, true },
-        { "optional rows may be missing", { { WM_CLOSE, sim::trace_optional }, { WM_TEST, S }, { WM_TEST, P }, { WM_NULL, sim::trace_optional } }, true },
-        { "wrong delivery", { { WM_TEST, P }, { WM_TEST, P } }, false },
-        { "wrong wParam", { { WM_TEST, S | W, 2, 0, 0 }, { WM_TEST, P } }, false },
-        { "wrong window", { { WM_TEST, S, 0, 0, 1 }, { WM_TEST, P } }, false },
-        { "a row missing", { { WM_TEST, S } }, false },
-        { "a row too many", { { WM_TEST, S }, { WM_TEST, P }, { WM_TEST, P } }, false },
-    };
-    for (const auto& c : cases) {
-        std::string problem = sim::match_trace(c.expected, rows, windows);
-        EXPECT_EQ(problem.empty(), c.matches) << c.label << ": " << problem;
-        if (!c.matches) {
-            EXPECT_NE(problem.find("recorded trace:"), std::string::npos) << c.label << ": the whole trace is shown";
-        }
-    }
 }
 
 TEST_F(WindowTest, ResetLeavesNothingBehind)

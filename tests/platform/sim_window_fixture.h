@@ -1,5 +1,5 @@
 // A fixture for window-system tests: a reset sim, one registered class whose procedure
-// a test can extend, and short helpers for windows and trace tables.
+// a test can extend, and short helpers for windows and message records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ using namespace win16;
 
 constexpr const char* test_class = "SimTestWindow";
 constexpr int test_extra_bytes = 12;
-constexpr WPARAM none = 0xFFFF;  // "no window" in a wParam/lParam-window trace column
 inline HINSTANCE test_instance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t { 0x7000 }); }
 
 // What the test procedure does before default processing; answering true with `result`
@@ -69,16 +68,15 @@ protected:
             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), test_instance(), nullptr);
     }
 
-    // Runs `action` under a trace and compares with `expected`; `windows` (which the action
-    // may extend) gives the windows that the table's indices name.
-    static void expect_trace(const std::vector<sim::ExpectedRow>& expected, const std::function<void()>& action,
-        const std::vector<HWND>& windows, const std::string& label)
+    // The messages window procedures received while `action` ran, in order.
+    static std::vector<UINT> messages_during(const std::function<void()>& action)
     {
         sim::start_trace();
         action();
-        auto rows = sim::stop_trace();
-        std::string problem = sim::match_trace(expected, rows, windows);
-        EXPECT_TRUE(problem.empty()) << label << ": " << problem;
+        std::vector<UINT> messages;
+        for (const sim::TraceRow& row : sim::stop_trace())
+            messages.push_back(row.message);
+        return messages;
     }
 };
 

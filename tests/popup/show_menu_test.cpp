@@ -140,7 +140,7 @@ TEST_F(ShowMenuTest, TheChoiceIsPostedToTheControlsWindowAfterTheMenuCloses)
         EXPECT_NE(row.message, tarvik::WM_POPUPCHOICE) << "WM_POPUPCHOICE arrived inside SHOWMENU";
     EXPECT_EQ(record.outcome, sim::TrackOutcome::picked);
     const auto choices = pump_choices();
-    ASSERT_EQ(choices.size(), 1u) << sim::describe(choices);
+    ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].hwnd, m_control.hwnd());
     EXPECT_EQ(choices[0].wparam, 2);
     EXPECT_EQ(choices[0].lparam, 0);
