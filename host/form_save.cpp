@@ -9,6 +9,7 @@
 // form or the new one, never a mix.
 #include <filesystem>
 
+#include "base/text.h"
 #include "host/control_window.h"
 #include "host/form_commit.h"
 #include "host/form_binary.h"
@@ -17,7 +18,6 @@
 #include "host/form_text.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
-#include "host/names.h"
 #include "host/property_engine.h"
 
 namespace host {
@@ -47,7 +47,7 @@ public:
 
     Status save()
     {
-        if (same_name(m_frx_path, m_path))
+        if (base::equal_ignoring_case(m_frx_path, m_path))
             return Status::failure(ERR_SAVE, "cannot save " + m_path + ": the form's side file would be the form file itself; give the form a name ending in .frm");
         FormText text;
         text.form.class_name = "Form";
