@@ -141,7 +141,8 @@ TEST(TarvikCommand, MalformedFormNamesItsLineAndNothingIsWritten)
     std::string dir = scratch_directory("malformed-form");
     const std::string text = "VERSION 1.00\nBegin Form Form1\n   Begin Tarvik Tarvik1\n      Left = 12x\n   End\nEnd\n";
     write_text(dir + "/bad.frm", text);
-    for (const char* command : { "menu bad.frm", "show bad.frm --dismiss", "design bad.frm --keys /dev/null" }) {
+    write_text(dir + "/none.keys", "");
+    for (const char* command : { "menu bad.frm", "show bad.frm --dismiss", "design bad.frm --keys none.keys" }) {
         auto run = run_tool(command, dir);
         EXPECT_EQ(run.exit_code, 1) << command << ":\n" << run.output;
         EXPECT_NE(run.output.find("bad.frm:4"), std::string::npos) << command << ":\n" << run.output;

@@ -28,9 +28,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
     const std::string& keys_path = options.keys;
     std::optional<std::string> keys;
     if (keys_path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        keys = text.str();
+        keys = read_standard_input(&error);
     } else {
         keys = read_file(keys_path, &error);
     }

@@ -1,4 +1,5 @@
 // tarvik new and tarvik menu.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -36,10 +37,14 @@ int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
         err << "tarvik new: --controls: expected a number from 1 to 100, found \"" << options.controls << "\"\n";
         return 2;
     }
-    std::error_code exists_error;
-    if (std::filesystem::exists(path, exists_error)) {
-        err << path << ": the file exists already; nothing written\n";
-        return 1;
+    // Neither file of the new form may be there already (nor a link or FIFO in its place).
+    const std::string side = std::filesystem::path(path).replace_extension(".frx").string();
+    for (const std::string& file : { path, side }) {
+        std::error_code exists_error;
+        if (std::filesystem::symlink_status(file, exists_error).type() != std::filesystem::file_type::not_found) {
+            err << file << ": the file exists already; nothing written\n";
+            return 1;
+        }
     }
     auto session = open_session(options.module, &error);
     if (!session) {
@@ -76,7 +81,8 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
         err << form.error() << "\n";
         return 1;
     }
-    for (auto& warning : form.value()->load_warnings())
+    const auto& load_warnings = form.value()->load_warnings();
+    for (auto& warning : load_warnings)
         err << "warning: " << warning << "\n";
     auto control = find_control(*form.value(), options.control, &error);
     if (!control) {
@@ -101,15 +107,21 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
         err << options.form << ": " << error << "\n";
         return 1;
     }
+    // A stored menu the load refused leaves the control's default, empty menu.
+    const std::string marker = "control " + control->name() + ", property Menu ";
+    bool menu_refused = std::any_of(load_warnings.begin(), load_warnings.end(), [&](const std::string& warning) { return warning.find(marker) != std::string::npos; });
+    const char* loaded = menu_refused ? "; the stored menu was not loaded (see the load warning)" : "; the stored menu was loaded";
     int exit = 0;
     if (verdict->passes) {
-        out << "verdict: OK accepts the menu\n";
+        out << "verdict: OK accepts the menu" << loaded << "\n";
     } else {
-        out << "verdict: OK refuses the menu: \"" << verdict->message << "\" at entry " << verdict->failing_line << "\n";
+        out << "verdict: OK refuses the menu: \"" << verdict->message << "\" at entry " << verdict->failing_line << loaded << "\n";
         exit = 1;
     }
     if (options.lint) {
         auto warnings = lint_menu(*menu);
+        for (auto& warning : load_warnings)
+            warnings.insert(warnings.begin(), "the form loaded with a warning: " + warning);
         for (auto& warning : warnings)
             out << "warning: " << warning << "\n";
         if (warnings.empty())

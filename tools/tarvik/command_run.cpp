@@ -26,6 +26,10 @@ int run_file(const std::string& path, const std::string& module, const std::file
         err << error << "\n";
         return 1;
     }
+    if (scenario->lines.empty()) {
+        err << path << ": the scenario holds no statement; nothing was run\n";
+        return 1;
+    }
     auto session = open_session(module, &error);
     if (!session) {
         err << error << "\n";

@@ -103,6 +103,8 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         err << design.error() << "\n";
         return 1;
     }
+    for (auto& warning : design.value()->load_warnings())
+        err << "warning: " << warning << "\n";
     auto running = session->host->run(*design.value());
     if (!running) {
         err << running.error() << "\n";

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/escaping_buffer.h"
 #include "tools/tarvik/suggest.h"
 
 namespace {
@@ -106,6 +107,21 @@ const std::string* first_extra(const CLI::App& app, const CLI::App* command, std
 
 int main(int argc, char** argv)
 {
+    // Whatever is printed may hold bytes of a form, a scenario or the command line.
+    tarvik_tool::EscapingBuffer out_buffer(std::cout.rdbuf()), err_buffer(std::cerr.rdbuf());
+    std::streambuf* out_original = std::cout.rdbuf(&out_buffer);
+    std::streambuf* err_original = std::cerr.rdbuf(&err_buffer);
+    struct Restore {
+        std::streambuf* out;
+        std::streambuf* err;
+        ~Restore()
+        {
+            std::cout.flush();
+            std::cerr.flush();
+            std::cout.rdbuf(out);
+            std::cerr.rdbuf(err);
+        }
+    } restore { out_original, err_original };
     CLI::App app("", "tarvik");
     app.formatter(std::make_shared<HelpFormatter>());
     app.footer("Run 'tarvik COMMAND --help' for a command's arguments and options.");

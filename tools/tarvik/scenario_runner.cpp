@@ -196,7 +196,7 @@ private:
             m_session.host->close_form(*m_design);
         m_design = loaded.value();
         for (auto& warning : m_design->load_warnings())
-            m_out << "  warning: " << warning << "\n";
+            m_err << m_scenario.file << ":" << m_line << ": warning: " << warning << "\n";
         return true;
     }
 

@@ -2,8 +2,9 @@
 #include "tools/tarvik/session.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iostream>
+
+#include "host/file_io.h"
 
 #include "platform/sim/sim.h"
 #include "tools/tarvik/text_util.h"
@@ -11,6 +12,14 @@
 namespace tarvik_tool {
 
 namespace {
+
+std::string_view without_byte_order_mark(std::string_view text)
+{
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (text.starts_with(mark))
+        text.remove_prefix(mark.size());
+    return text;
+}
 
 std::string module_beside_program()
 {
@@ -68,14 +77,26 @@ std::optional<host::Control> find_control(const host::Form& form, const std::str
 
 std::optional<std::string> read_file(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    auto bytes = host::read_regular_file(path, max_input_bytes);
+    if (!bytes) {
+        *error = bytes.error();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::string(without_byte_order_mark(bytes->text()));
+}
+
+std::optional<std::string> read_standard_input(std::string* error)
+{
+    std::string text;
+    char buffer[4096];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > max_input_bytes) {
+            *error = "cannot read standard input: it holds more than " + std::to_string(max_input_bytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+    return std::string(without_byte_order_mark(text));
 }
 
 } // namespace tarvik_tool

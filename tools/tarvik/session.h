@@ -22,7 +22,14 @@ std::optional<Session> open_session(const std::string& module_option, std::strin
 // The Tarvik control of a form: the one named, or the first Tarvik control.
 std::optional<host::Control> find_control(const host::Form& form, const std::string& name, std::string* error);
 
-// Reads a whole file; nothing with `error` set when it cannot be read.
+// The most a scenario or key file may hold, as for a form file.
+constexpr std::size_t max_input_bytes = 16u * 1024 * 1024;
+
+// Reads a whole text file, a UTF-8 byte-order mark at its start left out; nothing with `error`
+// set when it cannot be read, is not a regular file (a directory, FIFO or device) or holds
+// more than max_input_bytes.
 std::optional<std::string> read_file(const std::string& path, std::string* error);
+// The same for standard input.
+std::optional<std::string> read_standard_input(std::string* error);
 
 } // namespace tarvik_tool
