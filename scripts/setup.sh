@@ -11,6 +11,9 @@ command -v python3 >/dev/null || need+=(python3)  # the benchmark report and its
 [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -e /usr/include/png.h ] || need+=(libpng-dev)
 [ -e /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+# The sim measures and draws text with FreeType from Wine's font files.
+[ -e /usr/include/freetype2/ft2build.h ] || need+=(libfreetype-dev)
+[ -e /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
 if [ ${#need[@]} -gt 0 ]; then
   if command -v apt-get >/dev/null && [ "$(id -u)" = 0 ]; then
     echo "setup: installing ${need[*]}"

@@ -4,6 +4,8 @@
 # a 640 x 480 Wine desktop on a private Xvfb display. Ends with CTest's summary.
 #   scripts/test_wine.sh            build and run everything
 #   scripts/test_wine.sh -R Menu    pass CTest options through
+#   TARVIK_RECORD_PLATFORM=1 scripts/test_wine.sh -R conformance
+#                                   rewrite the platform records of tests/conformance/platform
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVIK_WIN32_BUILD:-$root/build-win32}

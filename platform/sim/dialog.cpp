@@ -2,10 +2,10 @@
 // processing, the modal loop, EndDialog and the dialog item helpers.
 //
 // Dialog units. A dialog's base units are the average character width and the height of
-// its font. The sim fixes them for the 8-point sans-serif dialog font at 96 pixels per
-// inch at 6 x 12 pixels, what MapDialogRect gives for the DESIGN template on the reference
-// platform, so that controls have the same pixel sizes on both (the 15 x 15 unit arrow
-// buttons are 23 x 23 pixels); other point sizes and pixel densities scale these (rounded).
+// its font, as the platform computes them for the 8-point "MS Sans Serif" at 96 pixels per
+// inch: the width is the mean advance of the 52 letters (a-z, A-Z) rounded, the height the
+// font's cell (6 x 13 pixels: the 15 x 15 unit arrow buttons are 23 x 24 pixels); other point
+// sizes and pixel densities scale these (rounded).
 // A template without DS_SETFONT uses the system font's 8 x 16. As on the platform, x pixels = MulDiv(x units, base x, 4) and y pixels =
 // MulDiv(y units, base y, 8), rounded to the nearest pixel. The template's x and y place
 // the client area, relative to the owner's client area, and the dialog is kept on screen.
@@ -23,6 +23,7 @@
 #include "platform/sim/input.h"
 #include "platform/sim/resources.h"
 #include "platform/sim/sim.h"
+#include "platform/sim/text/font_engine.h"
 #include "platform/sim/window_internal.h"
 
 namespace sim::controls {
@@ -31,8 +32,6 @@ using namespace win16;
 
 namespace {
 
-constexpr int s_font_base_x = 6;  // average character width of the 8-point font at 96 ppi
-constexpr int s_font_base_y = 12;  // its character height
 constexpr int s_font_points = 8;
 constexpr int s_system_base_x = 8;  // the system font at 96 ppi
 constexpr int s_system_base_y = 16;
@@ -69,13 +68,23 @@ int mul_div(int a, int b, int c)
     return static_cast<int>(result);
 }
 
+// The dialog font's base units at 8 points and 96 pixels per inch.
+int font_base_x()
+{
+    int sum = 0;
+    for (unsigned char c = 'a'; c <= 'z'; ++c)
+        sum += text::advance(text::dialog_font(), c) + text::advance(text::dialog_font(), static_cast<unsigned char>(c - 'a' + 'A'));
+    return (sum / 26 + 1) / 2;
+}
+int font_base_y() { return text::metrics(text::dialog_font()).height; }
+
 void choose_base_units(const DialogTemplate& dialog_template, DialogState& state)
 {
     int ppi = sim::pixels_per_inch();
     if ((dialog_template.style & DS_SETFONT) && dialog_template.font_points > 0) {
         int scale = dialog_template.font_points * ppi;
-        state.base_x = std::max(1, mul_div(s_font_base_x, scale, s_font_points * s_reference_ppi));
-        state.base_y = std::max(1, mul_div(s_font_base_y, scale, s_font_points * s_reference_ppi));
+        state.base_x = std::max(1, mul_div(font_base_x(), scale, s_font_points * s_reference_ppi));
+        state.base_y = std::max(1, mul_div(font_base_y(), scale, s_font_points * s_reference_ppi));
     } else {
         state.base_x = std::max(1, mul_div(s_system_base_x, ppi, s_reference_ppi));
         state.base_y = std::max(1, mul_div(s_system_base_y, ppi, s_reference_ppi));

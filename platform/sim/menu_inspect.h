@@ -2,8 +2,9 @@
 // what every TrackPopupMenu call was asked, where it put the menu and how it ended.
 //
 // Layout model (sizes in screen pixels):
-//   - an entry is 16 pixels high, a separator 9; the frame is 3 pixels on every side, so a
-//     menu is 6 + 16 per entry + 9 per separator high (an empty menu 6);
+//   - an entry is the menu font's cell plus 4 pixels high (menu_entry_height(): 17 with
+//     Tahoma at height -11), a separator 9; the frame is 3 pixels on every side, so a menu is
+//     6 + that per entry + 9 per separator high (an empty menu 6);
 //   - a menu is 8 pixels per character of its widest caption plus 64 wide: characters are
 //     counted as shown, without the '&' markers ("&&" is one character); the 64 pixels hold
 //     the frame, the check-mark column, the margins and the submenu-arrow column;
@@ -55,8 +56,10 @@
 
 namespace sim {
 
+// The height of an entry: the menu font's cell plus 4 pixels.
+int menu_entry_height();
+
 namespace menu_metrics {
-constexpr int entry_height = 16;
 constexpr int separator_height = 9;
 constexpr int frame = 3;
 constexpr int submenu_overlap = 4;  // into the parent's right edge

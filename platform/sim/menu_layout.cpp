@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "platform/sim/menu_layout.h"
 #include "platform/sim/sim.h"
+#include "platform/sim/text/font_engine.h"
 
 namespace sim::menus {
 
@@ -46,7 +47,7 @@ bool shift_onto_screen(RECT& rect)
 
 } // namespace
 
-int entry_height(const MenuEntry& entry) { return is_separator(entry) ? separator_height : menu_metrics::entry_height; }
+int entry_height(const MenuEntry& entry) { return is_separator(entry) ? separator_height : menu_entry_height(); }
 
 MenuSize size_of(const MenuRecord& menu)
 {
@@ -131,6 +132,8 @@ int entry_at_point(const MenuRecord& menu, const RECT& menu_rect, int x, int y)
 } // namespace sim::menus
 
 namespace sim {
+
+int menu_entry_height() { return text::metrics(text::menu_font()).height + 4; }
 
 MenuSize menu_size(win16::HMENU menu)
 {

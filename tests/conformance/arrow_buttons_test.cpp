@@ -172,10 +172,10 @@ TEST_F(ArrowButtonsTest, RaisedAndFocusedButtonsPixelByPixel)
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string label = std::string(backend_name()) + ": " + kButtons[i].arrow + " arrow, raised";
         ASSERT_TRUE(raised[i].has_value()) << label;
-        // 15 x 15 dialog units at the dialog font's base units (6 x 12 on the platform's
-        // stand-in for "MS Sans Serif" 8, as measured).
+        // 15 x 15 dialog units at the dialog font's base units: 6 (its letters' mean
+        // advance) by its cell height.
         EXPECT_EQ(raised[i]->width, 23) << label;
-        EXPECT_EQ(raised[i]->height, 23) << label;
+        EXPECT_EQ(raised[i]->height, (15 * text_font(TextFont::dialog).height + 4) / 8) << label;
         expect_same(*raised[i], expected_button(kButtons[i].id, raised[i]->width, raised[i]->height, false), label);
     }
     EXPECT_EQ(focus, 1000);

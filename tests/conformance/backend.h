@@ -103,6 +103,24 @@ std::string save_capture(const Pixels& pixels, const std::string& name, std::str
 // suite's capture folder when it is there. Win32 answers nothing (it is the platform).
 std::optional<Pixels> platform_capture(const std::string& name, std::string* error);
 
+// Text as the backend measures it, in the platform's fonts at 96 pixels per inch.
+enum class TextFont {
+    menu,  // the non-client metrics' menu font
+    dialog,  // "MS Sans Serif" at 8 points (height -11), the dialogs' font
+    check_marks,  // Marlett at the menu check-mark size
+};
+struct TextFontFacts {
+    std::string face;  // as realised: what GetTextFace answers
+    int height = 0;  // GetTextMetrics: cell, ascent, descent, internal leading
+    int ascent = 0;
+    int descent = 0;
+    int internal_leading = 0;
+    int check_mark_size = 0;  // SM_CXMENUCHECK, for the menu font
+};
+TextFontFacts text_font(TextFont font);
+int char_width(TextFont font, unsigned char character);  // GetCharWidth32
+int text_width(TextFont font, const std::string& text);  // GetTextExtentPoint32
+
 // The backend's name for messages: "sim" or "win32".
 const char* backend_name();
 

@@ -8,10 +8,10 @@
 namespace conformance {
 namespace {
 
-// The platform's menu metrics on its default font, measured: entries 16 pixels high,
-// separators 9, a 3-pixel frame; a submenu overlaps its parent by 4 pixels on the right
-// and by 3 when it opens to the left.
-constexpr int kEntry = 16;
+// The platform's menu metrics, measured: an entry is the menu font's cell plus 4 pixels
+// high, a separator 9, the frame 3 pixels; a submenu overlaps its parent by 4 pixels on the
+// right and by 3 when it opens to the left.
+const int kEntry = text_font(TextFont::menu).height + 4;
 constexpr int kSeparator = 9;
 constexpr int kFrame = 3;
 constexpr int kOverlapRight = 4;
@@ -35,7 +35,7 @@ const std::vector<Entry> kCascade = {
     { 1, "Sub one", "mnuSubOne" },
     { 1, "Sub two", "mnuSubTwo" },
 };
-constexpr int kMoreTop = kFrame + 2 * kEntry + kSeparator;  // from the top menu's top
+const int kMoreTop = kFrame + 2 * kEntry + kSeparator;  // from the top menu's top
 
 int width(const win16::RECT& r) { return r.right - r.left; }
 int height(const win16::RECT& r) { return r.bottom - r.top; }

@@ -17,15 +17,15 @@ RECT rect_in_dialog_client(HWND dialog, HWND control)
 }
 
 // Control rectangles of the DESIGN template as the reference platform places them
-// (measured with MapDialogRect's 6 x 12 base units), relative to the dialog's client area.
+// (measured with MapDialogRect's 6 x 13 base units), relative to the dialog's client area.
 struct PlacedControl {
     int id;
     RECT expected;
 };
 constexpr PlacedControl s_design_layout[] = {
-    { 101, { 68, 8, 68 + 191, 8 + 18 } },  // caption field: 45, 5, 127, 12 units
-    { 1000, { 8, 74, 8 + 23, 74 + 23 } },  // an arrow button: 5, 49, 15, 15
-    { 1, { 6, 188, 6 + 62, 188 + 27 } },  // OK: 4, 125, 41, 18
+    { 101, { 68, 8, 68 + 191, 8 + 20 } },  // caption field: 45, 5, 127, 12 units
+    { 1000, { 8, 80, 8 + 23, 80 + 24 } },  // an arrow button: 5, 49, 15, 15
+    { 1, { 6, 203, 6 + 62, 203 + 29 } },  // OK: 4, 125, 41, 18
 };
 
 TEST_F(DialogTest, DesignTemplateIsLaidOutInDialogUnitsAsOnThePlatform)
@@ -35,7 +35,7 @@ TEST_F(DialogTest, DesignTemplateIsLaidOutInDialogUnitsAsOnThePlatform)
         RECT client {};
         GetClientRect(dialog, &client);
         EXPECT_EQ(client.right, 264) << "176 units wide";
-        EXPECT_EQ(client.bottom, 221) << "147 units high";
+        EXPECT_EQ(client.bottom, 239) << "147 units high";
         RECT window {};
         GetWindowRect(dialog, &window);
         EXPECT_EQ(window.left, 57) << "the template's 40 units place the client area, the frame lies outside";
@@ -49,7 +49,7 @@ TEST_F(DialogTest, DesignTemplateIsLaidOutInDialogUnitsAsOnThePlatform)
         }
         auto units = sim::dialog_base_units(dialog);
         EXPECT_EQ(units.x, 6);
-        EXPECT_EQ(units.y, 12);
+        EXPECT_EQ(units.y, 13);
     });
     end_with(1);
     EXPECT_EQ(run_design(), 1) << failures_text();

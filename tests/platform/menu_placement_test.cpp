@@ -6,7 +6,7 @@ namespace {
 
 using MenuPlacementTest = MenuTest;
 
-// `count` entries with captions of `length` characters: 64 + 8 * length wide, 6 + 16 *
+// `count` entries with captions of `length` characters: 64 + 8 * length wide, 6 + 17 *
 // count high.
 std::vector<Item> entries(int count, int length, UINT first_id = 1)
 {
@@ -43,7 +43,7 @@ TEST_F(MenuPlacementTest, SizeFollowsTheWidestShownCaption)
     HMENU menu = build({ { "&Open", MF_STRING, 1 }, separator(), { "Salt && Pepper", MF_STRING, 2 }, { "x", MF_STRING, 3 } });
     const auto size = sim::menu_size(menu);
     EXPECT_EQ(size.width, 64 + 8 * 13) << "\"Salt & Pepper\" shows 13 characters";
-    EXPECT_EQ(size.height, 6 + 16 * 3 + 9);
+    EXPECT_EQ(size.height, 6 + sim::menu_entry_height() * 3 + 9);
     HMENU empty = CreatePopupMenu();
     EXPECT_EQ(sim::menu_size(empty).width, 64);
     EXPECT_EQ(sim::menu_size(empty).height, 6);
@@ -59,16 +59,16 @@ TEST_F(MenuPlacementTest, TopMenuIsAlignedOnThePointAndKeptOnTheScreen)
         Expected expected;
     };
     const Row rows[] = {
-        { "left", 3, 100, 50, TPM_LEFTALIGN, { { 100, 50, 196, 104 } } },
-        { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 52, 50, 148, 104 } } },
-        { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 4, 50, 100, 104 } } },
-        { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 196, 104 } } },
-        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 544, 50, 640, 104 }, false, false, true } },
-        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 96, 104 }, false, false, true } },
-        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 426, 196, 480 }, false, false, true } },
-        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 96, 54 }, false, false, true } },
-        { "exactly fits the corner", 3, 544, 426, TPM_LEFTALIGN, { { 544, 426, 640, 480 } } },
-        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 544, 426, 640, 480 }, false, false, true } },
+        { "left", 3, 100, 50, TPM_LEFTALIGN, { { 100, 50, 196, 107 } } },
+        { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 52, 50, 148, 107 } } },
+        { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 4, 50, 100, 107 } } },
+        { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 196, 107 } } },
+        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 544, 50, 640, 107 }, false, false, true } },
+        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 96, 107 }, false, false, true } },
+        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 423, 196, 480 }, false, false, true } },
+        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 96, 57 }, false, false, true } },
+        { "exactly fits the corner", 3, 544, 423, TPM_LEFTALIGN, { { 544, 423, 640, 480 } } },
+        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 544, 423, 640, 480 }, false, false, true } },
         { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { { 100, 0, 196, 480 }, false, false, false, true } },
     };
     for (const Row& row : rows) {
@@ -96,22 +96,22 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
         Expected sub;
     };
     const Row rows[] = {
-        // Entry 1 of a parent at (100, 50): entry top 50 + 3 + 16 = 69; the submenu starts 4
+        // Entry 1 of a parent at (100, 50): entry top 50 + 3 + 17 = 70; the submenu starts 4
         // pixels inside the parent's right edge, 3 above the entry's top; opened to the left
         // it ends 3 pixels inside the parent's left edge.
-        { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 196, 104 } }, { { 192, 66, 288, 120 } } },
-        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 104 } }, { { 407, 66, 503, 120 }, true } },
-        // Entry 2 of a parent at y 400: entry 435..451; 432 + 54 crosses 480, so the submenu's
-        // bottom goes to 451 + 3.
-        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 196, 454 } }, { { 192, 400, 288, 454 }, false, true } },
-        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 454 } }, { { 407, 400, 503, 454 }, true, true } },
+        { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 196, 107 } }, { { 192, 67, 288, 124 } } },
+        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 107 } }, { { 407, 67, 503, 124 }, true } },
+        // Entry 2 of a parent at y 400: entry 437..454; 434 + 57 crosses 480, so the submenu's
+        // bottom goes to 454 + 3.
+        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 196, 457 } }, { { 192, 400, 288, 457 }, false, true } },
+        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 457 } }, { { 407, 400, 503, 457 }, true, true } },
         // A parent of 576 pixels at 0: no room on either side, so the submenu is shifted to
         // touch the right edge.
-        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 576, 104 } }, { { 544, 50, 640, 104 }, false, false, true } },
-        // 28 entries (454 high) from entry 0 at y 103: moving up would cross the top, so it is
+        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 576, 107 } }, { { 544, 50, 640, 107 }, false, false, true } },
+        // 27 entries (465 high) from entry 0 at y 103: moving up would cross the top, so it is
         // shifted to touch the bottom.
-        { "no room above", 4, 100, 100, 0, 28, { { 100, 100, 196, 154 } }, { { 192, 26, 288, 480 }, false, false, true } },
-        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 196, 104 } }, { { 192, 0, 288, 480 }, false, false, false, true } },
+        { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 196, 157 } }, { { 192, 15, 288, 480 }, false, false, true } },
+        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 196, 107 } }, { { 192, 0, 288, 480 }, false, false, false, true } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

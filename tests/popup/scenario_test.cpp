@@ -39,10 +39,10 @@ TEST_F(ScenarioTest, AThreeLevelMenuRelativeToAWindow)
     const sim::TrackRecord& record = *sim::last_track();
     EXPECT_EQ(record.x, 120);
     EXPECT_EQ(record.y, 96);
-    // File, Edit, Help: 96 x 54 at the point. File's submenu opens 4 pixels inside its right
-    // edge, 3 above File; Open Recent's submenu likewise beside Open Recent (115..131).
+    // File, Edit, Help: 96 x 57 at the point. File's submenu opens 4 pixels inside its right
+    // edge, 3 above File; Open Recent's submenu likewise beside Open Recent (116..133).
     ASSERT_EQ(record.placement.size(), 3u);
-    const RECT expected[] = { { 120, 96, 216, 150 }, { 212, 96, 364, 159 }, { 360, 112, 504, 150 } };
+    const RECT expected[] = { { 120, 96, 216, 153 }, { 212, 96, 364, 162 }, { 360, 113, 504, 153 } };
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         const RECT& r = record.placement[i].rect;
