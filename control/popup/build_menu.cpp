@@ -20,6 +20,17 @@ bool opens_submenu(const MenuItem* list, std::int16_t position)
 
 bool is_separator(const MenuItem& item) { return item.caption[0] == '-'; }
 
+// The caption up to its terminator, or the whole field when a loaded record holds none: the
+// platform is never handed the bytes of the fields behind it.
+struct Caption {
+    char text[MENU_CAPTION_SIZE + 1] {};
+    explicit Caption(const MenuItem& item)
+    {
+        for (int i = 0; i < MENU_CAPTION_SIZE && item.caption[i] != '\0'; ++i)
+            text[i] = item.caption[i];
+    }
+};
+
 // Grayed and checked states of a shown entry; MF_GRAYED is the only disabling flag used.
 UINT state_flags(const MenuItem& item)
 {
@@ -58,7 +69,7 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
                 return nullptr;
             }
             const bool attached = item.visible
-                && AppendMenu(menu, MF_POPUP | state_flags(item), reinterpret_cast<UINT_PTR>(submenu), item.caption);
+                && AppendMenu(menu, MF_POPUP | state_flags(item), reinterpret_cast<UINT_PTR>(submenu), Caption(item).text);
             // A hidden parent's submenu, or one the platform refused to attach, is nobody's.
             if (!attached)
                 DestroyMenu(submenu);
@@ -68,7 +79,7 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
             ++position;
         } else {
             if (item.visible)
-                AppendMenu(menu, MF_STRING | state_flags(item), static_cast<UINT>(index), item.caption);
+                AppendMenu(menu, MF_STRING | state_flags(item), static_cast<UINT>(index), Caption(item).text);
             ++position;
         }
     }

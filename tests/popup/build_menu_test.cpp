@@ -62,6 +62,22 @@ TEST_F(BuildMenuTest, LevelsKindsAndIdentifiers)
     }
 }
 
+// A loaded record may hold a caption with no terminator in its field: the entry shows the
+// field's 50 characters, not the name and flags behind them.
+TEST_F(BuildMenuTest, ACaptionWithoutTerminatorEndsWithItsField)
+{
+    HGLOBAL block = make_list({ { 0, "A", "mnuA" }, { 1, "B", "mnuB" } });
+    tarvik::MenuItem* list = tarvik::menu_list(block);
+    for (tarvik::MenuItem* item : { &list[0], &list[1] })
+        std::memset(item->caption, 'x', sizeof item->caption);
+    std::int16_t position = 0;
+    HMENU menu = TARVIK::BUILDMENU(list, position);
+    ASSERT_NE(menu, nullptr);
+    const std::string caption(tarvik::MENU_CAPTION_SIZE, 'x');
+    EXPECT_EQ(tree_text(menu), caption + "{" + caption + "=1}");
+    DestroyMenu(menu);
+}
+
 TEST_F(BuildMenuTest, NoListGivesAnEmptyMenu)
 {
     std::int16_t position = 0;
