@@ -13,15 +13,19 @@ namespace {
 
 bool s_loading = false;  // LOADFIELDS is setting the fields
 
+// A stored flag counts as set when it is non-zero, as the run-time menu reads it; the line
+// carries it as 0 or 1, so that the dialog shows what the entry does and OK stores 1.
+std::int16_t stored_flag(std::int16_t flag) { return flag != 0 ? 1 : 0; }
+
 LineEntry entry_of(const MenuItem& item)
 {
     LineEntry entry;
     entry.level = item.indention;
     copy_bounded(entry.caption, item.caption, CAPTION_FIELD_SIZE);
     copy_bounded(entry.name, item.name, NAME_FIELD_SIZE);
-    entry.checked = item.checked;
-    entry.enabled = item.enabled;
-    entry.visible = item.visible;
+    entry.checked = stored_flag(item.checked);
+    entry.enabled = stored_flag(item.enabled);
+    entry.visible = stored_flag(item.visible);
     return entry;
 }
 

@@ -314,6 +314,19 @@ TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
     }
 }
 
+// The run-time menu takes any non-zero flag as set; the dialog shows such a flag set and
+// OK without edits stores it as 1, so that the entry does what it did.
+TEST_F(DesignDialogOnControl, StoredFlagsOtherThanZeroOrOneKeepTheirMeaning)
+{
+    store_menu({ entry(0, "A", "a", 2, -1, 2), entry(0, "B", "b", 256, 0, -32768), entry(0, "C", "c", 0, 0, 0) });
+    run_design({ Key { "Esc" } });
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    EXPECT_EQ(describe(cancel_snapshot()->fields), describe(fields_of(entry(0, "A", "a", 1, 1, 1))));
+    EXPECT_EQ(run_design({ ClickControl { "OK" } }), 1);
+    EXPECT_EQ(describe(entries_of(record()->menuList)),
+        describe(std::vector<LineEntry> { entry(0, "A", "a", 1, 1, 1), entry(0, "B", "b", 1, 0, 1), entry(0, "C", "c", 0, 0, 0) }));
+}
+
 TEST_F(DesignDialogOnControl, OkOnAnEmptyListStoresAnEmptyMenu)
 {
     store_menu({ entry(0, "Gone", "gone") });
