@@ -49,6 +49,14 @@ void set_field(win16::HWND dialog, int id, const char* text);
 std::int16_t check_state(win16::HWND dialog, int id);  // 1 when checked
 void set_check(win16::HWND dialog, int id, std::int16_t checked);
 
+// The lines that make entries: those before the first line with an empty caption (or one
+// that cannot be read), which ends the menu for every reader of the list.
+int entry_line_count(win16::HWND dialog);
+
+// Whether the entries fit in a list block (MAX_MENU_ITEMS). When they do not, says so in a
+// message box and selects the first entry past the limit.
+bool menu_fits(win16::HWND dialog);
+
 // The entry the fields show, at a level.
 LineEntry entry_from_fields(win16::HWND dialog, std::int16_t level);
 

@@ -39,6 +39,8 @@ LRESULT on_init_dialog(HWND dialog)
 // control's list as it was.
 void on_ok(HWND dialog)
 {
+    if (!menu_fits(dialog))
+        return;
     const HGLOBAL candidate = TARVIK::BUILDLIST(dialog);
     if (candidate == 0)
         return;

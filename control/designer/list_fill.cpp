@@ -82,11 +82,25 @@ void TARVIK::LOADFIELDS(HWND dialog)
     set_check(dialog, IDC_VISIBLE, entry.visible);
 }
 
-// More lines than a block of 65,535 bytes can hold build nothing: OK then keeps the dialog
-// open, as for a failed allocation.
-HGLOBAL TARVIK::BUILDLIST(HWND dialog)
+int entry_line_count(HWND dialog)
 {
     const int n = line_count(dialog);
+    char line[LINE_BUFFER_SIZE];
+    for (int i = 0; i < n; ++i) {
+        if (!read_line(dialog, i, line) || parse_line(line).caption[0] == '\0')
+            return i;
+    }
+    return n;
+}
+
+// Every line gives a record. When there are more lines than a block of 65,535 bytes can
+// hold, only the lines before the first blank one are built: the ones behind it are never
+// part of the menu. More entries than that build nothing (OK has said so).
+HGLOBAL TARVIK::BUILDLIST(HWND dialog)
+{
+    int n = line_count(dialog);
+    if (n > MAX_MENU_ITEMS)
+        n = entry_line_count(dialog);
     if (n < 0 || n > MAX_MENU_ITEMS)
         return 0;
     const auto bytes = static_cast<DWORD>(n + 1) * sizeof(MenuItem);

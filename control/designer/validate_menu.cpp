@@ -18,7 +18,17 @@ namespace {
 constexpr const char* MSG_BAD_LEVEL = "Invalid indention level for menu";
 constexpr const char* MSG_NO_NAME = "All menu items must have names";
 constexpr const char* MSG_DUPLICATE_NAME = "All menu items must have unique names";
+constexpr const char* MSG_TOO_MANY = "A menu can have at most 667 items";
+static_assert(MAX_MENU_ITEMS == 667, "MSG_TOO_MANY names the limit");
 constexpr const char* ERROR_CAPTION = "Tarvik Error";
+
+// The failing line reported as every check reports it.
+void report(HWND dialog, const char* message, int line)
+{
+    MessageBox(dialog, message, ERROR_CAPTION, MB_OK | MB_ICONHAND);
+    select_line(dialog, line);
+    TARVIK::LOADFIELDS(dialog);
+}
 
 int entry_count(const MenuItem* list)
 {
@@ -110,6 +120,14 @@ private:
 
 } // namespace
 
+bool menu_fits(HWND dialog)
+{
+    if (line_count(dialog) <= MAX_MENU_ITEMS || entry_line_count(dialog) <= MAX_MENU_ITEMS)
+        return true;
+    report(dialog, MSG_TOO_MANY, MAX_MENU_ITEMS);
+    return false;
+}
+
 std::int16_t TARVIK::VALIDATEMENU(HWND dialog, const MenuItem* list)
 {
     if (list == nullptr)
@@ -132,11 +150,8 @@ std::int16_t TARVIK::VALIDATEMENU(HWND dialog, const MenuItem* list)
         }
         if (message == nullptr)
             continue;
-        if (dialog != nullptr) {
-            MessageBox(dialog, message, ERROR_CAPTION, MB_OK | MB_ICONHAND);
-            select_line(dialog, i);
-            LOADFIELDS(dialog);
-        }
+        if (dialog != nullptr)
+            report(dialog, message, i);
         return 0;
     }
     return 1;

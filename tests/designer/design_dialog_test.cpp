@@ -384,6 +384,69 @@ TEST_F(DesignDialogOnControl, InvalidMenuKeepsTheDialogOpen)
     EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
 }
 
+// A block holds 667 entries. Lines behind the first blank one are never part of the menu,
+// so they do not count; a list that really holds more entries is refused with a message,
+// its first entry past the limit selected, and the dialog stays open.
+TEST_F(DesignDialogOnControl, OkCountsOnlyTheEntriesTheMenuHolds)
+{
+    std::vector<LineEntry> full;
+    for (int i = 0; i < tarvik::MAX_MENU_ITEMS; ++i)
+        full.push_back(entry(0, "E" + std::to_string(i), "n" + std::to_string(i)));
+    const auto add_line = [](const LineEntry& e) {
+        return sim::Observe { "add a line", [e] { fill(sim::open_dialog(), { e }); } };
+    };
+    const auto select_last = sim::Observe { "select the last line", [] {
+        select(sim::open_dialog(), static_cast<int>(lines(sim::open_dialog()).size()) - 1);
+        TARVIK::LOADFIELDS(sim::open_dialog());
+    } };
+    struct Case {
+        const char* label;
+        std::vector<sim::Action> edits;
+        std::size_t stored;  // entries stored by OK; 0 with `refused`
+        bool refused;
+    };
+    const Case cases[] = {
+        { "667 entries and the blank line Next appends", { select_last, ClickControl { "Next" } }, 667, false },
+        { "667 entries and a blank line inserted first", { ClickControl { "Insert" } }, 0, false },
+        { "668 entries", { add_line(entry(0, "Extra", "extra")) }, 0, true },
+        { "668 entries and a trailing blank line", { add_line(entry(0, "Extra", "extra")), add_line(blank(0)) }, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (record()->menuList != 0)
+            GlobalFree(record()->menuList);
+        store_menu(full);
+        const tarvik::ControlData before = *record();
+        const int blocks = sim::accounting().heap_blocks;
+        form().set_changed(false);
+        sim::clear_message_boxes();
+        std::vector<sim::Action> script = c.edits;
+        script.push_back(ClickControl { "OK" });
+        if (c.refused) {
+            script.push_back(sim::AnswerMessageBox { IDOK });
+            script.push_back(Key { "Esc" });
+        }
+        const int result = run_design(script);
+        if (!c.refused) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(entries_of(record()->menuList).size(), c.stored);
+            EXPECT_TRUE(sim::message_boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(sim::message_boxes().size(), 1u) << "OK refused without a word";
+        EXPECT_EQ(sim::message_boxes()[0].text, "A menu can have at most 667 items");
+        EXPECT_EQ(sim::message_boxes()[0].caption, "Tarvik Error");
+        EXPECT_EQ(sim::message_boxes()[0].type, MB_OK | MB_ICONHAND);
+        ASSERT_TRUE(cancel_snapshot().has_value());
+        EXPECT_EQ(cancel_snapshot()->selection, tarvik::MAX_MENU_ITEMS) << "the first entry past the limit is selected";
+        EXPECT_EQ(cancel_snapshot()->fields.name, "extra");
+        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+        EXPECT_FALSE(form().changed());
+        EXPECT_EQ(sim::accounting().heap_blocks, blocks);
+    }
+}
+
 // OK that cannot build the list, or no longer reaches the control, stores nothing, leaves
 // nothing behind and keeps the dialog open.
 TEST_F(DesignDialogOnControl, OkThatCannotStoreKeepsTheDialogOpen)

@@ -96,6 +96,17 @@ void check_records(const fuzz::ListImage& image, const std::vector<std::string>&
     }
 }
 
+// The lines before the first one that ends the menu: a line too long to read (an all-zero
+// record) or one whose caption reads as empty.
+std::size_t entry_lines(const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() >= tarvik::LINE_BUFFER_SIZE || tarvik::parse_line(lines[i].c_str()).caption[0] == '\0')
+            return i;
+    }
+    return lines.size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -106,13 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fill_list(target.dialog, lines);
 
     const HGLOBAL block = tarvik::TARVIK::BUILDLIST(target.dialog);
+    // More lines than a block holds: only those before the one that ends the menu are built,
+    // and nothing when they are still too many.
+    std::vector<std::string> built_lines = lines;
     if (lines.size() > static_cast<std::size_t>(tarvik::MAX_MENU_ITEMS)) {
-        FUZZ_CHECK(block == 0, "%zu lines build no list", lines.size());
-        return 0;
+        const std::size_t used = entry_lines(lines);
+        if (used > static_cast<std::size_t>(tarvik::MAX_MENU_ITEMS)) {
+            FUZZ_CHECK(block == 0, "%zu lines, %zu of them entries, build no list", lines.size(), used);
+            return 0;
+        }
+        built_lines.resize(used);
     }
     FUZZ_CHECK(block != 0, "%zu lines build a list", lines.size());
     const fuzz::ListImage built = fuzz::check_list_block(block, "the built list");
-    check_records(built, lines);
+    check_records(built, built_lines);
 
     // Shown again and built again: the entries before the first empty caption come back.
     SendDlgItemMessage(target.dialog, IDC_LIST, LB_RESETCONTENT, 0, 0);
