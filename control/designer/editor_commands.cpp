@@ -1,5 +1,7 @@
 // The editing commands of the design dialog. Each works on the list box's lines and the
 // fields; none checks the nesting of neighbouring lines (OK validates the whole menu).
+#include <algorithm>
+
 #include "control/designer/designer.h"
 
 namespace tarvik {
@@ -15,6 +17,14 @@ std::int16_t level_of_line(HWND dialog, int s)
     if (!read_line(dialog, s, line))
         return 0;
     return TARVIK::LINELEVEL(line);
+}
+
+// The level a new line beside line s takes: the one the list shows for line s. A stored
+// menu can hold levels deeper than the display text shows, and the list shows them at its
+// deepest level.
+std::int16_t shown_level_of_line(HWND dialog, int s)
+{
+    return std::min<std::int16_t>(level_of_line(dialog, s), MAX_LINE_LEVEL);
 }
 
 // Rewrites line s at another level, keeping its caption, name and flags; the fields stay.
@@ -71,7 +81,7 @@ void TARVIK::NEXTLINE(HWND dialog)
         return;
     }
     char blank[LINE_BUFFER_SIZE];
-    format_blank_line(level_of_line(dialog, s), blank);
+    format_blank_line(shown_level_of_line(dialog, s), blank);
     select_line(dialog, insert_line(dialog, -1, blank));
     set_check(dialog, IDC_CHECKED, 0);
     set_check(dialog, IDC_ENABLED, 1);
@@ -83,7 +93,7 @@ void TARVIK::INSERTLINE(HWND dialog)
 {
     const int s = selected_line(dialog);
     char blank[LINE_BUFFER_SIZE];
-    format_blank_line(level_of_line(dialog, s), blank);
+    format_blank_line(shown_level_of_line(dialog, s), blank);
     if (s >= 0) {
         insert_line(dialog, s, blank);
         select_line(dialog, s);
@@ -111,6 +121,8 @@ void TARVIK::DELETELINE(HWND dialog)
     }
 }
 
+// A line deeper than the list can show (it shows at level 30) goes to level 30 first: what
+// the list shows and what is stored agree again, and the next outdent moves it visibly.
 void TARVIK::OUTDENTLINE(HWND dialog)
 {
     const int s = selected_line(dialog);
@@ -121,7 +133,7 @@ void TARVIK::OUTDENTLINE(HWND dialog)
     const int level = LINELEVEL(line);
     if (level == 0)
         return;
-    relevel_line(dialog, s, n, line, level - 1);
+    relevel_line(dialog, s, n, line, std::min(level - 1, MAX_LINE_LEVEL));
 }
 
 // At the deepest level the display text can show, the line comes back unchanged.

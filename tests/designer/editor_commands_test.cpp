@@ -52,6 +52,8 @@ TEST_F(DesignCommands, LinesSelectionAndFieldsAfterEachCommand)
 {
     const LineEntry wide = entry(13, std::string(49, 'W'), "w");
     const LineEntry deepest = entry(30, "Bottom", "b");
+    // A stored menu can hold levels the list shows at 30, its deepest.
+    const LineEntry beyond = entry(33, "Beyond", "y", 1, 0, 1);
     const CommandCase cases[] = {
         { "commit rewrites the selected line at its level", { A, B, C }, 1, Command::commit, { A, poison_at(1), C }, 1, FieldsAfter::kept },
         { "commit on the last line", { A, B, C }, 2, Command::commit, { A, B, poison_at(1) }, 2, FieldsAfter::kept },
@@ -75,6 +77,13 @@ TEST_F(DesignCommands, LinesSelectionAndFieldsAfterEachCommand)
         { "indent keeps a caption wider than the display", { A, wide }, 1, Command::indent, { A, at_level(wide, 14) }, 1, FieldsAfter::kept },
         { "indent at level 30 leaves the line", { A, deepest }, 1, Command::indent, { A, deepest }, 1, FieldsAfter::kept },
         { "indent with no selection", { A }, -1, Command::indent, { A }, -1, FieldsAfter::kept },
+        { "outdent beyond level 30 goes to 30", { A, beyond }, 1, Command::outdent, { A, at_level(beyond, 30) }, 1, FieldsAfter::kept },
+        { "outdent from level 31", { A, at_level(beyond, 31) }, 1, Command::outdent, { A, at_level(beyond, 30) }, 1, FieldsAfter::kept },
+        { "outdent from level 32767", { A, at_level(beyond, 32767) }, 1, Command::outdent, { A, at_level(beyond, 30) }, 1, FieldsAfter::kept },
+        { "indent beyond level 30 leaves the line", { A, beyond }, 1, Command::indent, { A, beyond }, 1, FieldsAfter::kept },
+        { "next after a line beyond level 30 appends at 30", { A, beyond }, 1, Command::next, { A, beyond, blank(30) }, 2, FieldsAfter::blank_checks },
+        { "insert before a line beyond level 30 at 30", { A, beyond }, 1, Command::insert, { A, blank(30), beyond }, 1, FieldsAfter::loaded },
+        { "commit keeps a level beyond 30", { A, beyond }, 1, Command::commit, { A, poison_at(33) }, 1, FieldsAfter::kept },
         { "up", { A, B, C }, 2, Command::up, { A, C, B }, 1, FieldsAfter::kept },
         { "up at the first line", { A, B }, 0, Command::up, { A, B }, 0, FieldsAfter::kept },
         { "up with no selection", { A, B }, -1, Command::up, { A, B }, -1, FieldsAfter::kept },
