@@ -384,6 +384,52 @@ TEST_F(DesignDialogOnControl, InvalidMenuKeepsTheDialogOpen)
     EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
 }
 
+// Lines in the plain format alone, as another tool might put them into the list: no tail
+// behind the flags. Loading and OK read them by the line format: the level from the leading
+// dashes, the caption from the display text after the prefix, the name up to the flags.
+TEST_F(DesignDialogOnControl, PlainLinesFollowTheLineFormat)
+{
+    // "%-90.90s ,%s,%d,%d,%d" alone: the display text cut or padded to 90 columns.
+    const auto plain = [](const std::string& display, const std::string& rest) {
+        std::string shown = display.substr(0, 90);
+        return shown + std::string(90 - shown.size(), ' ') + " ," + rest;
+    };
+    const std::string w49(49, 'W');
+    struct Case {
+        const char* label;
+        std::string line;
+        LineEntry read;
+    };
+    const Case cases[] = {
+        { "level from the dashes", plain("------Save As", "mnuSaveAs,0,1,1"), entry(2, "Save As", "mnuSaveAs") },
+        { "one or two dashes stay in the caption", plain("-------", "sep,0,1,1"), entry(2, "-", "sep") },
+        { "three leading dashes are a level", plain("---Hello", "h,0,1,1"), entry(1, "Hello", "h") },
+        { "a caption of exactly three dashes is a level", plain("------", "sep,0,1,1"), entry(2, "", "sep") },
+        { "comma in the caption", plain("Cut, Paste", "cut,1,0,1"), entry(0, "Cut, Paste", "cut", 1, 0, 1) },
+        { "comma in the name", plain("A", "a,b,1,1,0"), entry(0, "A", "a,b", 1, 1, 0) },
+        { "49 characters", plain(w49, "w,0,1,1"), entry(0, w49, "w") },
+        { "the display text's 90 columns cut the caption", plain(std::string(42, '-') + w49, "w,0,1,1"), entry(14, w49.substr(0, 48), "w") },
+        { "level 29 keeps three characters", plain(std::string(87, '-') + "Hello", "h,1,0,0"), entry(29, "Hel", "h", 1, 0, 0) },
+        { "90 dashes are level 30 with no caption", plain(std::string(90, '-'), "d,0,1,1"), entry(30, "", "d") },
+        { "trailing spaces: the caption's go, the name's stay", plain("File  ", " f ,0,1,1"), entry(0, "File", " f ") },
+        { "a flag is set when it begins with 1", plain("A", "a,10,2,-1"), entry(0, "A", "a", 1, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        with_dialog([&](HWND dialog) {
+            SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.line.c_str()));
+            select(dialog, 0);
+            TARVIK::LOADFIELDS(dialog);
+            EXPECT_EQ(describe(fields(dialog)), describe(fields_of(c.read)));
+            const HGLOBAL built = TARVIK::BUILDLIST(dialog);
+            ASSERT_NE(built, 0u);
+            const tarvik::MenuItem& item = tarvik::menu_list(built)[0];
+            EXPECT_EQ(describe(entry(item.indention, item.caption, item.name, item.checked, item.enabled, item.visible)), describe(c.read));
+            GlobalFree(built);
+        });
+    }
+}
+
 // A block holds 667 entries. Lines behind the first blank one are never part of the menu,
 // so they do not count; a list that really holds more entries is refused with a message,
 // its first entry past the limit selected, and the dialog stays open.
