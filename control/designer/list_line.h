@@ -12,7 +12,9 @@
 // the name is everything between column 93 and them.
 //
 // A line without a valid tail is read by its visible layout: the level from its leading
-// dashes, the caption from columns 1-90, the flags from its last three fields.
+// dashes, the caption from columns 1-90, the flags from its last three fields. The rule that
+// decides when a tail is valid is written out in docs/DESIGN.md ("The design dialog's list
+// line").
 #pragma once
 
 #include <cstdint>
