@@ -2,11 +2,14 @@
 // 1024-byte limit, and the lstr* family (lstrcmp collates as the platform does; see
 // collation.cpp).
 //
-// wsprintf as measured on the platform:
+// wsprintf as on the platform (TextTest.WsprintfFormats and
+// TextTest.WsprintfStopsAt1024BytesWithTheTerminator pin it on both backends):
 // - a conversion is %[-][#][0][width][.precision][l|h]type with type one of c d i u x X s;
 //   other flags ('+', ' ') and unknown types print the type character itself and take no
 //   argument; a lone '%' at the end prints nothing;
-// - '0' pads numbers only and '-' overrides it; '#' prefixes x with 0x and X with 0X;
+// - '0' pads numbers only and '-' overrides it; '#' prefixes x with 0x and X with 0X, and
+//   the prefix does not count in the width (the sign does);
+// - near the limit a field's width is cut to the room left, so its text still comes out;
 // - the precision cuts a string and gives the least number of digits of a number; a
 //   precision of 0 means none ("%.0s" prints the whole string);
 // - a null string prints "(null)";
@@ -14,6 +17,7 @@
 //   pass a LONG or DWORD (not a 64-bit long);
 // - the output is cut to 1023 characters and always terminated; the answer is the number
 //   of characters written (at most 1023).
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -45,6 +49,8 @@ public:
         for (int i = 0; i < count; ++i)
             put(c);
     }
+    // The characters that still fit before the limit.
+    int room() const { return static_cast<int>(s_limit - 1 - m_length); }
     int finish()
     {
         m_buffer[m_length] = '\0';
@@ -98,9 +104,14 @@ const char* parse_conversion(const char* f, Conversion& conversion)
     return *f ? f + 1 : f;
 }
 
+// A field's width is cut to the room left, so that near the limit the padding gives way to
+// the field's text rather than push it out.
+int field_width(const Output& out, const Conversion& conversion) { return std::min(conversion.width, out.room()); }
+
 void put_padded(Output& out, const Conversion& conversion, const char* text, std::size_t length)
 {
-    int pad = conversion.width > static_cast<int>(length) ? conversion.width - static_cast<int>(length) : 0;
+    const int width = field_width(out, conversion);
+    int pad = width > static_cast<int>(length) ? width - static_cast<int>(length) : 0;
     if (!conversion.left)
         out.repeat(' ', pad);
     out.put(text, length);
@@ -123,8 +134,10 @@ void put_number(Output& out, const Conversion& conversion, std::uint32_t magnitu
         prefix = "-";
     else if (conversion.prefix && base == 16)
         prefix = upper ? "0X" : "0x";
-    int length = static_cast<int>(std::strlen(prefix)) + zeros + count;
-    int pad = conversion.width > length ? conversion.width - length : 0;
+    // The sign counts in the width, the hex prefix does not.
+    int length = (negative ? 1 : 0) + zeros + count;
+    const int width = field_width(out, conversion);
+    int pad = width > length ? width - length : 0;
     if (!conversion.left && !conversion.zero)
         out.repeat(' ', pad);
     out.put(prefix, std::strlen(prefix));
@@ -212,19 +225,20 @@ int lstrcmp(const char* a, const char* b)
     return sim::collate(a, b);
 }
 
+// A null string on either side answers null and changes nothing.
 char* lstrcpy(char* dest, const char* source)
 {
-    if (!dest)
+    if (!dest || !source)
         return nullptr;
-    std::strcpy(dest, source ? source : "");
+    std::strcpy(dest, source);
     return dest;
 }
 
 char* lstrcat(char* dest, const char* source)
 {
-    if (!dest)
+    if (!dest || !source)
         return nullptr;
-    std::strcat(dest, source ? source : "");
+    std::strcat(dest, source);
     return dest;
 }
 
