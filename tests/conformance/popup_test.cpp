@@ -233,5 +233,37 @@ TEST_F(PopupTest, ClickOutsideWithoutRegionClosesTheMenu)
     EXPECT_TRUE(clicks().empty());
 }
 
+// Keys and clicks that close the menu without a choice, or leave it open: Enter with nothing
+// highlighted, Enter on a grayed entry (Down highlights it: the keyboard does not skip
+// grayed entries), and a right click outside a menu that tracks the left button only.
+struct NoChoiceRow {
+    const char* label;
+    std::vector<Entry> entries;
+    std::vector<Step> steps;
+};
+
+TEST_F(PopupTest, KeysAndClicksThatMakeNoChoice)
+{
+    const std::vector<Entry> grayed_first = {
+        { 0, "&Open", "mnuOpen", true, false },
+        { 0, "&Save", "mnuSave" },
+    };
+    bool open_after_right_click = false;
+    const NoChoiceRow rows[] = {
+        { "Enter with nothing highlighted", kFlatMenu, { Press { "Enter" } } },
+        { "Enter on a grayed entry", grayed_first, { Press { "Down" }, Press { "Enter" } } },
+        { "a right click outside a left-button menu", kFlatMenu,
+            { ClickAt { 600, 460, Button::right }, Look { [&] { open_after_right_click = menu_open(); } }, Dismiss {} } },
+    };
+    for (const NoChoiceRow& row : rows) {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
+        host::Control control = menu_at(row.entries, 200, 100);
+        show_menu(control, row.steps);
+        EXPECT_TRUE(clicks().empty());
+        form().remove_control(control);
+    }
+    EXPECT_TRUE(open_after_right_click) << backend_name() << ": the right click outside closed the menu";
+}
+
 } // namespace
 } // namespace conformance
