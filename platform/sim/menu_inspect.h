@@ -118,6 +118,7 @@ struct TrackRecord {
     win16::UINT command = 0;  // the posted command identifier when picked
     std::vector<CascadePlacement> placement;  // the open menus when it closed
     std::vector<int> highlights;  // their highlighted entries then, -1 for none
+    std::vector<std::vector<MenuTreeItem>> items;  // their items then (submenus left empty)
     std::string rendering;  // the open menus drawn as text when it closed
 };
 

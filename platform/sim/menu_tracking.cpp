@@ -84,6 +84,7 @@ public:
         return highlights;
     }
     const std::vector<int>& highlights() const { return m_highlights; }
+    const std::vector<std::vector<MenuTreeItem>>& items() const { return m_items; }
 
     void handle(const Action& action)
     {
@@ -108,9 +109,16 @@ public:
     {
         m_placement.clear();
         m_highlights.clear();
+        m_items.clear();
         for (const OpenMenu& open : m_cascade) {
             m_placement.push_back(open.placement);
             m_highlights.push_back(open.highlight);
+            // A copy: the program may destroy the menu as soon as the call returns.
+            std::vector<MenuTreeItem>& items = m_items.emplace_back();
+            if (const MenuRecord* record = find_menu(open.placement.menu)) {
+                for (const MenuEntry& entry : record->entries)
+                    items.push_back(MenuTreeItem { entry.flags, entry.id, entry.text, {} });
+            }
         }
         m_rendering = render_cascade(m_cascade);
         m_outcome = outcome;
@@ -361,6 +369,7 @@ private:
     UINT m_command = 0;  // the picked command
     std::vector<CascadePlacement> m_placement;  // the open menus when it closed
     std::vector<int> m_highlights;  // their highlights then
+    std::vector<std::vector<MenuTreeItem>> m_items;  // and their items
     std::string m_rendering;  // and their picture
 };
 
@@ -454,6 +463,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     done.command = tracker.command();
     done.placement = tracker.placement();
     done.highlights = tracker.highlights();
+    done.items = tracker.items();
     done.rendering = tracker.rendering();
     // Without TPM_RETURNCMD the answer is the same after a pick and after a dismissal.
     return TRUE;

@@ -7,6 +7,7 @@
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/user_action.h"
@@ -38,6 +39,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
     }
     // Parse every line before anything runs.
     std::vector<sim::Action> actions;
+    bool pictures_failed = false;
     auto lines = lines_of(*keys);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto line = trim(lines[i]);
@@ -49,6 +51,18 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
             int number = static_cast<int>(i) + 1;
             actions.push_back(sim::Observe { "render", [&out, number] {
                 out << "-- line " << number << ":\n" << sim::render_dialog(sim::open_dialog());
+            } });
+            continue;
+        }
+        if (starts_with_ignoring_case(line, "png ") || equal_ignoring_case(line, "png")) {
+            std::string picture(trim(line.substr(3)));
+            if (picture.empty()) {
+                err << keys_path << ":" << i + 1 << ": png: expected the picture's file name\n";
+                return 1;
+            }
+            actions.push_back(sim::Observe { "png", [&err, &pictures_failed, picture] {
+                if (!save_screen(picture, err))
+                    pictures_failed = true;
             } });
             continue;
         }
@@ -84,7 +98,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         err << path << ": " << status.message << "\n";
         return 1;
     }
-    int exit = 0;
+    int exit = pictures_failed ? 1 : 0;
     for (auto& failure : sim::failures()) {
         err << keys_path << ": " << failure << "\n";
         exit = 1;

@@ -8,6 +8,7 @@
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
@@ -36,7 +37,7 @@ std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
 struct ShowOptions {
     std::string form;
     std::string control;
-    std::optional<std::string> x, y, align, button, region, pick;
+    std::optional<std::string> x, y, align, button, region, pick, png;
     bool dismiss = false;
     std::string module;
 };
@@ -151,6 +152,11 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     for (std::size_t i = first; i < rows.size(); ++i)
         out << trim_right(rows[i]) << "\n";
     out << "menu " << sim::describe(track->outcome) << "\n";
+    if (options.png) {
+        if (!save_screen(*track, *options.png, err))
+            return 1;
+        out << "picture of the open menus written to " << *options.png << "\n";
+    }
     for (auto& failure : sim::failures())
         err << "user: " << failure << "\n";
     bool clicked = false;
@@ -180,6 +186,8 @@ Runner declare_show(CLI::App& app)
     app.add_option("--region", options->region, "a click region L,T,R,B in twips from the control's corner")->option_text("L,T,R,B");
     app.add_option("--pick", options->pick, "pick an entry: captions such as File/Save, or positions such as #0/#2")->option_text("PATH");
     app.add_flag("--dismiss", options->dismiss, "close the menu without picking (give this or --pick)");
+    app.add_option("--png", options->png, "write the screen with the menus open just before the pick or dismissal as a PNG picture")
+        ->option_text("FILE");
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return show(*options, out, err); };
 }

@@ -26,7 +26,8 @@ const Command s_commands[] = {
     { "design", "edit a control's menu in the design window",
         "Opens the design window through the Menu property's editor and plays the user actions of\n"
         "FILE, one a line: type \"text\", key NAME, press Next | press \"&Next\" | press 1008,\n"
-        "answer OK, and render (print the dialog at that point); ' starts a comment. Saves the\n"
+        "answer OK, render (print the dialog at that point) and png FILE (write the screen as a\n"
+        "picture); ' starts a comment. Saves the\n"
         "form when OK stores the menu; exits 1 when the actions ran out or did not apply.",
         declare_design },
     { "run", "run a scenario file",

@@ -4,6 +4,8 @@
 //   new | load FILE.frm | save [FILE.frm] | add CLASS NAME | design | run
 //   NAME.Prop = VALUE | print NAME.Prop | expect NAME.Prop = VALUE | expect error N
 //   user <action> (see user_action.h) | edit NAME.Prop
+//   png FILE.png (a picture of the screen at that point of the user's actions: with the menu
+//   or the design window open that the next statements show)
 //   expect [NAME.]Click N "name" | expect no Click | expect message "text"
 //   expect menu, then the rendering, each line two spaces deeper than the expect line (the
 //   blank rows above the menu are left out)
@@ -37,6 +39,7 @@ enum class StatementKind {
     expect_no_click,
     expect_message,
     expect_menu,
+    png,
 };
 
 struct PropertyReference {
@@ -47,7 +50,7 @@ struct PropertyReference {
 struct Statement {
     StatementKind kind = StatementKind::new_form;
     std::string source;  // the statement's text
-    std::string path;  // load, save (empty: the form's own path)
+    std::string path;  // load, save (empty: the form's own path), png
     std::string class_name;  // add
     std::string name;  // add: the control's name; expect_click: the entry's name
     PropertyReference property;  // set_property, print, expect_property, edit

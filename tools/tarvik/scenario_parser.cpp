@@ -170,6 +170,18 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
         statement.path = *path;
         return true;
     }
+    if (equal_ignoring_case(verb, "png")) {
+        if (rest.empty()) {
+            *error = "expected png FILE.png";
+            return false;
+        }
+        auto path = quoted_or_bare(rest, error);
+        if (!path)
+            return false;
+        statement.kind = StatementKind::png;
+        statement.path = *path;
+        return true;
+    }
     if (equal_ignoring_case(verb, "add")) {
         auto words = split_words(rest);
         if (words.size() != 2) {
@@ -203,7 +215,7 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
         statement.kind = StatementKind::set_property;
         return parse_assignment(text, statement, error);
     }
-    *error = "expected a statement (new, load, save, add, design, run, print, expect, user, edit or CONTROL.Property = VALUE), found \"" + std::string(trim(text)) + "\"";
+    *error = "expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \"" + std::string(trim(text)) + "\"";
     return false;
 }
 

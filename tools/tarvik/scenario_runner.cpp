@@ -9,6 +9,7 @@
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"
+#include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
 
@@ -160,6 +161,7 @@ private:
         case StatementKind::expect_no_click: return expect_no_click();
         case StatementKind::expect_message: return expect_message(statement);
         case StatementKind::expect_menu: return expect_menu(statement);
+        case StatementKind::png: return picture(statement);
         }
         return failed("unknown statement");
     }
@@ -356,6 +358,20 @@ private:
         auto& box = boxes[m_boxes_checked++];
         if (box.text != statement.message)
             return failed("expected a message box \"" + statement.message + "\", got \"" + box.text + "\"");
+        return true;
+    }
+
+    // Taken where the user's actions stand when it comes up: in the open menu or dialog.
+    bool picture(const Statement& statement)
+    {
+        const std::string path = resolve(m_options.save_directory, statement.path).string();
+        sim::queue_action(sim::Observe { "png " + statement.path, [this, path] {
+            std::ostringstream problem;
+            if (save_screen(path, problem))
+                m_out << "  picture of the screen written to " << path << "\n";
+            else
+                sim::report_failure(std::string(trim(problem.str())));
+        } });
         return true;
     }
 

@@ -12,22 +12,45 @@ namespace sim {
 
 namespace {
 
-PixelImage paint_screen(const std::vector<CascadePlacement>& menus, const std::vector<int>& highlights)
+struct MenuView {
+    menus::MenuRecord menu;
+    win16::RECT rect {};
+    int highlight = -1;
+};
+
+PixelImage paint_screen(const std::vector<MenuView>& menus)
 {
     gdi::Surface surface(screen_width(), screen_height(), paint::system_color(paint::SystemColor::background));
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-        const menus::MenuRecord* record = menus::find_menu(menus[i].menu);
-        if (record == nullptr)
-            continue;  // destroyed since
-        paint::paint_menu(surface, *record, menus[i].rect, i < highlights.size() ? highlights[i] : -1);
-    }
+    for (const MenuView& view : menus)
+        paint::paint_menu(surface, view.menu, view.rect, view.highlight);
     return PixelImage { surface.width(), surface.height(), surface.pixels() };
 }
 
 } // namespace
 
-PixelImage screen_pixels() { return paint_screen(open_menu_placement(), open_menu_highlights()); }
+PixelImage screen_pixels()
+{
+    const std::vector<CascadePlacement> placement = open_menu_placement();
+    const std::vector<int> highlights = open_menu_highlights();
+    std::vector<MenuView> views;
+    for (std::size_t i = 0; i < placement.size(); ++i) {
+        if (const menus::MenuRecord* record = menus::find_menu(placement[i].menu))
+            views.push_back({ *record, placement[i].rect, i < highlights.size() ? highlights[i] : -1 });
+    }
+    return paint_screen(views);
+}
 
-PixelImage screen_pixels(const TrackRecord& record) { return paint_screen(record.placement, record.highlights); }
+PixelImage screen_pixels(const TrackRecord& record)
+{
+    std::vector<MenuView> views;
+    for (std::size_t i = 0; i < record.placement.size() && i < record.items.size(); ++i) {
+        MenuView& view = views.emplace_back();
+        for (const MenuTreeItem& item : record.items[i])
+            view.menu.entries.push_back({ item.flags, item.id, nullptr, item.text });
+        view.rect = record.placement[i].rect;
+        view.highlight = i < record.highlights.size() ? record.highlights[i] : -1;
+    }
+    return paint_screen(views);
+}
 
 } // namespace sim

@@ -1,0 +1,29 @@
+// Screen pictures through the sim's painting and its PNG writer.
+#include "tools/tarvik/screen_picture.h"
+
+#include "platform/sim/screen_inspect.h"
+
+namespace tarvik_tool {
+
+namespace {
+
+bool save(const sim::PixelImage& image, const std::string& path, std::ostream& err)
+{
+    std::string error;
+    if (!sim::write_png(image, path, 1, &error)) {
+        err << "tarvik: cannot write the picture: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool save_screen(const std::string& path, std::ostream& err) { return save(sim::screen_pixels(), path, err); }
+
+bool save_screen(const sim::TrackRecord& track, const std::string& path, std::ostream& err)
+{
+    return save(sim::screen_pixels(track), path, err);
+}
+
+} // namespace tarvik_tool
