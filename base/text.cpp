@@ -1,32 +1,13 @@
 // Case-insensitive comparison and mnemonic markers.
 #include "base/text.h"
 
-#include <cctype>
-
 namespace base {
-
-namespace {
-
-char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-} // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower_char(a[i]) != lower_char(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string lower(std::string_view text)
 {
     std::string result(text);
     for (char& c : result)
-        c = lower_char(c);
+        c = lower_ascii(c);
     return result;
 }
 
@@ -53,7 +34,7 @@ char mnemonic_of(std::string_view caption) { return read_mnemonic(caption).lette
 bool has_mnemonic(std::string_view caption, char letter)
 {
     char mnemonic = mnemonic_of(caption);
-    return mnemonic && lower_char(mnemonic) == lower_char(letter);
+    return mnemonic && lower_ascii(mnemonic) == lower_ascii(letter);
 }
 
 } // namespace base

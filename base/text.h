@@ -11,8 +11,20 @@
 
 namespace base {
 
-// Equal when they differ only in the case of ASCII letters.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
+constexpr char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal when they differ only in the case of ASCII letters. Usable in constant expressions
+// (key names are parsed at compile time).
+constexpr bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii(a[i]) != lower_ascii(b[i]))
+            return false;
+    }
+    return true;
+}
 std::string lower(std::string_view text);
 
 // A caption read for its '&' markers: "&&" shows one '&'; a lone '&' is not shown and marks

@@ -40,85 +40,17 @@ struct ShiftHeld {
     ~ShiftHeld() { s_shift_down = false; }
 };
 
-struct NamedKey {
-    const char* name;
-    WPARAM virtual_key;
-    char character;  // what the key types (WM_CHAR), 0 for none
-};
+using base::KeyCode;
+using base::KeyStroke;
 
-constexpr NamedKey s_named_keys[] = {
-    { "Enter", VK_RETURN, '\r' },
-    { "Return", VK_RETURN, '\r' },
-    { "Esc", VK_ESCAPE, 0x1B },
-    { "Escape", VK_ESCAPE, 0x1B },
-    { "Tab", VK_TAB, '\t' },
-    { "Space", VK_SPACE, ' ' },
-    { "Backspace", VK_BACK, '\b' },
-    { "Delete", VK_DELETE, 0 },
-    { "Del", VK_DELETE, 0 },
-    { "Home", VK_HOME, 0 },
-    { "End", VK_END, 0 },
-    { "Left", VK_LEFT, 0 },
-    { "Right", VK_RIGHT, 0 },
-    { "Up", VK_UP, 0 },
-    { "Down", VK_DOWN, 0 },
-    { "F4", VK_F4, 0 },
-};
-
-struct KeyStroke {
-    WPARAM virtual_key = 0;
-    char character = 0;  // typed character, or the letter of Alt+letter
-    bool shift = false;
-    bool alt = false;
-    bool close = false;  // the system menu's Close
-};
-
-bool same_word(const std::string& a, const char* b)
-{
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-std::optional<KeyStroke> parse_key(std::string name)
-{
-    KeyStroke stroke;
-    if (same_word(name, "Close")) {
-        stroke.close = true;
-        return stroke;
-    }
-    for (;;) {
-        auto plus = name.find('+');
-        if (plus == std::string::npos || plus + 1 == name.size())
-            break;
-        std::string modifier = name.substr(0, plus);
-        if (same_word(modifier, "Shift"))
-            stroke.shift = true;
-        else if (same_word(modifier, "Alt"))
-            stroke.alt = true;
-        else
-            return std::nullopt;
-        name = name.substr(plus + 1);
-    }
-    for (const auto& key : s_named_keys) {
-        if (same_word(name, key.name)) {
-            stroke.virtual_key = key.virtual_key;
-            stroke.character = key.character;
-            stroke.close = stroke.alt && key.virtual_key == VK_F4;
-            return stroke;
-        }
-    }
-    if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0]))) {
-        stroke.character = name[0];
-        return stroke;
-    }
-    return std::nullopt;
-}
+// Key strokes carry the platform's virtual-key numbers.
+static_assert(static_cast<WPARAM>(KeyCode::backspace) == VK_BACK && static_cast<WPARAM>(KeyCode::tab) == VK_TAB
+    && static_cast<WPARAM>(KeyCode::enter) == VK_RETURN && static_cast<WPARAM>(KeyCode::escape) == VK_ESCAPE
+    && static_cast<WPARAM>(KeyCode::space) == VK_SPACE && static_cast<WPARAM>(KeyCode::end) == VK_END
+    && static_cast<WPARAM>(KeyCode::home) == VK_HOME && static_cast<WPARAM>(KeyCode::left) == VK_LEFT
+    && static_cast<WPARAM>(KeyCode::up) == VK_UP && static_cast<WPARAM>(KeyCode::right) == VK_RIGHT
+    && static_cast<WPARAM>(KeyCode::down) == VK_DOWN && static_cast<WPARAM>(KeyCode::del) == VK_DELETE
+    && static_cast<WPARAM>(KeyCode::f4) == VK_F4);
 
 std::string dialog_label(HWND dialog)
 {
@@ -256,7 +188,7 @@ void type_character(HWND dialog, char character);
 
 void press_key(HWND dialog, const KeyStroke& stroke)
 {
-    if (stroke.close) {
+    if (stroke.is_close()) {
         SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
@@ -264,15 +196,16 @@ void press_key(HWND dialog, const KeyStroke& stroke)
         run_mnemonic(dialog, stroke.character);
         return;
     }
-    if (stroke.virtual_key == 0) {
+    if (stroke.key == KeyCode::none) {
         type_character(dialog, stroke.character);
         return;
     }
+    const WPARAM virtual_key = static_cast<WPARAM>(stroke.key);
     ShiftHeld shift(stroke.shift);
     HWND focus = focused_control(dialog);
-    LRESULT code = dialog_code(focus, stroke.virtual_key);
+    LRESULT code = dialog_code(focus, virtual_key);
     bool all_keys = (code & DLGC_WANTALLKEYS) != 0;
-    switch (stroke.virtual_key) {
+    switch (virtual_key) {
     case VK_TAB:
         if (!all_keys && !(code & DLGC_WANTTAB))
             return navigate_to(dialog, next_tab_stop(dialog, focus, stroke.shift ? Direction::backward : Direction::forward));
@@ -290,20 +223,20 @@ void press_key(HWND dialog, const KeyStroke& stroke)
     case VK_RIGHT:
     case VK_DOWN:
         if (focus && !all_keys && !(code & DLGC_WANTARROWS)) {
-            bool back = stroke.virtual_key == VK_LEFT || stroke.virtual_key == VK_UP;
+            bool back = virtual_key == VK_LEFT || virtual_key == VK_UP;
             return navigate_to(dialog, next_in_group(dialog, focus, back ? Direction::backward : Direction::forward));
         }
         break;
     default:
         break;
     }
-    deliver_key(focus ? focus : dialog, stroke.virtual_key, stroke.character);
+    deliver_key(focus ? focus : dialog, virtual_key, stroke.character);
 }
 
 void type_character(HWND dialog, char character)
 {
     if (character == '\t' || character == '\r' || character == '\n') {
-        press_key(dialog, KeyStroke { character == '\t' ? VK_TAB : VK_RETURN, character == '\t' ? '\t' : '\r' });
+        press_key(dialog, character == '\t' ? KeyStroke { "Tab" } : KeyStroke { "Enter" });
         return;
     }
     HWND focus = focused_control(dialog);
@@ -459,10 +392,7 @@ void handle_dialog_action(HWND dialog, const Action& action)
             type_character(dialog, character);
         }
     } else if (auto* key = std::get_if<Key>(&action)) {
-        if (auto stroke = parse_key(key->name))
-            press_key(dialog, *stroke);
-        else
-            sim::report_failure(dialog_label(dialog) + ": unknown key \"" + key->name + "\"");
+        press_key(dialog, key->stroke);
     } else if (auto* click = std::get_if<ClickControl>(&action)) {
         click_control(dialog, click->text_or_id);
     } else if (auto* point = std::get_if<ClickPoint>(&action)) {

@@ -53,26 +53,14 @@ void clear_actions() { state().actions.clear(); }
 
 std::string describe(const Action& action)
 {
-    struct Describer {
-        std::string operator()(const PickPath& a) const
-        {
-            std::string text = "pick ";
-            for (std::size_t i = 0; i < a.path.size(); ++i)
-                text += (i ? "/" : "") + a.path[i];
-            return text;
-        }
-        std::string operator()(const Dismiss&) const { return "dismiss"; }
-        std::string operator()(const ClickPoint& a) const
-        {
-            return std::string(a.button == MouseButton::right ? "right-click " : "click ") + std::to_string(a.x) + " " + std::to_string(a.y);
-        }
-        std::string operator()(const TypeText& a) const { return "type \"" + a.text + "\""; }
-        std::string operator()(const Key& a) const { return "key " + a.name; }
-        std::string operator()(const ClickControl& a) const { return "press " + a.text_or_id; }
-        std::string operator()(const AnswerMessageBox& a) const { return "answer " + std::to_string(a.result); }
-        std::string operator()(const Observe& a) const { return "observe " + a.label; }
-    };
-    return std::visit(Describer {}, action);
+    return std::visit(
+        [](const auto& a) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Observe>)
+                return "observe " + a.label;
+            else
+                return base::describe(a);
+        },
+        action);
 }
 
 void report_failure(std::string message) { state().failures.push_back(std::move(message)); }

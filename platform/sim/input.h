@@ -6,44 +6,21 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/user_action.h"
 #include "platform/api/types.h"
 
 namespace sim {
 
-// Pick the menu entry at a path. Each step is a caption (matched with or without its '&'
-// markers) or "#n", the n-th shown item of that level counted from 0.
-struct PickPath {
-    std::vector<std::string> path;
-};
-// Close the open menu (all levels) without a choice.
-struct Dismiss {};
-enum class MouseButton { left, right };
-// A mouse click at a screen point.
-struct ClickPoint {
-    int x = 0;
-    int y = 0;
-    MouseButton button = MouseButton::left;
-};
-// Characters typed at the focused control.
-struct TypeText {
-    std::string text;
-};
-// A key: Enter, Esc, Tab, Shift+Tab, Up, Down, Left, Right, Home, End, Shift+Home,
-// Shift+End, Backspace, Delete, Space, or Alt+letter.
-struct Key {
-    std::string name;
-};
-// A click on the dialog control whose text (with or without '&') or id matches.
-struct ClickControl {
-    std::string text_or_id;
-};
-// Answer the next message box with that button (IDOK, IDCANCEL, ...).
-struct AnswerMessageBox {
-    int result = 1;
-};
+using base::AnswerMessageBox;
+using base::ClickControl;
+using base::ClickPoint;
+using base::Dismiss;
+using base::Key;
+using base::MouseButton;
+using base::PickPath;
+using base::TypeText;
 
 // Not a user action: a look at the screen at this point of the script (a tool prints a
 // rendering of the open dialog, say). run_modal_loop runs it itself; modal loops never see it.
@@ -52,7 +29,7 @@ struct Observe {
     std::function<void()> callback;
 };
 
-using Action = std::variant<PickPath, Dismiss, ClickPoint, TypeText, Key, ClickControl, AnswerMessageBox, Observe>;
+using Action = base::UserActionOf<Observe>;
 
 void queue_action(Action action);
 std::optional<Action> next_action();

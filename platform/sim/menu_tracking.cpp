@@ -36,13 +36,6 @@ struct Registration {
 };
 const Registration s_registration;
 
-std::string lowercase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // One run of the menu loop: the open cascade and how the run ended.
 class Tracker {
 public:
@@ -100,7 +93,7 @@ public:
         else if (auto* click = std::get_if<ClickPoint>(&action))
             click_point(*click);
         else if (auto* key = std::get_if<Key>(&action))
-            press(key->name);
+            press(key->stroke);
         else
             report_failure("TrackPopupMenu: \"" + describe(action) + "\" does not apply to a menu");
     }
@@ -317,46 +310,45 @@ private:
         // No entry has that mnemonic: the platform only beeps.
     }
 
-    void press(const std::string& name)
+    void press(const base::KeyStroke& stroke)
     {
-        const std::string what = "key " + name;
-        const std::string key = lowercase(name);
+        using base::KeyCode;
         const std::size_t level = deepest();
-        if (key == "down")
+        if (stroke.is(KeyCode::down))
             move_highlight(level, +1);
-        else if (key == "up")
+        else if (stroke.is(KeyCode::up))
             move_highlight(level, -1);
-        else if (key == "home")
+        else if (stroke.is(KeyCode::home))
             highlight_first(level);
-        else if (key == "end") {
+        else if (stroke.is(KeyCode::end)) {
             m_cascade[level].highlight = -1;
             move_highlight(level, -1);
-        } else if (key == "right") {
+        } else if (stroke.is(KeyCode::right)) {
             const int at = m_cascade[level].highlight;
             if (at >= 0 && is_popup(entry_of(level, at)) && !refusal(entry_of(level, at))) {
                 open_submenu(level, at);
                 highlight_first(deepest());
             }
-        } else if (key == "left") {
+        } else if (stroke.is(KeyCode::left)) {
             if (level > 0)
                 close_below(level - 1);
-        } else if (key == "esc" || key == "escape") {
+        } else if (stroke.is(KeyCode::escape)) {
             if (level > 0)
                 close_below(level - 1);
             else
                 close(TrackOutcome::dismissed);
-        } else if (key == "enter") {
+        } else if (stroke.is(KeyCode::enter)) {
             // With nothing highlighted Enter closes the menu (measured).
             if (m_cascade[level].highlight >= 0)
                 activate(level, m_cascade[level].highlight);
             else
                 close(TrackOutcome::dismissed);
-        } else if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-            press_mnemonic(key[0]);
-        } else if (key.size() == 5 && key.starts_with("alt+")) {
-            press_mnemonic(key[4]);
+        } else if (stroke.key == KeyCode::none && !stroke.shift
+            && (stroke.alt || std::isalnum(static_cast<unsigned char>(stroke.character)))) {
+            // A letter or digit, or Alt+any character: a mnemonic.
+            press_mnemonic(stroke.character);
         } else {
-            report_failure("TrackPopupMenu: " + what + " does not apply to a menu");
+            report_failure("TrackPopupMenu: key " + base::key_name(stroke) + " does not apply to a menu");
         }
     }
 

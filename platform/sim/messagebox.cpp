@@ -6,7 +6,6 @@
 // that does not fit the box is reported and skipped. With no action left the box answers
 // its cancel answer (Cancel, else OK for MB_OK, No for Yes/No, Abort for
 // Abort/Retry/Ignore), and the run records the failure.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -99,14 +98,15 @@ int button_with_mnemonic(UINT type, char letter)
     return 0;
 }
 
-int answer_for_key(UINT type, const std::string& name)
+int answer_for_key(UINT type, const base::KeyStroke& stroke)
 {
-    if (name == "Enter" || name == "Return" || name == "Space")
+    using base::KeyCode;
+    if (stroke.is(KeyCode::enter) || stroke.is(KeyCode::space))
         return default_answer(type);
-    if (name == "Esc" || name == "Escape")
+    if (stroke.is(KeyCode::escape))
         return kind_of(type).escape_answer;
-    if (name.size() == 5 && (name.rfind("Alt+", 0) == 0 || name.rfind("alt+", 0) == 0))
-        return button_with_mnemonic(type, name[4]);
+    if (stroke.alt && !stroke.shift && stroke.key == KeyCode::none)
+        return button_with_mnemonic(type, stroke.character);
     return 0;
 }
 
@@ -118,7 +118,7 @@ int answer_for(UINT type, const Action& action)
     if (auto* click = std::get_if<ClickControl>(&action))
         return button_named(type, click->text_or_id);
     if (auto* key = std::get_if<Key>(&action))
-        return answer_for_key(type, key->name);
+        return answer_for_key(type, key->stroke);
     return 0;
 }
 

@@ -161,12 +161,12 @@ TEST_F(ArrowButtonsTest, RaisedAndFocusedButtonsPixelByPixel)
             for (const ArrowButton& button : kButtons)
                 raised.push_back(capture(button.id));
         } },
-        Press { "Tab" }, Press { "Tab" }, Press { "Tab" }, Press { "Tab" }, Press { "Tab" },
+        Key { "Tab" }, Key { "Tab" }, Key { "Tab" }, Key { "Tab" }, Key { "Tab" },
         Look { [&] {
             focus = focused_control_id();
             focused = capture(1000);
         } },
-        Press { "Esc" },
+        Key { "Esc" },
     });
     ASSERT_EQ(raised.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {

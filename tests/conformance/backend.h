@@ -3,7 +3,7 @@
 // Win32 under Wine (tests/win32/support/backend_win32.cpp, cross build). Scenarios are
 // written once against this header and the host's program API.
 //
-// The user is a script of steps, the sim's vocabulary: the sim's modal loops read it when
+// The user is a script of steps, the sim's actions: the sim's modal loops read it when
 // idle; on Win32 a helper thread performs each step with SendInput once the menu, dialog or
 // message box it needs is on the screen. `Look` steps observe the screen at that point of the
 // script without acting; they must only record what they see (assertions come afterwards).
@@ -13,50 +13,30 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/user_action.h"
 #include "platform/api/platform.h"
 
 namespace conformance {
 
-enum class Button { left, right };
+using base::AnswerMessageBox;
+using base::ClickControl;
+using base::ClickPoint;
+using base::Dismiss;
+using base::Key;
+using base::MouseButton;
+using base::PickPath;
+using base::TypeText;
 
-// Pick the menu entry at a path of captions (with or without '&') or "#n" (n-th shown item).
-struct Pick {
-    std::vector<std::string> path;
-};
-// Close the open menu, every level, without a choice.
-struct Dismiss {};
-// A mouse click at a screen point.
-struct ClickAt {
-    int x = 0;
-    int y = 0;
-    Button button = Button::left;
-};
-// Characters typed at the focused control ('\t' is Tab, '\n' Enter).
-struct Type {
-    std::string text;
-};
-// A key: "Enter", "Esc", "Tab", "Shift+Tab", "Up", "Down", "Alt+<letter>".
-struct Press {
-    std::string key;
-};
-// A click on the open dialog's control named by id ("1008") or text ("&Next" or "Next").
-struct ClickControl {
-    std::string text_or_id;
-};
-// Answer the message box that is open with this button (IDOK, ...); its text and caption
-// are recorded (message_boxes()).
-struct AnswerMessageBox {
-    int result = win16::IDOK;
-};
 // Observe the screen here.
 struct Look {
     std::function<void()> callback;
 };
 
-using Step = std::variant<Pick, Dismiss, ClickAt, Type, Press, ClickControl, AnswerMessageBox, Look>;
+// The user's actions (base/user_action.h), plus a look at the screen. A message box that
+// AnswerMessageBox answers has its text and caption recorded (message_boxes()).
+using Step = base::UserActionOf<Look>;
 
 // Per test: a clean window system (the sim is reset; on Win32 nothing is left open).
 void start_test();

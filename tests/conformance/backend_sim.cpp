@@ -28,23 +28,10 @@ sim::Action to_action(const Step& step)
 {
     return std::visit(
         [](const auto& s) -> sim::Action {
-            using T = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<T, Pick>)
-                return sim::PickPath { s.path };
-            else if constexpr (std::is_same_v<T, Dismiss>)
-                return sim::Dismiss {};
-            else if constexpr (std::is_same_v<T, ClickAt>)
-                return sim::ClickPoint { s.x, s.y, s.button == Button::left ? sim::MouseButton::left : sim::MouseButton::right };
-            else if constexpr (std::is_same_v<T, Type>)
-                return sim::TypeText { s.text };
-            else if constexpr (std::is_same_v<T, Press>)
-                return sim::Key { s.key };
-            else if constexpr (std::is_same_v<T, ClickControl>)
-                return sim::ClickControl { s.text_or_id };
-            else if constexpr (std::is_same_v<T, AnswerMessageBox>)
-                return sim::AnswerMessageBox { s.result };
-            else
+            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, Look>)
                 return sim::Observe { "look", s.callback };
+            else
+                return s;
         },
         step);
 }

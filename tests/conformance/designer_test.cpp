@@ -96,13 +96,13 @@ TEST_F(DesignerTest, KeyboardFlowEnterRunsNext)
     host::Control control = add_tarvik({ { 0, "&File", "mnuFile" } });
     open_designer(control, {
         snapshot(),
-        Press { "Enter" },
+        Key { "Enter" },
         snapshot(),
-        Type { "&Edit" },
-        Press { "Tab" },
+        TypeText { "&Edit" },
+        Key { "Tab" },
         snapshot(),
-        Type { "mnuEdit" },
-        Press { "Enter" },
+        TypeText { "mnuEdit" },
+        Key { "Enter" },
         snapshot(),
         ClickControl { "&OK" },
     });
@@ -148,9 +148,9 @@ TEST_F(DesignerTest, MnemonicsToggleAndMoveTheFocus)
 {
     host::Control control = add_tarvik({ { 0, "Open", "mnuOpen" } });
     open_designer(control, {
-        Press { "Alt+C" },
+        Key { "Alt+C" },
         snapshot(),
-        Press { "Alt+P" },
+        Key { "Alt+P" },
         snapshot(),
         ClickControl { "&OK" },
     });

@@ -129,7 +129,7 @@ TEST_F(PopupTest, SubmenuPlacement)
         SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
         host::Control control = menu_at(kCascade, row.x, row.y);
         const std::size_t before = clicks().size();
-        show_menu(control, { Pick { { "More", "Sub two" } } });
+        show_menu(control, { PickPath { { "More", "Sub two" } } });
         std::vector<win16::RECT> seen = last_menus();
         ASSERT_EQ(seen.size(), 2u);
         const win16::RECT& parent = seen[0];
@@ -157,7 +157,7 @@ TEST_F(PopupTest, ClickComesAfterTheMenuHasClosed)
 {
     host::Control control = menu_at(kFlatMenu, 200, 100);
     set(control, "MenuIndex", 2);
-    show_menu(control, { Pick { { "Save" } } });
+    show_menu(control, { PickPath { { "Save" } } });
     ASSERT_EQ(clicks().size(), 1u);
     EXPECT_EQ(clicks()[0].index, 1);
     EXPECT_EQ(clicks()[0].command, "mnuSave");
@@ -187,7 +187,7 @@ TEST_F(PopupTest, RightClickOnAnEntry)
         host::Control control = menu_at(kFlatMenu, 200, 100, /*alignment=*/0, row.mouse_button);
         const int first_entry_y = 100 + kFrame + kEntry / 2;
         bool still_open = false;
-        std::vector<Step> steps = { ClickAt { 220, first_entry_y, Button::right } };
+        std::vector<Step> steps = { ClickPoint { 220, first_entry_y, MouseButton::right } };
         if (!row.right_click_picks)
             steps.insert(steps.end(), { Look { [&] { still_open = menu_open(); } }, Dismiss {} });
         const std::size_t before = clicks().size();
@@ -215,9 +215,9 @@ TEST_F(PopupTest, ClickRegionKeepsTheMenuOpen)
     bool open_after_inside = false;
     bool open_after_outside = true;
     show_menu(control, {
-        ClickAt { 480, 360 },
+        ClickPoint { 480, 360 },
         Look { [&] { open_after_inside = menu_open(); } },
-        ClickAt { 600, 460 },
+        ClickPoint { 600, 460 },
     });
     open_after_outside = menu_open();
     EXPECT_TRUE(open_after_inside) << "a click inside the region closed the menu";
@@ -228,7 +228,7 @@ TEST_F(PopupTest, ClickRegionKeepsTheMenuOpen)
 TEST_F(PopupTest, ClickOutsideWithoutRegionClosesTheMenu)
 {
     host::Control control = menu_at(kFlatMenu, 200, 100);
-    show_menu(control, { ClickAt { 480, 360 } });
+    show_menu(control, { ClickPoint { 480, 360 } });
     EXPECT_FALSE(menu_open());
     EXPECT_TRUE(clicks().empty());
 }

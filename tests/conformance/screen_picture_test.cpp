@@ -98,11 +98,11 @@ TEST_F(ScreenPictureTest, OpenCascade)
     set(control, "MenuY", 40 * kTwipsPerPixel);
     // File is highlighted, its submenu opened with Recent highlighted, Recent's opened.
     show_menu(control, {
-        Press { "Down" },
-        Press { "Right" },
-        Press { "Down" },
-        Press { "Down" },
-        Press { "Right" },
+        Key { "Down" },
+        Key { "Right" },
+        Key { "Down" },
+        Key { "Down" },
+        Key { "Right" },
         capture(),
         Dismiss {},
     });
@@ -119,7 +119,7 @@ TEST_F(DesignPictureTest, DesignWindow)
 {
     // The window opens on line 0 selected, its caption selected in the focused field.
     host::Control control = add_tarvik({ { 0, "&File", "mnuFile" }, { 1, "&Open", "mnuOpen" }, { 1, "&Save", "mnuSave" } });
-    open_designer(control, { capture(), Press { "Esc" } });
+    open_designer(control, { capture(), Key { "Esc" } });
     save_and_compare("design");
 }
 

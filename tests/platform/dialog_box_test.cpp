@@ -192,12 +192,12 @@ TEST_F(DialogTest, ActionsThatDoNotApplyToADialogAreReportedAndSkipped)
 {
     queue(sim::AnswerMessageBox { IDOK });
     queue(sim::PickPath { { "File" } });
-    queue(sim::Key { "Ctrl+Q" });
+    queue(sim::Dismiss {});
     queue(sim::ClickControl { "Nothing" });
     end_with(3);
     EXPECT_EQ(run_small(), 3);
     ASSERT_EQ(sim::failures().size(), 4u) << failures_text();
-    EXPECT_NE(sim::failures()[2].find("Ctrl+Q"), std::string::npos) << failures_text();
+    EXPECT_NE(sim::failures()[2].find("dismiss"), std::string::npos) << failures_text();
     EXPECT_NE(sim::failures()[3].find("Nothing"), std::string::npos) << failures_text();
 }
 

@@ -89,7 +89,7 @@ TEST_F(DialogTest, TextIsReadBackWithinTheGivenLimit)
 struct EditKeyCase {
     const char* label;
     int anchor, caret;  // the selection before: EM_SETSEL anchor, caret
-    const char* key;
+    base::KeyStroke key;
     const char* expected_text;
     int expected_start, expected_end;
     int expected_changes;  // EN_CHANGE reports

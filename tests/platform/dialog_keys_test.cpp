@@ -17,7 +17,7 @@ struct KeyCase {
     std::vector<Command> expected_commands;  // every WM_COMMAND, in order
 };
 
-sim::Action key(const char* name) { return sim::Key { name }; }
+sim::Action key(base::KeyStroke stroke) { return sim::Key { stroke }; }
 
 const std::vector<KeyCase>& key_cases()
 {

@@ -159,7 +159,7 @@ TEST_F(DialogTest, ClickOnAMissingLineIsReported)
 struct ArrowCase {
     const char* label;
     int start;  // LB_SETCURSEL before the key; -1 for none
-    const char* key;
+    base::KeyStroke key;
     int expected;
     long expected_changes;
 };

@@ -118,7 +118,7 @@ TEST_F(MenuScriptTest, Keyboard)
         { "a submenu's mnemonic opens it", { Key { "Alt+c" }, Key { "e" } }, TrackOutcome::picked, 5 },
         { "a grayed entry's mnemonic closes the menu without a command", { Key { "b" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
         { "a letter no entry has does nothing", { Key { "z" }, Key { "Esc" } }, TrackOutcome::dismissed },
-        { "an unknown key fails", { Key { "F13" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
+        { "a key the menu does not use fails", { Key { "Tab" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
         { "the script running out closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Esc" } }, TrackOutcome::script_empty, 0, 1 },
     });
 }

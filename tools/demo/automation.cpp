@@ -5,38 +5,23 @@
 #include <cstring>
 #include <thread>
 
+#include "base/win32/send_input.h"
+
 namespace demo {
 namespace {
 
-// A mouse event with its absolute position, so that it lands where it is meant to.
-void mouse(int x, int y, DWORD flags)
-{
-    const int width = ::GetSystemMetrics(win16::SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(win16::SM_CYSCREEN);
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((x * 65535LL + width / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((y * 65535LL + height / 2) / (height - 1));
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof input);
-    ::Sleep(60);
-}
-
 void click(int x, int y)
 {
-    mouse(x, y, 0);
-    mouse(x, y, MOUSEEVENTF_LEFTDOWN);
-    mouse(x, y, MOUSEEVENTF_LEFTUP);
+    for (base::MouseEvent event : { base::MouseEvent::move, base::MouseEvent::left_down, base::MouseEvent::left_up }) {
+        base::send_mouse(x, y, event);
+        ::Sleep(60);
+    }
     ::Sleep(300);
 }
 
 void escape()
 {
-    INPUT input[2] {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, input, sizeof(INPUT));
+    base::tap_key(VK_ESCAPE);
     ::Sleep(200);
 }
 

@@ -2,8 +2,8 @@
 #include "tools/tarvik/user_action.h"
 
 #include <array>
-#include <cctype>
 
+#include "base/key_stroke.h"
 #include "platform/api/dialog.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
@@ -11,29 +11,6 @@
 namespace tarvik_tool {
 
 namespace {
-
-struct KeyName {
-    const char* name;
-};
-constexpr std::array<KeyName, 14> s_keys { { { "Enter" }, { "Esc" }, { "Tab" }, { "Shift+Tab" }, { "Up" }, { "Down" },
-    { "Left" }, { "Right" }, { "Home" }, { "End" }, { "Shift+Home" }, { "Shift+End" }, { "Backspace" }, { "Delete" } } };
-
-std::optional<std::string> canonical_key(std::string_view name)
-{
-    for (auto& key : s_keys) {
-        if (equal_ignoring_case(name, key.name))
-            return std::string(key.name);
-    }
-    if (equal_ignoring_case(name, "Escape"))
-        return std::string("Esc");
-    if (equal_ignoring_case(name, "Space"))
-        return std::string("Space");
-    if (name.size() == 5 && equal_ignoring_case(name.substr(0, 4), "Alt+") && std::isalnum(static_cast<unsigned char>(name[4])))
-        return "Alt+" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[4]))));
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return std::string(name);
-    return std::nullopt;
-}
 
 struct AnswerName {
     const char* name;
@@ -84,12 +61,12 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         return sim::Action { sim::ClickPoint { *x, *y, right ? sim::MouseButton::right : sim::MouseButton::left } };
     }
     if (equal_ignoring_case(verb, "key")) {
-        auto key = canonical_key(rest);
-        if (!key) {
-            *error = "expected a key (Enter, Esc, Tab, Shift+Tab, Up, Down, Left, Right, Home, End, Shift+Home, Shift+End, Backspace, Delete, Space, Alt+letter), found \"" + std::string(rest) + "\"";
+        auto stroke = base::parse_key_stroke(rest);
+        if (!stroke) {
+            *error = "expected a key (" + base::key_name_list() + "), found \"" + std::string(rest) + "\"";
             return std::nullopt;
         }
-        return sim::Action { sim::Key { *key } };
+        return sim::Action { sim::Key { *stroke } };
     }
     if (equal_ignoring_case(verb, "type")) {
         std::size_t consumed = 0;

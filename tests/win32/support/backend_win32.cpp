@@ -109,27 +109,10 @@ private:
     {
         return std::visit(
             [](const auto& s) -> std::string {
-                using T = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<T, Pick>) {
-                    std::string path;
-                    for (const std::string& p : s.path)
-                        path += (path.empty() ? "" : " > ") + p;
-                    return "pick " + path;
-                } else if constexpr (std::is_same_v<T, Dismiss>) {
-                    return "dismiss";
-                } else if constexpr (std::is_same_v<T, ClickAt>) {
-                    return "click at " + std::to_string(s.x) + "," + std::to_string(s.y);
-                } else if constexpr (std::is_same_v<T, Type>) {
-                    return "type \"" + s.text + "\"";
-                } else if constexpr (std::is_same_v<T, Press>) {
-                    return "press " + s.key;
-                } else if constexpr (std::is_same_v<T, ClickControl>) {
-                    return "click control " + s.text_or_id;
-                } else if constexpr (std::is_same_v<T, AnswerMessageBox>) {
-                    return "answer message box with " + std::to_string(s.result);
-                } else {
+                if constexpr (std::is_same_v<std::decay_t<decltype(s)>, Look>)
                     return "look";
-                }
+                else
+                    return base::describe(s);
             },
             step);
     }
@@ -158,7 +141,7 @@ private:
         return std::visit([this](const auto& s) { return act(s); }, step);
     }
 
-    bool act(const Pick& pick)
+    bool act(const PickPath& pick)
     {
         if (!wait_for_menu())
             return false;
@@ -191,15 +174,15 @@ private:
         return wait_until([] { return menu_windows().empty(); }, 2000);
     }
 
-    bool act(const ClickAt& click)
+    bool act(const ClickPoint& click)
     {
         if (!menu_windows().empty())
             remember_menus();
-        click_at(click.x, click.y, click.button == Button::left ? MouseButton::left : MouseButton::right);
+        click_at(click.x, click.y, click.button);
         return true;
     }
 
-    bool act(const Type& type)
+    bool act(const TypeText& type)
     {
         if (!wait_for_dialog())
             return false;
@@ -207,13 +190,13 @@ private:
         return true;
     }
 
-    bool act(const Press& press)
+    bool act(const Key& key)
     {
         if (!wait_until([] { return top_dialog() != nullptr || !menu_windows().empty(); }))
             return false;
         if (!menu_windows().empty())
             remember_menus();
-        bool known = press_named_key(press.key);
+        bool known = press_key(key.stroke);
         settle();
         return known;
     }

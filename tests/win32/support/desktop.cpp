@@ -2,8 +2,9 @@
 #include "support/desktop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "base/win32/send_input.h"
 
 namespace wine_tests {
 namespace {
@@ -24,39 +25,6 @@ BOOL CALLBACK collect_window(HWND hwnd, LPARAM lparam)
         search->found.push_back(hwnd);
     return 1;
 }
-
-// Every mouse event carries its absolute position: a button event without one lands where
-// the system last saw the pointer, which SetCursorPos does not always update in time.
-void send_mouse(int x, int y, DWORD flags)
-{
-    const int width = ::GetSystemMetrics(win16::SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(win16::SM_CYSCREEN);
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((x * 65535LL + width / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((y * 65535LL + height / 2) / (height - 1));
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof input);
-}
-
-void send_key(WORD virtual_key, bool up)
-{
-    INPUT input {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof input);
-}
-
-struct NamedKey {
-    const char* name;
-    WORD virtual_key;
-};
-constexpr NamedKey kNamedKeys[] = {
-    { "Enter", VK_RETURN }, { "Esc", VK_ESCAPE }, { "Tab", VK_TAB }, { "Up", VK_UP }, { "Down", VK_DOWN },
-    { "Left", VK_LEFT }, { "Right", VK_RIGHT }, { "Home", VK_HOME }, { "End", VK_END }, { "Space", VK_SPACE },
-    { "Backspace", VK_BACK }, { "Delete", VK_DELETE },
-};
 
 } // namespace
 
@@ -117,61 +85,26 @@ void settle(int milliseconds) { ::Sleep(milliseconds); }
 
 void click_at(int x, int y, MouseButton button)
 {
-    send_mouse(x, y, 0);
-    settle(30);
     const bool left = button == MouseButton::left;
-    send_mouse(x, y, left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+    base::send_mouse(x, y, base::MouseEvent::move);
+    settle(30);
+    base::send_mouse(x, y, left ? base::MouseEvent::left_down : base::MouseEvent::right_down);
     settle(20);
-    send_mouse(x, y, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+    base::send_mouse(x, y, left ? base::MouseEvent::left_up : base::MouseEvent::right_up);
     settle();
 }
 
 void tap_key(WORD virtual_key, bool shift, bool control, bool alt)
 {
-    if (shift)
-        send_key(VK_SHIFT, false);
-    if (control)
-        send_key(VK_CONTROL, false);
-    if (alt)
-        send_key(VK_MENU, false);
-    send_key(virtual_key, false);
-    send_key(virtual_key, true);
-    if (alt)
-        send_key(VK_MENU, true);
-    if (control)
-        send_key(VK_CONTROL, true);
-    if (shift)
-        send_key(VK_SHIFT, true);
+    base::tap_key(virtual_key, { shift, control, alt });
     settle(40);
 }
 
-bool press_named_key(const std::string& name)
+bool press_key(const base::KeyStroke& stroke)
 {
-    bool shift = false;
-    bool alt = false;
-    std::string key = name;
-    if (key.rfind("Shift+", 0) == 0) {
-        shift = true;
-        key = key.substr(6);
-    } else if (key.rfind("Alt+", 0) == 0) {
-        alt = true;
-        key = key.substr(4);
-    }
-    if (alt && key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-        tap_key(static_cast<WORD>(std::toupper(static_cast<unsigned char>(key[0]))), false, false, true);
-        return true;
-    }
-    if (alt && key == "F4") {
-        tap_key(VK_F4, false, false, true);
-        return true;
-    }
-    for (const NamedKey& named : kNamedKeys) {
-        if (key == named.name) {
-            tap_key(named.virtual_key, shift, false, alt);
-            return true;
-        }
-    }
-    return false;
+    bool pressed = base::send_key_stroke(stroke);
+    settle(40);
+    return pressed;
 }
 
 void type_text(const std::string& text)
@@ -181,12 +114,8 @@ void type_text(const std::string& text)
             tap_key(VK_TAB);
         } else if (c == '\n' || c == '\r') {
             tap_key(VK_RETURN);
-        } else {
-            SHORT scan = ::VkKeyScanA(c);
-            if (scan == -1)
-                continue;
-            const int state = (scan >> 8) & 0xFF;
-            tap_key(static_cast<WORD>(scan & 0xFF), (state & 1) != 0, (state & 2) != 0, (state & 4) != 0);
+        } else if (base::send_character(c)) {
+            settle(40);
         }
     }
     settle();

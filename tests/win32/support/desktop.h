@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/user_action.h"
 #include "platform/win32/win32.h"
 
 namespace wine_tests {
@@ -25,12 +26,12 @@ bool wait_until(const std::function<bool()>& condition, int milliseconds = 5000)
 // Lets the user-interface thread handle what was just sent.
 void settle(int milliseconds = 80);
 
-enum class MouseButton { left, right };
+using base::MouseButton;
 void click_at(int x, int y, MouseButton button = MouseButton::left);
 // A key with modifiers held around it.
 void tap_key(WORD virtual_key, bool shift = false, bool control = false, bool alt = false);
-// A key by name: "Enter", "Esc", "Tab", "Shift+Tab", "Up", "Alt+C", ... False when unknown.
-bool press_named_key(const std::string& name);
+// A key stroke (Key { "Shift+Tab" }); false when the keyboard has no key for it.
+bool press_key(const base::KeyStroke& stroke);
 // Typed characters: '\t' is Tab, '\n' and '\r' are Enter.
 void type_text(const std::string& text);
 
