@@ -250,10 +250,10 @@ TEST_F(PopupTest, KeysAndClicksThatMakeNoChoice)
     };
     bool open_after_right_click = false;
     const NoChoiceRow rows[] = {
-        { "Enter with nothing highlighted", kFlatMenu, { Press { "Enter" } } },
-        { "Enter on a grayed entry", grayed_first, { Press { "Down" }, Press { "Enter" } } },
+        { "Enter with nothing highlighted", kFlatMenu, { Key { "Enter" } } },
+        { "Enter on a grayed entry", grayed_first, { Key { "Down" }, Key { "Enter" } } },
         { "a right click outside a left-button menu", kFlatMenu,
-            { ClickAt { 600, 460, Button::right }, Look { [&] { open_after_right_click = menu_open(); } }, Dismiss {} } },
+            { ClickPoint { 600, 460, MouseButton::right }, Look { [&] { open_after_right_click = menu_open(); } }, Dismiss {} } },
     };
     for (const NoChoiceRow& row : rows) {
         SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
