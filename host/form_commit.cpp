@@ -188,12 +188,11 @@ void remove_leftovers(const FormPaths& paths)
 
 } // namespace
 
-FormPaths::FormPaths(const std::string& frm_path) : frm(frm_path)
+FormPaths::FormPaths(const std::string& frm_path) : frm(frm_path), record(frm_path + ".commit")
 {
     fs::path path(frm_path);
     frx = fs::path(path).replace_extension(".frx").string();
     folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
-    record = frm_path + ".commit";
 }
 
 bool commit_record_exists(const FormPaths& paths) { return exists(paths.record); }

@@ -71,8 +71,8 @@ private:
 // folder: a symbolic link is followed only to a file in that folder.
 class SideFiles {
 public:
-    SideFiles(const std::string& frm_path, const CurrentFiles& current)
-        : m_directory(std::filesystem::path(frm_path).parent_path()), m_current(current), m_own_name(std::filesystem::path(FormPaths(frm_path).frx).filename().string())
+    SideFiles(const FormPaths& paths, const CurrentFiles& current)
+        : m_directory(std::filesystem::path(paths.frm).parent_path()), m_current(current), m_own_name(std::filesystem::path(paths.frx).filename().string())
     {
     }
 
@@ -96,9 +96,10 @@ private:
                 return Status::failure(ERR_LOAD, "cannot read " + path + ": the form's last save removed it");
             path = m_current.frx;
         }
+        auto bytes = read_regular_file(path, max_form_file_bytes, Links::refuse);
         std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
-            return read_regular_file(path, max_form_file_bytes, Links::refuse);
+        if (bytes || !std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return bytes;
         std::error_code folder_error;
         auto target = std::filesystem::canonical(path, error);
         auto folder = std::filesystem::canonical(m_directory.empty() ? std::filesystem::path(".") : m_directory, folder_error);
@@ -116,7 +117,10 @@ private:
 class Loader {
 public:
     enum class Locking { none, take };
-    Loader(Host& host, const std::string& path, Mode mode, Locking locking) : m_host(host), m_path(path), m_mode(mode), m_locking(locking), m_side(path, m_current) { }
+    Loader(Host& host, const FormPaths& paths, Mode mode, Locking locking)
+        : m_host(host), m_paths(paths), m_path(paths.frm), m_mode(mode), m_locking(locking), m_side(paths, m_current)
+    {
+    }
 
     // A load without the lock whose files were replaced while it read them.
     bool raced() const { return m_raced; }
@@ -129,13 +133,17 @@ public:
             if (Status locked = lock.take(); !locked && lock.busy())
                 return Status::failure(ERR_LOAD, "cannot read " + m_path + ": " + locked.message);
         }
-        m_current = current_files(FormPaths(m_path), lock.held());
+        // Without the lock the files are read where they are and checked afterwards.
+        if (m_locking == Locking::take)
+            m_current = current_files(m_paths, lock.held());
         auto bytes = read_regular_file(m_current.frm, max_form_file_bytes);
-        if (!bytes)
+        if (!bytes) {
+            m_raced = m_locking == Locking::none && commit_record_exists(m_paths);
             return bytes.status();
+        }
         auto form = build(bytes.value());
-        if (form && m_locking == Locking::none)
-            m_raced = commit_record_exists(FormPaths(m_path)) || identity_of(m_current.frm) != bytes->identity();
+        if (m_locking == Locking::none)
+            m_raced = commit_record_exists(m_paths) || identity_of(m_current.frm) != bytes->identity();
         return form;
     }
 
@@ -155,9 +163,11 @@ private:
             return status;
         if (Status status = form->create_window(); !status)
             return status;
+        std::size_t first_entry = 0;
         for (std::size_t i = 0; i < text->form.controls.size(); ++i) {
-            if (Status status = load_control(*form, text->form.controls[i], *m_models[i]); !status)
+            if (Status status = load_control(*form, text->form.controls[i], *m_models[i], first_entry); !status)
                 return status;
+            first_entry += text->form.controls[i].properties.size();
         }
         form->set_changed(false);
         return form;
@@ -236,26 +246,27 @@ private:
         return Status::success();
     }
 
-    Status check_property(const Host::ModelEntry& model, const FormBlock& block, const FormProperty& property) const
+    Status check_property(const Host::ModelEntry& model, const FormBlock& block, const FormProperty& property)
     {
         const PropertyEntry* entry = model.find_property(property.name);
+        m_entries.push_back(entry);
         if (!entry)
             return error_at(property.line, "class " + model.class_name + " has no property '" + property.name + "'");
         if (Status status = check_blob_name(property); !status)
             return status;
-        std::string label = block.name + "." + entry->name;
+        auto label = [&] { return block.name + "." + entry->name; };  // made for an error only
         switch (entry->standard) {
         case Standard::ctl_name:
         case Standard::hwnd:
         case Standard::parent:
-            return error_at(property.line, label + ": the property is not kept in form files");
+            return error_at(property.line, label() + ": the property is not kept in form files");
         case Standard::tag:
             return expect(property, false);
         case Standard::index:
             if (Status status = expect(property, true); !status)
                 return status;
             if (property.value.number < 0 || property.value.number > INT16_MAX)
-                return error_at(property.line, label + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 to 32767)");
+                return error_at(property.line, label() + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 to 32767)");
             return Status::success();
         case Standard::left:
         case Standard::top:
@@ -265,18 +276,18 @@ private:
             if (Status status = expect(property, true); !status)
                 return status;
             if (property.value.number < 0)
-                return error_at(property.line, label + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 or more)");
+                return error_at(property.line, label() + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 or more)");
             return Status::success();
         case Standard::none:
             break;
         }
         if (entry->has(PF_fSaveMsg)) {
             if (property.value.kind != FormValue::Kind::blob)
-                return error_at(property.line, label + ": expected a \"<file>.frx\":<offset> reference, found " + kind_name(property.value.kind));
+                return error_at(property.line, label() + ": expected a \"<file>.frx\":<offset> reference, found " + kind_name(property.value.kind));
             return Status::success();
         }
         if (!entry->has(PF_fSaveData))
-            return error_at(property.line, label + ": the property is not kept in form files");
+            return error_at(property.line, label() + ": the property is not kept in form files");
         if (entry->type() == DT_HSZ)
             return expect(property, false);
         if (Status status = expect(property, true); !status)
@@ -288,7 +299,7 @@ private:
         else if (entry->type() == DT_ENUM)
             low = 0, high = entry->info->enumMax;
         if (number < low || number > high)
-            return error_at(property.line, label + ": invalid property value " + std::to_string(number) + " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")");
+            return error_at(property.line, label() + ": invalid property value " + std::to_string(number) + " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")");
         return Status::success();
     }
 
@@ -338,11 +349,11 @@ private:
 
     // Makes the control and gives it its properties; when a blob proves broken, makes it
     // again without that property.
-    Status load_control(Form& form, const FormBlock& block, const Host::ModelEntry& model)
+    Status load_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, std::size_t first_entry)
     {
-        std::set<std::string> skipped;
+        std::set<const PropertyEntry*> skipped;
         for (;;) {
-            auto outcome = make_control(form, block, model, skipped);
+            auto outcome = make_control(form, block, model, &m_entries[first_entry], skipped);
             if (!outcome)
                 return outcome.status();
             if (outcome.value())
@@ -351,7 +362,8 @@ private:
     }
 
     // Answers true when the control is done, false when it was broken and must be made again.
-    Result<bool> make_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, std::set<std::string>& skipped)
+    // `entries` are those of the block's properties, as check() found them.
+    Result<bool> make_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, const PropertyEntry* const* entries, std::set<const PropertyEntry*>& skipped)
     {
         std::int32_t index = -1;
         for (const FormProperty& property : block.properties) {
@@ -362,16 +374,17 @@ private:
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
-        for (const FormProperty& property : block.properties) {
-            const PropertyEntry& entry = *model.find_property(property.name);
-            if (entry.standard == Standard::index || skipped.count(base::lower(entry.name)))
+        for (std::size_t i = 0; i < block.properties.size(); ++i) {
+            const FormProperty& property = block.properties[i];
+            const PropertyEntry& entry = *entries[i];
+            if (entry.standard == Standard::index || skipped.count(&entry))
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)
                 return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + block.name + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
                 if (!load_message_property(form, hctl, block.name, entry, property)) {
-                    skipped.insert(base::lower(entry.name));
+                    skipped.insert(&entry);
                     destroy_instance(hctl);
                     return false;
                 }
@@ -383,7 +396,7 @@ private:
             } else {
                 auto text = text_value(form, block.name, property);
                 if (!text) {
-                    skipped.insert(base::lower(entry.name));
+                    skipped.insert(&entry);
                     continue;  // the warning is recorded; the property keeps its default
                 }
                 value = *text;
@@ -419,30 +432,32 @@ private:
     }
 
     Host& m_host;
+    const FormPaths& m_paths;
     std::string m_path;
     Mode m_mode;
     Locking m_locking;
     bool m_raced = false;
-    CurrentFiles m_current { m_path, FormPaths(m_path).frx, false, {} };
+    CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {} };
     SideFiles m_side;
     std::vector<const Host::ModelEntry*> m_models;  // per control block
+    std::vector<const PropertyEntry*> m_entries;  // per property of the control blocks, in order
 };
 
 } // namespace
 
 // A load reads without the lock first: a save replaces the text file last and keeps its
-// commit record until every file is in place, so a load that finds no record afterwards and
-// the text file it read still in place read one save's files. Otherwise it is made again
-// under the lock, which also finishes a save that was cut short.
+// commit record until every file is in place, so when, after reading, there is no record and
+// the text file read is still in place, the load read one save's files. Otherwise (a save was
+// under way, or one was cut short after its commit) it is made again under the lock, which
+// also finishes a save that was cut short.
 Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode)
 {
-    if (!commit_record_exists(FormPaths(path))) {
-        Loader loader(host, path, mode, Loader::Locking::none);
-        auto form = loader.load();
-        if (!form || !loader.raced())
-            return form;
-    }
-    return Loader(host, path, mode, Loader::Locking::take).load();
+    const FormPaths paths(path);
+    Loader loader(host, paths, mode, Loader::Locking::none);
+    auto form = loader.load();
+    if (!loader.raced())
+        return form;
+    return Loader(host, paths, mode, Loader::Locking::take).load();
 }
 
 } // namespace host

@@ -172,15 +172,34 @@ private:
         std::string_view rest = trim(line.substr(equals + 1));
         if (!parse_value(rest, property))
             return false;
-        auto& seen = &block == m_form_block ? m_form_names : m_control_names;
-        auto [earlier, fresh] = seen.try_emplace(base::lower(property.name), block.properties.size());
-        if (!fresh) {
-            const FormProperty& first = block.properties[earlier->second];
-            error(first.name + " is given twice in " + block.name + " (first on line " + std::to_string(first.line) + ")");
+        if (const FormProperty* first = given_before(block, property.name)) {
+            error(first->name + " is given twice in " + block.name + " (first on line " + std::to_string(first->line) + ")");
             return false;
         }
         block.properties.push_back(std::move(property));
         return true;
+    }
+
+    // The property of that name given earlier in the block. A block of few properties (as the
+    // host writes them) is searched; a long one has its names hashed, so that a hostile file
+    // of many lines costs no more than linear time.
+    const FormProperty* given_before(const FormBlock& block, std::string_view name)
+    {
+        constexpr std::size_t searched = 32;
+        if (block.properties.size() < searched) {
+            for (const FormProperty& earlier : block.properties) {
+                if (base::equal_ignoring_case(earlier.name, name))
+                    return &earlier;
+            }
+            return nullptr;
+        }
+        auto& seen = &block == m_form_block ? m_form_names : m_control_names;
+        if (seen.empty()) {
+            for (std::size_t i = 0; i < block.properties.size(); ++i)
+                seen.emplace(base::lower(block.properties[i].name), i);
+        }
+        auto [earlier, fresh] = seen.try_emplace(base::lower(name), block.properties.size());
+        return fresh ? nullptr : &block.properties[earlier->second];
     }
 
     bool parse_value(std::string_view text, FormProperty& property)

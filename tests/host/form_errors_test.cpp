@@ -23,7 +23,11 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
     };
     const std::string control = std::string(header) + "   Begin Fake Fake1\n";
     const std::string end = "   End\nEnd\n";
+    std::string many;  // enough properties for the parser to hash their names
+    for (int i = 1; i <= 40; ++i)
+        many += "      P" + std::to_string(i) + " = 1\n";
     const Case cases[] = {
+        { "property given twice among many", control + many + "      p35 = 2\n" + end, 44, "P35 is given twice in Fake1 (first on line 38)" },
         { "empty file", "", 1, "expected 'VERSION 1.00', found the end of the file" },
         { "no version", "Begin Form Form1\nEnd\n", 1, "expected 'VERSION 1.00'" },
         { "no form block", "VERSION 1.00\nShort = 1\n", 2, "expected 'Begin Form <name>'" },
