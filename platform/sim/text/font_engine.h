@@ -17,6 +17,7 @@ namespace sim::text {
 
 enum class Face {
     tahoma,  // scalable; the menu font and "MS Shell Dlg"
+    tahoma_bold,  // scalable; the caption font
     ms_sans_serif,  // bitmap strikes of 13, 16 and 20 pixels; the dialogs' font
     marlett,  // symbols: 'a' check mark, '8' submenu arrow, 'h' bullet
 };
@@ -35,6 +36,8 @@ struct FontSpec {
 // of the menu check-mark box.
 FontSpec menu_font();
 FontSpec dialog_font();
+// The non-client metrics' caption font: bold Tahoma at height -11.
+FontSpec caption_font();
 FontSpec marlett_font(int em_height);
 
 // What GetTextMetrics reports for the font.
