@@ -5,7 +5,7 @@
 // - a push button: the raised edge on the face, its caption centred; the default button in a
 //   one-pixel frame of the window-frame colour around that;
 // - a check box: a 13-pixel sunken white box centred at the left, Marlett's check mark in it
-//   when checked, the caption 5 pixels right of the box;
+//   when checked, the caption 4 pixels right of the box;
 // - a list box: the sunken client edge, white lines one cell of the font high, the selected
 //   line in the highlight colours, a vertical scroll bar at the right (its arrows shown, no
 //   thumb while every line fits);
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int client_edge = 2;
 constexpr int check_box = 13;
-constexpr int check_gap = 5;  // between the box and the caption
+constexpr int check_gap = 4;  // between the box and the caption
 constexpr int scroll_bar = 17;  // SM_CXVSCROLL
 
 std::string window_text(HWND hwnd)
@@ -102,7 +102,9 @@ void paint_push_button(gdi::Surface& surface, HWND control, const RECT& r, bool 
 
 void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
 {
-    const int top = r.top + (r.bottom - r.top - check_box) / 2;
+    const text::FontSpec font = text::dialog_font();
+    const int y = r.top + (r.bottom - r.top - text::metrics(font).height) / 2;
+    const int top = y + (text::metrics(font).height - check_box) / 2 - 1;  // one pixel above the text's middle
     const RECT box { r.left, top, r.left + check_box, top + check_box };
     sunken_edge(surface, box);
     surface.fill(box.left + client_edge, box.top + client_edge, box.right - client_edge, box.bottom - client_edge, system_color(SystemColor::window));
@@ -111,8 +113,6 @@ void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
         const int x = box.left + client_edge + (check_box - 2 * client_edge - text::advance(symbols, 'a')) / 2;
         gdi::draw_text(surface, symbols, x, box.top + client_edge, "a", system_color(SystemColor::window_text));
     }
-    const text::FontSpec font = text::dialog_font();
-    const int y = r.top + (r.bottom - r.top - text::metrics(font).height) / 2;
     draw_caption(surface, font, box.right + check_gap, y, window_text(control), system_color(SystemColor::button_text), &r);
 }
 
