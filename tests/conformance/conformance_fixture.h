@@ -10,32 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "control/control_data.h"
 #include "host/program.h"
-#include "control/menu/menu_item.h"
 #include "tests/conformance/backend.h"
+#include "tests/support/menu_entries.h"
+#include "tests/support/module_form.h"
 
 namespace conformance {
 
-// One menu entry as a scenario writes it.
-struct Entry {
-    int indention = 0;
-    std::string caption;
-    std::string name;
-    bool visible = true;
-    bool enabled = true;
-    bool checked = false;
-    bool operator==(const Entry&) const = default;
-};
-
-inline std::string describe(const std::vector<Entry>& entries)
-{
-    std::string text;
-    for (const Entry& e : entries)
-        text += "{" + std::to_string(e.indention) + " \"" + e.caption + "\" \"" + e.name + "\" " + (e.visible ? "v" : "-")
-            + (e.enabled ? "e" : "-") + (e.checked ? "c" : "-") + "} ";
-    return text.empty() ? "(none)" : text;
-}
+using support::describe;
+using support::Entry;
+using support::entries_of;
 
 // What a Click handler saw.
 struct SeenClick {
@@ -49,24 +33,22 @@ protected:
     void start(host::Mode mode)
     {
         start_test();
-        m_host.emplace(mode == host::Mode::run ? host::Environment::runtime : host::Environment::design);
-        host::Status status = m_host->load_module(TARVIK_MODULE_PATH);
+        host::Status status = m_world.open(mode);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_form = &m_host->new_form("Form1", mode);
     }
     void SetUp() override { start(host::Mode::run); }
-    void TearDown() override { m_host.reset(); }
+    void TearDown() override { m_world.close(); }
 
-    host::Form& form() { return *m_form; }
+    host::Form& form() { return m_world.form(); }
 
     // A Tarvik control with these entries; its Click events are recorded in clicks().
     host::Control add_tarvik(const std::vector<Entry>& entries)
     {
-        auto added = m_form->add_control("Tarvik");
+        auto added = form().add_control("Tarvik");
         EXPECT_TRUE(added.ok()) << added.error();
         host::Control control = added.ok() ? added.value() : host::Control {};
-        set_entries(control, entries);
-        m_form->on_event(control, "Click", [this](host::Control, const std::vector<host::Value>& params) {
+        EXPECT_TRUE(support::give_list(control, entries)) << "expected the control to take the list " << describe(entries);
+        form().on_event(control, "Click", [this](host::Control, const std::vector<host::Value>& params) {
             SeenClick seen;
             if (params.size() == 2) {
                 seen.index = std::get<std::int32_t>(params[0]);
@@ -76,48 +58,6 @@ protected:
             m_clicks.push_back(seen);
         });
         return control;
-    }
-
-    // Gives the control a list block with these entries, as loading a form does (a program
-    // cannot add entries one by one: a blank entry ends the list and MenuIndex refuses it).
-    static void set_entries(host::Control control, const std::vector<Entry>& entries)
-    {
-        auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl()));
-        ASSERT_NE(record, nullptr);
-        const auto bytes = static_cast<win16::DWORD>((entries.size() + 1) * sizeof(tarvik::MenuItem));
-        win16::HGLOBAL block = win16::GlobalAlloc(win16::GMEM_MOVEABLE | win16::GMEM_ZEROINIT, bytes);
-        auto* items = static_cast<tarvik::MenuItem*>(win16::GlobalLock(block));
-        ASSERT_NE(items, nullptr);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            tarvik::MenuItem& item = items[i];
-            item.indention = static_cast<std::int16_t>(entries[i].indention);
-            std::snprintf(item.caption, sizeof item.caption, "%s", entries[i].caption.c_str());
-            std::snprintf(item.name, sizeof item.name, "%s", entries[i].name.c_str());
-            item.visible = entries[i].visible;
-            item.enabled = entries[i].enabled;
-            item.checked = entries[i].checked;
-        }
-        win16::GlobalUnlock(block);
-        if (record->menuList != 0)
-            win16::GlobalFree(record->menuList);
-        record->menuList = block;
-    }
-
-    // The control's list as its record holds it, up to the first empty caption.
-    static std::vector<Entry> entries_of(host::Control control)
-    {
-        std::vector<Entry> entries;
-        auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl()));
-        if (record == nullptr || record->menuList == 0)
-            return entries;
-        auto* items = static_cast<const tarvik::MenuItem*>(win16::GlobalLock(record->menuList));
-        const std::size_t capacity = win16::GlobalSize(record->menuList) / sizeof(tarvik::MenuItem);
-        for (std::size_t i = 0; items && i < capacity && items[i].caption[0]; ++i) {
-            const tarvik::MenuItem& item = items[i];
-            entries.push_back({ item.indention, item.caption, item.name, item.visible != 0, item.enabled != 0, item.checked != 0 });
-        }
-        win16::GlobalUnlock(record->menuList);
-        return entries;
     }
 
     static void set(host::Control control, const char* property, const host::Value& value)
@@ -165,8 +105,7 @@ protected:
     const std::vector<SeenClick>& clicks() const { return m_clicks; }
 
 private:
-    std::optional<host::Host> m_host;
-    host::Form* m_form = nullptr;
+    support::ModuleForm m_world;
     std::vector<SeenClick> m_clicks;
 };
 

@@ -160,7 +160,7 @@ TEST_F(DesignerTest, MnemonicsToggleAndMoveTheFocus)
     EXPECT_EQ(states()[1].focus, kCaption) << describe(states()[1]);
     EXPECT_EQ(states()[1].selection_start, 0) << describe(states()[1]);
     EXPECT_EQ(states()[1].selection_end, 4) << describe(states()[1]);
-    const std::vector<Entry> expected = { { 0, "Open", "mnuOpen", true, true, true } };
+    const std::vector<Entry> expected = { { .caption = "Open", .name = "mnuOpen", .checked = 1 } };
     EXPECT_EQ(entries_of(control), expected) << describe(entries_of(control));
 }
 

@@ -8,6 +8,7 @@
 #include "host/model_entry.h"
 #include "host/program.h"
 #include "platform/sim/sim.h"
+#include "tests/support/module_form.h"
 
 namespace control_test {
 namespace {
@@ -64,13 +65,13 @@ protected:
     void SetUp() override
     {
         sim::reset();
-        host::Status status = m_host.load_module(TARVIK_MODULE_PATH);
+        host::Status status = m_world.load(host::Environment::design);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_model = m_host.find_model("Tarvik");
+        m_model = m_world.host().find_model("Tarvik");
         ASSERT_NE(m_model, nullptr);
     }
 
-    host::Host m_host {host::Environment::design};
+    support::ModuleForm m_world;
     const host::Host::ModelEntry* m_model = nullptr;
 };
 
@@ -138,7 +139,7 @@ TEST_F(LoadedModel, ClickEvent)
 
 TEST_F(LoadedModel, PropertyWindowShowsTheRowsWithoutNoShow)
 {
-    host::Form& form = m_host.new_form("Form1", host::Mode::design);
+    host::Form& form = m_world.host().new_form("Form1", host::Mode::design);
     auto control = form.add_control("Tarvik");
     ASSERT_TRUE(control.ok()) << control.error();
     auto rows = host::property_window(control.value());

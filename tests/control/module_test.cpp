@@ -10,6 +10,7 @@
 #include "platform/api/module.h"
 #include "platform/api/window.h"
 #include "platform/sim/sim.h"
+#include "tests/support/module_form.h"
 
 namespace control_test {
 namespace {
@@ -79,19 +80,16 @@ protected:
     void SetUp() override
     {
         sim::reset();
-        m_host.emplace(host::Environment::runtime);
-        host::Status status = m_host->load_module(TARVIK_MODULE_PATH);
+        host::Status status = m_world.open(host::Mode::run);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_form = &m_host->new_form("Form1", host::Mode::run);
     }
 
-    std::optional<host::Host> m_host;
-    host::Form* m_form = nullptr;
+    support::ModuleForm m_world;
 };
 
 TEST_F(LoadedModule, PropertiesReachTheModulesControlProcedure)
 {
-    auto added = m_form->add_control("Tarvik");
+    auto added = m_world.form().add_control("Tarvik");
     ASSERT_TRUE(added.ok()) << added.error();
     host::Control control = added.value();
     const int blocks_before = sim::accounting().heap_blocks;
@@ -106,7 +104,7 @@ TEST_F(LoadedModule, PropertiesReachTheModulesControlProcedure)
     EXPECT_EQ(sim::accounting().heap_blocks, blocks_before + 1);
 
     // Removing the control destroys its window, and the list goes with it.
-    ASSERT_TRUE(m_form->remove_control(control).ok());
+    ASSERT_TRUE(m_world.form().remove_control(control).ok());
     EXPECT_EQ(sim::accounting().heap_blocks, blocks_before);
 }
 
@@ -114,7 +112,7 @@ TEST_F(LoadedModule, EndingTheHostEndsTheLibrary)
 {
     const int blocks_with_module = sim::accounting().heap_blocks;
     EXPECT_GE(blocks_with_module, 1) << "expected the TARVIK object on the heap";
-    m_host.reset();
+    m_world.close();
     EXPECT_EQ(sim::accounting().heap_blocks, 0) << "expected VBTERMCC to free the object";
 }
 

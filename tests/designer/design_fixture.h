@@ -25,6 +25,7 @@
 #include "platform/sim/input.h"
 #include "platform/sim/resources.h"
 #include "platform/sim/sim.h"
+#include "tests/support/menu_entries.h"
 
 extern "C" const SimResourceDirectory SIM_RESOURCES;
 
@@ -225,18 +226,10 @@ protected:
 // A list block holding the entries, as a stored menu would.
 inline HGLOBAL make_list(const std::vector<LineEntry>& entries)
 {
-    const HGLOBAL block = GlobalAlloc(GMEM_FIXED, static_cast<DWORD>((entries.size() + 1) * sizeof(MenuItem)));
-    auto* items = tarvik::menu_list(block);
-    std::memset(items, 0, (entries.size() + 1) * sizeof(MenuItem));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        items[i].indention = entries[i].level;
-        std::memcpy(items[i].caption, entries[i].caption, sizeof entries[i].caption);
-        std::memcpy(items[i].name, entries[i].name, sizeof entries[i].name);
-        items[i].checked = entries[i].checked;
-        items[i].enabled = entries[i].enabled;
-        items[i].visible = entries[i].visible;
-    }
-    return block;
+    std::vector<support::Entry> list;
+    for (const LineEntry& entry : entries)
+        list.push_back({ entry.level, entry.caption, entry.name, entry.visible, entry.enabled, entry.checked });
+    return support::make_list(list);
 }
 
 // The entries of a list block, up to its first empty caption.

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "control/resource_ids.h"
 #include "host/program.h"
 #include "platform/api/dialog.h"
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"
+#include "tests/support/module_form.h"
 
 namespace {
 
@@ -56,15 +58,15 @@ TEST(DesignScenario, MenuDesignedWithKeyboardAndButtonsSurvivesSaveAndLoad)
     const std::string path = (folder / "Form1.frm").string();
 
     {
-        host::Host host(host::Environment::design);
-        ASSERT_TRUE(host.load_module(TARVIK_MODULE_PATH).ok());
-        host::Form& form = host.new_form("Form1", host::Mode::design);
-        ASSERT_TRUE(form.add_control("Tarvik", "Popup").ok());
-        ASSERT_TRUE(form.save(path).ok());
+        support::ModuleForm saving;
+        ASSERT_TRUE(saving.open(host::Mode::design).ok());
+        ASSERT_TRUE(saving.form().add_control("Tarvik", "Popup").ok());
+        ASSERT_TRUE(saving.form().save(path).ok());
     }
 
-    host::Host host(host::Environment::design);
-    ASSERT_TRUE(host.load_module(TARVIK_MODULE_PATH).ok());
+    support::ModuleForm world;
+    ASSERT_TRUE(world.load(host::Environment::design).ok());
+    host::Host& host = world.host();
     auto loaded = host.load_form(path, host::Mode::design);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     host::Form& form = *loaded.value();
@@ -80,25 +82,25 @@ TEST(DesignScenario, MenuDesignedWithKeyboardAndButtonsSurvivesSaveAndLoad)
     script.push_back(Key { "Enter" });
     // Open, one level deeper (right arrow).
     type_entry(script, "Open", "mnuOpen");
-    script.push_back(ClickControl { "1001" });
+    script.push_back(ClickControl { std::to_string(IDC_INDENT) });
     script.push_back(ClickControl { "Next" });
     // Recent, deeper still.
     type_entry(script, "Recent", "mnuRecent");
-    script.push_back(ClickControl { "1001" });
+    script.push_back(ClickControl { std::to_string(IDC_INDENT) });
     script.push_back(ClickControl { "Next" });
     // Exit, back to level 1 (left arrow).
     type_entry(script, "Exit", "mnuExit");
-    script.push_back(ClickControl { "1000" });
+    script.push_back(ClickControl { std::to_string(IDC_OUTDENT) });
     script.push_back(ClickControl { "Next" });
     // Help, pushed two levels too deep: OK refuses it.
     type_entry(script, "Help", "mnuHelp");
-    script.push_back(ClickControl { "1001" });
-    script.push_back(ClickControl { "1001" });
+    script.push_back(ClickControl { std::to_string(IDC_INDENT) });
+    script.push_back(ClickControl { std::to_string(IDC_INDENT) });
     script.push_back(Key { "Alt+O" });
     script.push_back(sim::AnswerMessageBox { win16::IDOK });
     // Back to level 0, but with the name cleared: refused again.
     for (int i = 0; i < 3; ++i)
-        script.push_back(ClickControl { "1000" });
+        script.push_back(ClickControl { std::to_string(IDC_OUTDENT) });
     script.push_back(Key { "Alt+M" });
     script.push_back(Key { "Delete" });
     script.push_back(Key { "Alt+O" });

@@ -24,7 +24,7 @@ TEST_F(MenuFixture, FlagsReadBackAsTheHostsBooleans)
     for (const FlagReadCase& row : cases) {
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
-        give_list(make_list({{"Open", "mnuOpen", 0, row.stored, row.stored, row.stored}}));
+        give_list(make_list({{.caption = "Open", .name = "mnuOpen", .visible = row.stored, .enabled = row.stored, .checked = row.stored}}));
         EXPECT_EQ(get(PROP_MENUENABLED), std::make_pair(win16::LONG {0}, row.enabled));
         EXPECT_EQ(get(PROP_MENUVISIBLE), std::make_pair(win16::LONG {0}, row.visible));
         EXPECT_EQ(get(PROP_MENUCHECKED), std::make_pair(win16::LONG {0}, row.checked));
@@ -50,7 +50,7 @@ TEST_F(MenuFixture, FlagAndLevelSettersStoreWhatTheyRead)
         {PROP_MENUINDENTION, -3, -3, -3},
         {PROP_MENUINDENTION, 32767, 32767, 32767},
     };
-    give_list(make_list({{"Open", "mnuOpen", 0, 7, 7, 7}, {"Save", "mnuSave"}}));
+    give_list(make_list({{.caption = "Open", .name = "mnuOpen", .visible = 7, .enabled = 7, .checked = 7}, {0, "Save", "mnuSave"}}));
     data().menuIndex = 1;
     for (const FieldSetCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "index " << row.index << " := " << row.value);
@@ -70,7 +70,7 @@ TEST_F(MenuFixture, FlagAndLevelSettersStoreWhatTheyRead)
 
 TEST_F(MenuFixture, TextsOfTheCurrentEntry)
 {
-    give_list(make_list({{"Open", "mnuOpen"}, {"Save &As...", "mnuSaveAs"}}));
+    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "Save &As...", "mnuSaveAs"}}));
     data().menuIndex = 1;
     EXPECT_EQ(get_text(PROP_MENUCAPTION), std::make_pair(win16::LONG {0}, std::string("Save &As...")));
     EXPECT_EQ(get_text(PROP_MENUNAME), std::make_pair(win16::LONG {0}, std::string("mnuSaveAs")));
@@ -79,7 +79,7 @@ TEST_F(MenuFixture, TextsOfTheCurrentEntry)
 
 TEST_F(MenuFixture, TextSetterKeepsTheBytesBehindTheTerminator)
 {
-    give_list(make_list({{"Properties", "mnuProperties"}}));
+    give_list(make_list({{0, "Properties", "mnuProperties"}}));
     ASSERT_EQ(set_text(PROP_MENUCAPTION, "Open"), 0);
     ASSERT_EQ(set_text(PROP_MENUNAME, "mnuOpen"), 0);
     EXPECT_EQ(std::string(items()[0].caption, 11), std::string("Open\0rties\0", 11));
@@ -89,7 +89,7 @@ TEST_F(MenuFixture, TextSetterKeepsTheBytesBehindTheTerminator)
 
 TEST_F(MenuFixture, EmptyingTheCaptionEndsTheListThere)
 {
-    give_list(make_list({{"A", "a"}, {"B", "b"}, {"C", "c"}}));
+    give_list(make_list({{0, "A", "a"}, {0, "B", "b"}, {0, "C", "c"}}));
     data().menuIndex = 1;
     ASSERT_EQ(set_text(PROP_MENUCAPTION, ""), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 1) << "expected MenuItems to read menuIndex";
@@ -116,7 +116,7 @@ TEST_F(MenuFixture, OverlongTextsAreRefused)
 {
     const std::string caption49(49, 'c');
     const std::string name39(39, 'n');
-    give_list(make_list({{"Open", "mnuOpen"}}));
+    give_list(make_list({{0, "Open", "mnuOpen"}}));
     const std::vector<unsigned char> before = block_bytes(data().menuList);
 
     EXPECT_EQ(set_text(PROP_MENUCAPTION, caption49 + "x"), ERR_INVALID_PROPERTY_VALUE);
@@ -134,7 +134,7 @@ TEST_F(MenuFixture, OverlongTextsAreRefused)
 TEST_F(MenuFixture, UnterminatedFieldsReadNoFurtherThanTheField)
 {
     // A record loaded from a form file may fill a field to its last byte.
-    MenuItem item = make_item({"", "", 0, 1, 1, 0});
+    MenuItem item = item_of(Entry {});
     std::memset(item.caption, 'c', sizeof item.caption);
     std::memset(item.name, 'n', sizeof item.name);
     give_list(make_block({item}));
@@ -166,7 +166,7 @@ TEST_F(MenuFixture, NoEntryAtMenuIndexTouchesNothing)
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
         if (row.with_list)
-            give_list(make_list({{"A", "a"}, {"B", "b"}}));
+            give_list(make_list({{0, "A", "a"}, {0, "B", "b"}}));
         data().menuIndex = row.menu_index;
         const std::vector<unsigned char> before = block_bytes(data().menuList);
         for (std::uint16_t index : ENTRY_PROPERTIES) {
@@ -186,7 +186,7 @@ TEST_F(MenuFixture, NoEntryAtMenuIndexTouchesNothing)
 
 TEST_F(MenuFixture, OtherPropertiesAreLeftToTheHost)
 {
-    give_list(make_list({{"A", "a"}}));
+    give_list(make_list({{0, "A", "a"}}));
     for (std::uint16_t index = 0; index <= 40; ++index) {
         if (index >= PROP_MENUITEMS && index <= PROP_MENUINDENTION && index != PROP_MENUINDEX)
             continue;

@@ -6,18 +6,18 @@ namespace {
 
 using tarvik::PROP_MENUITEMS;
 
-const std::initializer_list<Entry> FIVE = {
-    {"One", "mnuOne", 0, 1, 1, 0},
-    {"Two", "mnuTwo", 1, 1, 0, 1},
-    {"Three", "mnuThree", 1, 0, 1, 0},
-    {"Four", "mnuFour", 0, 1, 1, 1},
-    {"Five", "mnuFive", 0, 1, 1, 0},
+const std::vector<Entry> FIVE = {
+    {0, "One", "mnuOne"},
+    {.indention = 1, .caption = "Two", .name = "mnuTwo", .enabled = 0, .checked = 1},
+    {.indention = 1, .caption = "Three", .name = "mnuThree", .visible = 0},
+    {.caption = "Four", .name = "mnuFour", .checked = 1},
+    {0, "Five", "mnuFive"},
 };
 
 TEST_F(MenuFixture, CountStopsAtTheFirstEmptyCaption)
 {
     // Record 2 ends the list; the text behind it is not part of it.
-    give_list(make_list({{"Open", "mnuOpen"}, {"Save", "mnuSave"}, {"", "mnuGap"}, {"Quit", "mnuQuit"}}));
+    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "Save", "mnuSave"}, {0, "", "mnuGap"}, {0, "Quit", "mnuQuit"}}));
     auto [answer, count] = get(PROP_MENUITEMS);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(count, 2) << "expected the count to stop at the empty caption";
@@ -89,7 +89,7 @@ TEST_F(MenuFixture, ResizeKeepsAndDrops)
 
 TEST_F(MenuFixture, ResizeCopiesNothingBehindAGap)
 {
-    give_list(make_list({{"Open", "mnuOpen"}, {"", "mnuGap"}, {"Quit", "mnuQuit"}}));
+    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "", "mnuGap"}, {0, "Quit", "mnuQuit"}}));
     EXPECT_EQ(set(PROP_MENUITEMS, 4), 0);
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(item_bytes(items()[i]), item_bytes(MenuItem {})) << "expected record " << i << " blank";

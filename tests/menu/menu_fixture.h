@@ -1,5 +1,5 @@
 // A TARVIK object of the test's own serving a working copy the test sets up, with helpers
-// that make list blocks and read and assign properties through the control's handlers.
+// that read and assign properties through the control's handlers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,53 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "control/tarvik.h"
 #include "control/menu/menu_list.h"
+#include "control/tarvik.h"
 #include "platform/sim/sim.h"
+#include "tests/support/menu_entries.h"
 
 namespace menu_test {
 
+using support::Entry;
+using support::item_of;
+using support::make_block;
+using support::make_list;
 using tarvik::MenuItem;
 using tarvik::TARVIK;
-
-// One entry as a test writes it; an empty caption stands for a record that ends the list.
-struct Entry {
-    const char* caption = "";
-    const char* name = "";
-    std::int16_t indention = 0;
-    std::int16_t visible = 1;
-    std::int16_t enabled = 1;
-    std::int16_t checked = 0;
-};
-
-inline MenuItem make_item(const Entry& entry)
-{
-    MenuItem item {};
-    item.indention = entry.indention;
-    std::strncpy(item.caption, entry.caption, sizeof item.caption - 1);
-    std::strncpy(item.name, entry.name, sizeof item.name - 1);
-    item.visible = entry.visible;
-    item.enabled = entry.enabled;
-    item.checked = entry.checked;
-    return item;
-}
-
-// A block of records.size() + 1 records holding the given ones, then the terminating record.
-inline win16::HGLOBAL make_block(const std::vector<MenuItem>& records)
-{
-    win16::HGLOBAL block = tarvik::allocate_menu_list(static_cast<int>(records.size()));
-    if (block != 0 && !records.empty())
-        std::memcpy(tarvik::menu_list(block), records.data(), records.size() * sizeof(MenuItem));
-    return block;
-}
-
-inline win16::HGLOBAL make_list(std::initializer_list<Entry> entries)
-{
-    std::vector<MenuItem> records;
-    for (const Entry& entry : entries)
-        records.push_back(make_item(entry));
-    return make_block(records);
-}
 
 // The records of a block, terminating record included, as bytes.
 inline std::vector<unsigned char> block_bytes(win16::HGLOBAL block)

@@ -63,7 +63,7 @@ Bytes without_last_byte(Bytes bytes)
 // An entry whose text fields hold old text behind their terminators.
 MenuItem used_item(const char* caption, const char* name, std::int16_t indention)
 {
-    MenuItem item = make_item({"Leftover caption text", "leftoverName", indention, 1, 0, 1});
+    MenuItem item = item_of({.indention = indention, .caption = "Leftover caption text", .name = "leftoverName", .enabled = 0, .checked = 1});
     std::strcpy(item.caption, caption);
     std::strcpy(item.name, name);
     return item;
@@ -89,7 +89,7 @@ TEST_F(MenuRecord, SavesOnlyTheEntriesBeforeAnEmptyCaption)
 {
     const MenuItem first = used_item("A", "a", 0);
     const MenuItem second = used_item("B", "b", 0);
-    const MenuItem gap = make_item({"", "gap"});
+    const MenuItem gap = item_of({.name = "gap"});
     const MenuItem behind = used_item("D", "d", 0);
     give_list(make_block({first, second, gap, behind}));
     EXPECT_EQ(save().second, record_of(2, {first, second}));
@@ -97,7 +97,7 @@ TEST_F(MenuRecord, SavesOnlyTheEntriesBeforeAnEmptyCaption)
 
 TEST_F(MenuRecord, AWriteTheHostRefusesIsAnsweredWithItsError)
 {
-    give_list(make_list({{"Open", "mnuOpen"}}));
+    give_list(make_list({{0, "Open", "mnuOpen"}}));
     host::FormFileWriteSession session;
     const HFORMFILE closed = host::open_write_session(session);
     host::close_session(closed);
@@ -129,7 +129,7 @@ TEST_F(MenuRecord, RoundTripIsByteExact)
 
 TEST_F(MenuRecord, LoadReplacesAndFreesTheOldList)
 {
-    give_list(make_list({{"Old", "mnuOld"}}));
+    give_list(make_list({{0, "Old", "mnuOld"}}));
     const win16::HGLOBAL old_block = data().menuList;
     EXPECT_EQ(load(record_of(1, {used_item("New", "mnuNew", 0)})), 0);
     EXPECT_NE(data().menuList, old_block);
@@ -139,7 +139,7 @@ TEST_F(MenuRecord, LoadReplacesAndFreesTheOldList)
 
 TEST_F(MenuRecord, LoadOfZeroKeepsTheList)
 {
-    give_list(make_list({{"Kept", "mnuKept"}}));
+    give_list(make_list({{0, "Kept", "mnuKept"}}));
     const win16::HGLOBAL block = data().menuList;
     control().dirty = 0;
     EXPECT_EQ(load(count_bytes(0)), 0);
@@ -177,7 +177,7 @@ TEST_F(MenuRecord, BadRecordsAreRefusedAndChangeNothing)
     for (const BadRecordCase& row : cases) {
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
-        give_list(make_list({{"Kept", "mnuKept"}}));
+        give_list(make_list({{0, "Kept", "mnuKept"}}));
         const win16::HGLOBAL block = data().menuList;
         const std::vector<unsigned char> before = block_bytes(block);
         control().dirty = 0;
@@ -215,7 +215,7 @@ TEST_F(MenuRecord, GrownEmptyListIsDefinedAndSavesZero)
 
 TEST_F(MenuRecord, OtherPropertiesGoToTheHost)
 {
-    give_list(make_list({{"A", "a"}}));
+    give_list(make_list({{0, "A", "a"}}));
     for (std::uint16_t index : {0, 8, 10, 14, 21, 29}) {
         SCOPED_TRACE(index);
         host::FormFileWriteSession written;

@@ -19,7 +19,7 @@ TEST_F(MenuFixture, MenuIndexAcceptsPositionsInsideTheList)
         {0, 0}, {2, 0}, {3, ERR_BAD_MENU_INDEX}, {-1, ERR_BAD_MENU_INDEX}, {0x10001, 0},  // low 16 bits: 1
     };
     // A block with room for five whose count is 3: the count, not the block, bounds it.
-    give_list(make_list({{"A", "a"}, {"B", "b"}, {"C", "c"}, {}, {}}));
+    give_list(make_list({{0, "A", "a"}, {0, "B", "b"}, {0, "C", "c"}, {}, {}}));
     for (const PositionCase& row : cases) {
         SCOPED_TRACE(row.value);
         data().menuIndex = 1;
@@ -40,7 +40,7 @@ TEST_F(MenuFixture, MenuIndexWithoutAListIsRefused)
 TEST_F(MenuFixture, MenuIndexIsReadByTheHost)
 {
     // The host reads offset 22 itself; the control does not answer the read.
-    give_list(make_list({{"A", "a"}}));
+    give_list(make_list({{0, "A", "a"}}));
     EXPECT_EQ(get(PROP_MENUINDEX).first, tarvik::NOT_HANDLED);
 }
 
@@ -61,7 +61,7 @@ TEST_F(MenuFixture, CurrentMenuSelectsTheFirstEqualName)
         {"behind the empty caption", "mnuHidden", ERR_BAD_MENU_INDEX, 9},
         {"empty name matches no named entry", "", ERR_BAD_MENU_INDEX, 9},
     };
-    give_list(make_list({{"Top", "mnuTop"}, {"One", "mnuSame"}, {"Two", "mnuSame"}, {"Last", "mnuLast"}, {"", "mnuHidden"}, {"After", "mnuHidden"}}));
+    give_list(make_list({{0, "Top", "mnuTop"}, {0, "One", "mnuSame"}, {0, "Two", "mnuSame"}, {0, "Last", "mnuLast"}, {0, "", "mnuHidden"}, {0, "After", "mnuHidden"}}));
     for (const NameCase& row : cases) {
         SCOPED_TRACE(row.label);
         data().menuIndex = 9;

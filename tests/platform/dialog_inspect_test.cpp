@@ -1,4 +1,5 @@
 // The text rendering of the open dialog.
+#include "control/resource_ids.h"
 #include "tests/platform/dialog_support.h"
 
 namespace dialogtest {
@@ -41,8 +42,8 @@ TEST_F(DialogTest, RenderingShowsOnlyWhatFitsInTheListWidth)
     std::string view;
     int visible = 0;
     observe([&] {
-        SendDlgItemMessage(sim::open_dialog(), 1010, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-        visible = sim::listbox_visible_characters(item(1010));
+        SendDlgItemMessage(sim::open_dialog(), IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        visible = sim::listbox_visible_characters(item(IDC_LIST));
         view = sim::render_dialog(sim::open_dialog());
     });
     end_with(0);

@@ -1,5 +1,6 @@
 // The dialog manager's keys on the DESIGN template: where the focus goes and which commands
 // reach the dialog procedure, one row per case.
+#include "control/resource_ids.h"
 #include "tests/platform/dialog_support.h"
 
 namespace dialogtest {
@@ -22,36 +23,36 @@ sim::Action key(base::KeyStroke stroke) { return sim::Key { stroke }; }
 const std::vector<KeyCase>& key_cases()
 {
     static const std::vector<KeyCase> cases = {
-        { "Enter in the caption field presses the default button, Next", 101, { key("Enter") }, 101, { { 1008, BN_CLICKED } } },
-        { "Escape sends Cancel", 101, { key("Esc") }, 101, { { IDCANCEL, BN_CLICKED } } },
-        { "the system menu's Close sends Cancel", 101, { key("Close") }, 101, { { IDCANCEL, BN_CLICKED } } },
-        { "Tab goes from the caption field to the name field", 101, { key("Tab") }, 102,
-            { { 101, focus_out }, { 102, focus_in } } },
-        { "Shift+Tab goes back", 102, { key("Shift+Tab") }, 101, { { 102, focus_out }, { 101, focus_in } } },
-        { "Shift+Tab from the first tab stop wraps to the last", 101, { key("Shift+Tab") }, IDCANCEL, { { 101, focus_out } } },
-        { "Tab from the last tab stop wraps to the first", IDCANCEL, { key("Tab") }, 101, { { 101, focus_in } } },
-        { "Tab from Delete goes on to the list", 1009, { key("Tab") }, 1010, { { 1010, list_focus_in } } },
-        { "Alt+label letter focuses the field after the label", 101, { key("Alt+M") }, 102,
-            { { 101, focus_out }, { 102, focus_in } } },
-        { "Alt+P from the name field goes back to the caption field", 102, { key("Alt+p") }, 101,
-            { { 102, focus_out }, { 101, focus_in } } },
-        { "Alt+C from a field clicks Checked, the first C after the focus", 101, { key("Alt+C") }, 1004,
-            { { 101, focus_out }, { 1004, BN_CLICKED } } },
-        { "Alt+C on Checked counts Checked itself", 1004, { key("Alt+C") }, 1004, { { 1004, BN_CLICKED } } },
-        { "Alt+C after Checked clicks Cancel", 1005, { key("Alt+C") }, IDCANCEL, { { IDCANCEL, BN_CLICKED } } },
-        { "Alt+letter that no control has does nothing", 101, { key("Alt+Z") }, 101, {} },
-        { "a push button reached by Tab becomes the default", 1008, { key("Tab"), key("Enter") }, 1007, { { 1007, BN_CLICKED } } },
-        { "leaving the push buttons gives the default back to Next", 1008, { key("Tab"), key("Tab"), key("Tab"), key("Enter") }, 1010,
-            { { 1010, list_focus_in }, { 1008, BN_CLICKED } } },
-        { "a button clicked by its mnemonic does not become the default", 102, { key("Alt+D"), key("Enter") }, 1009,
-            { { 102, focus_out }, { 1009, BN_CLICKED }, { 1008, BN_CLICKED } } },
+        { "Enter in the caption field presses the default button, Next", IDC_CAPTION, { key("Enter") }, IDC_CAPTION, { { IDC_NEXT, BN_CLICKED } } },
+        { "Escape sends Cancel", IDC_CAPTION, { key("Esc") }, IDC_CAPTION, { { IDCANCEL, BN_CLICKED } } },
+        { "the system menu's Close sends Cancel", IDC_CAPTION, { key("Close") }, IDC_CAPTION, { { IDCANCEL, BN_CLICKED } } },
+        { "Tab goes from the caption field to the name field", IDC_CAPTION, { key("Tab") }, IDC_NAME,
+            { { IDC_CAPTION, focus_out }, { IDC_NAME, focus_in } } },
+        { "Shift+Tab goes back", IDC_NAME, { key("Shift+Tab") }, IDC_CAPTION, { { IDC_NAME, focus_out }, { IDC_CAPTION, focus_in } } },
+        { "Shift+Tab from the first tab stop wraps to the last", IDC_CAPTION, { key("Shift+Tab") }, IDCANCEL, { { IDC_CAPTION, focus_out } } },
+        { "Tab from the last tab stop wraps to the first", IDCANCEL, { key("Tab") }, IDC_CAPTION, { { IDC_CAPTION, focus_in } } },
+        { "Tab from Delete goes on to the list", IDC_DELETE, { key("Tab") }, IDC_LIST, { { IDC_LIST, list_focus_in } } },
+        { "Alt+label letter focuses the field after the label", IDC_CAPTION, { key("Alt+M") }, IDC_NAME,
+            { { IDC_CAPTION, focus_out }, { IDC_NAME, focus_in } } },
+        { "Alt+P from the name field goes back to the caption field", IDC_NAME, { key("Alt+p") }, IDC_CAPTION,
+            { { IDC_NAME, focus_out }, { IDC_CAPTION, focus_in } } },
+        { "Alt+C from a field clicks Checked, the first C after the focus", IDC_CAPTION, { key("Alt+C") }, IDC_CHECKED,
+            { { IDC_CAPTION, focus_out }, { IDC_CHECKED, BN_CLICKED } } },
+        { "Alt+C on Checked counts Checked itself", IDC_CHECKED, { key("Alt+C") }, IDC_CHECKED, { { IDC_CHECKED, BN_CLICKED } } },
+        { "Alt+C after Checked clicks Cancel", IDC_ENABLED, { key("Alt+C") }, IDCANCEL, { { IDCANCEL, BN_CLICKED } } },
+        { "Alt+letter that no control has does nothing", IDC_CAPTION, { key("Alt+Z") }, IDC_CAPTION, {} },
+        { "a push button reached by Tab becomes the default", IDC_NEXT, { key("Tab"), key("Enter") }, IDC_INSERT, { { IDC_INSERT, BN_CLICKED } } },
+        { "leaving the push buttons gives the default back to Next", IDC_NEXT, { key("Tab"), key("Tab"), key("Tab"), key("Enter") }, IDC_LIST,
+            { { IDC_LIST, list_focus_in }, { IDC_NEXT, BN_CLICKED } } },
+        { "a button clicked by its mnemonic does not become the default", IDC_NAME, { key("Alt+D"), key("Enter") }, IDC_DELETE,
+            { { IDC_NAME, focus_out }, { IDC_DELETE, BN_CLICKED }, { IDC_NEXT, BN_CLICKED } } },
         { "a letter typed at a button works as a mnemonic", IDOK, { sim::TypeText { "c" } }, IDCANCEL, { { IDCANCEL, BN_CLICKED } } },
-        { "Space clicks the focused check box", 1004, { key("Space") }, 1004, { { 1004, BN_CLICKED } } },
-        { "Right on a check box moves within the group", 1005, { key("Right") }, 1006, {} },
-        { "Left on a check box goes to the field before it", 1004, { key("Left") }, 102, { { 102, focus_in } } },
+        { "Space clicks the focused check box", IDC_CHECKED, { key("Space") }, IDC_CHECKED, { { IDC_CHECKED, BN_CLICKED } } },
+        { "Right on a check box moves within the group", IDC_ENABLED, { key("Right") }, IDC_VISIBLE, {} },
+        { "Left on a check box goes to the field before it", IDC_CHECKED, { key("Left") }, IDC_NAME, { { IDC_NAME, focus_in } } },
         { "Right on the last control wraps within the group to its label", IDCANCEL, { key("Right") }, -1, {} },
-        { "Tab from a label goes on to the next tab stop", IDCANCEL, { key("Right"), key("Tab") }, 102, { { 102, focus_in } } },
-        { "Up in a field stays in the field", 101, { key("Up") }, 101, {} },
+        { "Tab from a label goes on to the next tab stop", IDCANCEL, { key("Right"), key("Tab") }, IDC_NAME, { { IDC_NAME, focus_in } } },
+        { "Up in a field stays in the field", IDC_CAPTION, { key("Up") }, IDC_CAPTION, {} },
     };
     return cases;
 }
@@ -92,25 +93,25 @@ TEST_F(DialogTest, FocusMovedByTheDialogManagerSelectsTheFieldButSetFocusKeepsIt
     const Case cases[] = {
         { "Tab", key("Tab"), static_cast<DWORD>(MAKELONG(0, 6)) },
         { "Alt+label", key("Alt+M"), static_cast<DWORD>(MAKELONG(0, 6)) },
-        { "plain SetFocus", sim::Observe { "SetFocus", [] { SetFocus(item(102)); } }, static_cast<DWORD>(MAKELONG(2, 2)) },
+        { "plain SetFocus", sim::Observe { "SetFocus", [] { SetFocus(item(IDC_NAME)); } }, static_cast<DWORD>(MAKELONG(2, 2)) },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
         observe([] {
-            SetDlgItemText(sim::open_dialog(), 102, "mnuNew");
-            SendDlgItemMessage(sim::open_dialog(), 102, EM_SETSEL, 2, 2);
-            SetFocus(item(101));
+            SetDlgItemText(sim::open_dialog(), IDC_NAME, "mnuNew");
+            SendDlgItemMessage(sim::open_dialog(), IDC_NAME, EM_SETSEL, 2, 2);
+            SetFocus(item(IDC_CAPTION));
         });
         queue(row.move);
         DWORD selection = 0;
         int focus = 0;
         observe([&] {
             focus = focus_id();
-            selection = static_cast<DWORD>(SendDlgItemMessage(sim::open_dialog(), 102, EM_GETSEL, 0, 0));
+            selection = static_cast<DWORD>(SendDlgItemMessage(sim::open_dialog(), IDC_NAME, EM_GETSEL, 0, 0));
         });
         end_with(0);
         run_design();
-        EXPECT_EQ(focus, 102);
+        EXPECT_EQ(focus, IDC_NAME);
         EXPECT_EQ(selection, row.expected_selection) << "expected " << LOWORD(row.expected_selection) << "-" << HIWORD(row.expected_selection)
                                                      << ", got " << LOWORD(selection) << "-" << HIWORD(selection);
     }

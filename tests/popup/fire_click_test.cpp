@@ -30,7 +30,7 @@ TEST_F(FireClickTest, RaisesClickWithTheIndexAndTheName)
         { "the first entry", { { 0, "A", "mnuA" }, { 0, "B", "mnuB" } }, 0, true, "mnuA" },
         { "the last entry", { { 0, "A", "mnuA" }, { 1, "B", "mnuB" } }, 1, true, "mnuB" },
         { "an empty name", { { 0, "A", "" } }, 0, true, "" },
-        { "a hidden or grayed entry still names itself", { { 0, "A", "mnuA", 0, 0 } }, 0, true, "mnuA" },
+        { "a hidden or grayed entry still names itself", { { .caption = "A", .name = "mnuA", .visible = 0, .enabled = 0 } }, 0, true, "mnuA" },
         { "the count", { { 0, "A", "mnuA" } }, 1, false, "" },
         { "0xFFFF", { { 0, "A", "mnuA" } }, 0xFFFF, false, "" },
         { "behind an empty caption", { { 0, "A", "mnuA" }, { 0, "", "gap" }, { 0, "C", "mnuC" } }, 2, false, "" },

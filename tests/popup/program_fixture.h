@@ -5,6 +5,7 @@
 #include "control/control_data.h"
 #include "host/testing.h"
 #include "tests/popup/popup_fixture.h"
+#include "tests/support/module_form.h"
 
 namespace popup_test {
 
@@ -22,32 +23,30 @@ protected:
     void SetUp() override
     {
         sim::reset();
-        m_host.emplace(host::Environment::runtime);
-        host::Status status = m_host->load_module(TARVIK_MODULE_PATH);
+        host::Status status = m_world.open(host::Mode::run);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_form = &m_host->new_form("Form1", host::Mode::run);
     }
 
     void TearDown() override
     {
-        m_host.reset();
+        m_world.close();
         EXPECT_EQ(sim::accounting().heap_blocks, 0) << "expected no heap block left, got " << sim::describe(sim::accounting());
         EXPECT_TRUE(sim::failures().empty()) << sim::failures().front();
         sim::reset();
     }
 
-    host::Form& form() { return *m_form; }
+    host::Form& form() { return m_world.form(); }
 
     // A control whose list is `entries`, as a loaded form gives it; every Click it raises is
     // recorded in clicks().
     host::Control add_tarvik(const char* name, const std::vector<Entry>& entries)
     {
-        auto added = m_form->add_control("Tarvik", name);
+        auto added = form().add_control("Tarvik", name);
         EXPECT_TRUE(added.ok()) << added.error();
         host::Control control = added.ok() ? added.value() : host::Control {};
         if (!entries.empty())
             give_list(control, entries);
-        m_form->on_event(control, "Click", [this, name = std::string(name)](host::Control, const std::vector<host::Value>& params) {
+        form().on_event(control, "Click", [this, name = std::string(name)](host::Control, const std::vector<host::Value>& params) {
             SeenClick seen;
             seen.control = name;
             if (params.size() == 2) {
@@ -61,14 +60,10 @@ protected:
         return control;
     }
 
-    // Replaces the control's list in its record.
+    // Replaces the control's list in its record, as a loaded form gives it.
     static void give_list(host::Control control, const std::vector<Entry>& entries)
     {
-        auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl()));
-        ASSERT_NE(record, nullptr);
-        if (record->menuList)
-            GlobalFree(record->menuList);
-        record->menuList = make_list(entries);
+        EXPECT_TRUE(support::give_list(control, entries)) << "expected the control to take " << support::describe(entries);
     }
 
     static void set(host::Control control, const char* property, host::Value value)
@@ -86,8 +81,7 @@ protected:
     const std::vector<SeenClick>& clicks() const { return m_clicks; }
 
 private:
-    std::optional<host::Host> m_host;
-    host::Form* m_form = nullptr;
+    support::ModuleForm m_world;
     std::vector<SeenClick> m_clicks;
 };
 

@@ -14,11 +14,11 @@ TEST_F(ScenarioTest, AThreeLevelMenuRelativeToAWindow)
         { 1, "&New", "mnuNew" },
         { 1, "Open &Recent", "mnuRecent" },
         { 2, "report.txt", "mnuRecent1" },
-        { 2, "notes.txt", "mnuRecent2", 1, 1, 1 },
+        { .indention = 2, .caption = "notes.txt", .name = "mnuRecent2", .checked = 1 },
         { 1, "-", "" },
         { 1, "E&xit", "mnuExit" },
         { 0, "&Edit", "mnuEdit" },
-        { 1, "&Undo", "mnuUndo", 1, 0 },
+        { .indention = 1, .caption = "&Undo", .name = "mnuUndo", .enabled = 0 },
         { 0, "&Help", "mnuHelp" },
     });
     // The point (120, 96) on the screen, given in twips relative to the form's client area.

@@ -9,16 +9,12 @@
 
 #include "platform/api/window.h"
 #include "tests/reliability/world.h"
+#include "tests/support/sample_menus.h"
 
 namespace reliability {
 namespace {
 
-const std::vector<Entry> FILE_MENU {
-    { 0, "&File", "mnuFile" },
-    { 1, "&Open", "mnuOpen" },
-    { 1, "&Save", "mnuSave", 1 },
-    { 0, "E&xit", "mnuExit" },
-};
+using support::FILE_MENU;
 
 // Cycle counts; TARVIK_SOAK_CYCLES scales them (0.1 for a quick look, 10 for a long soak).
 int cycles(int normal)

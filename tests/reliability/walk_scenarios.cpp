@@ -9,17 +9,13 @@
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/menu_inspect.h"
 #include "tests/reliability/world.h"
+#include "tests/support/sample_menus.h"
 
 namespace reliability {
 
 namespace {
 
-const std::vector<Entry> FILE_MENU {
-    { 0, "&File", "mnuFile" },
-    { 1, "&Open", "mnuOpen" },
-    { 1, "&Save", "mnuSave", 1 },
-    { 0, "E&xit", "mnuExit" },
-};
+using support::FILE_MENU;
 
 std::vector<Entry> entries(int n)
 {
@@ -27,7 +23,7 @@ std::vector<Entry> entries(int n)
     static const char* names[] = { "mnu1", "mnu2", "mnu3", "mnu4", "mnu5", "mnu6", "mnu7", "mnu8" };
     std::vector<Entry> list;
     for (int i = 0; i < n; ++i)
-        list.push_back({ i % 3 == 1 ? 1 : 0, captions[i % 8], names[i % 8] });
+        list.push_back({ static_cast<std::int16_t>(i % 3 == 1 ? 1 : 0), captions[i % 8], names[i % 8] });
     return list;
 }
 

@@ -18,27 +18,14 @@
 #include "platform/api/heap.h"
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"
+#include "tests/support/menu_entries.h"
+#include "tests/support/module_form.h"
 
 namespace reliability {
 
-struct Entry {
-    int level = 0;
-    const char* caption = "";
-    const char* name = "";
-    int checked = 0;
-};
-
-inline tarvik::MenuItem item_of(const Entry& entry)
-{
-    tarvik::MenuItem item {};
-    item.indention = static_cast<std::int16_t>(entry.level);
-    std::strncpy(item.caption, entry.caption, sizeof item.caption - 1);
-    std::strncpy(item.name, entry.name, sizeof item.name - 1);
-    item.visible = 1;
-    item.enabled = 1;
-    item.checked = static_cast<std::int16_t>(entry.checked);
-    return item;
-}
+using support::Entry;
+using support::record_of;
+using support::records_of;
 
 // A list block as its bytes (empty for no list) and its handle.
 struct ListSnapshot {
@@ -50,8 +37,6 @@ struct ListSnapshot {
             && (records.empty() || std::memcmp(records.data(), other.records.data(), records.size() * sizeof(tarvik::MenuItem)) == 0);
     }
 };
-
-inline tarvik::ControlData* record_of(host::Control control) { return static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl())); }
 
 inline ListSnapshot list_of(host::Control control)
 {
@@ -68,38 +53,9 @@ inline ListSnapshot list_of(host::Control control)
     return snapshot;
 }
 
-// The records a list of these entries holds: one each, then the all-zero terminator.
-inline std::vector<tarvik::MenuItem> records_of(const std::vector<Entry>& entries)
-{
-    std::vector<tarvik::MenuItem> records;
-    for (const Entry& entry : entries)
-        records.push_back(item_of(entry));
-    records.push_back(tarvik::MenuItem {});
-    return records;
-}
-
 inline bool same_records(const std::vector<tarvik::MenuItem>& a, const std::vector<tarvik::MenuItem>& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(tarvik::MenuItem)) == 0);
-}
-
-// Replaces the control's list in its record, as a loaded form gives it.
-inline void give_list(host::Control control, const std::vector<Entry>& entries)
-{
-    tarvik::ControlData* record = record_of(control);
-    ASSERT_NE(record, nullptr);
-    if (record->menuList != 0)
-        win16::GlobalFree(record->menuList);
-    record->menuList = 0;
-    if (entries.empty())
-        return;
-    const std::vector<tarvik::MenuItem> records = records_of(entries);
-    const std::size_t bytes = records.size() * sizeof(tarvik::MenuItem);
-    win16::HGLOBAL block = win16::GlobalAlloc(win16::GMEM_FIXED, static_cast<win16::DWORD>(bytes));
-    ASSERT_NE(block, 0u);
-    std::memcpy(win16::GlobalLock(block), records.data(), bytes);
-    win16::GlobalUnlock(block);
-    record->menuList = block;
 }
 
 // A host of the given environment with the built module loaded.
@@ -124,8 +80,9 @@ public:
         EXPECT_TRUE(added.ok()) << added.error();
         if (!added.ok())
             return {};
-        if (!entries.empty())
-            give_list(added.value(), entries);
+        if (!entries.empty()) {
+            EXPECT_TRUE(support::give_list(added.value(), entries)) << "expected the control to take " << support::describe(entries);
+        }
         m_form->set_changed(false);
         return added.value();
     }

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "control/menu/menu_item.h"
+#include "tests/support/menu_entries.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
 
-struct Entry {
-    int level;
-    const char* caption;
-    const char* name;
-    bool visible = true;
-};
+using support::Entry;
 
 void write_form(const std::string& dir, const std::vector<Entry>& entries)
 {
@@ -23,12 +19,7 @@ void write_form(const std::string& dir, const std::vector<Entry>& entries)
     auto count = static_cast<std::uint16_t>(entries.size());
     std::memcpy(blob.data(), &count, 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        tarvik::MenuItem item {};
-        item.indention = static_cast<std::int16_t>(entries[i].level);
-        std::strncpy(item.caption, entries[i].caption, sizeof item.caption - 1);
-        std::strncpy(item.name, entries[i].name, sizeof item.name - 1);
-        item.visible = entries[i].visible ? 1 : 0;
-        item.enabled = 1;
+        const tarvik::MenuItem item = support::item_of(entries[i]);
         std::memcpy(blob.data() + 2 + i * sizeof item, &item, sizeof item);
     }
     auto length = static_cast<std::uint32_t>(blob.size());
@@ -50,7 +41,7 @@ const LintCase s_cases[] = {
     { "separator first", { { 0, "-", "s" }, { 0, "&File", "f" } }, "a separator opens the top menu" },
     { "separator last", { { 0, "&File", "f" }, { 1, "&Open", "o" }, { 1, "-", "s" } }, "a separator ends the submenu of entry 0" },
     { "two separators", { { 0, "&A", "a" }, { 0, "-", "s1" }, { 0, "-", "s2" }, { 0, "&B", "b" } }, "two separators in a row" },
-    { "hidden submenu", { { 0, "&File", "f" }, { 1, "&Open", "o", false }, { 1, "&Save", "s", false } }, "every entry of its submenu is hidden" },
+    { "hidden submenu", { { 0, "&File", "f" }, { .indention = 1, .caption = "&Open", .name = "o", .visible = 0 }, { .indention = 1, .caption = "&Save", .name = "s", .visible = 0 } }, "every entry of its submenu is hidden" },
     { "shared mnemonic", { { 0, "&Open", "o" }, { 0, "&Options", "p" } }, "the mnemonic 'O' is also that of entry 0" },
     { "trailing ampersand", { { 0, "Save&", "s" } }, "ends with a lone '&'" },
     { "cut off", { { 0, "&A", "a" }, { 0, "", "" }, { 0, "&B", "b" } }, "the 1 entry behind it are never shown" },
