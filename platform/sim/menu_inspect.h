@@ -5,9 +5,10 @@
 //   - an entry is the menu font's cell plus 4 pixels high (menu_entry_height(): 17 with
 //     Tahoma at height -11), a separator 9; the frame is 3 pixels on every side, so a menu is
 //     6 + that per entry + 9 per separator high (an empty menu 6);
-//   - a menu is 8 pixels per character of its widest caption plus 64 wide: characters are
-//     counted as shown, without the '&' markers ("&&" is one character); the 64 pixels hold
-//     the frame, the check-mark column, the margins and the submenu-arrow column;
+//   - a menu is as wide as its columns (MenuColumns below): 38 pixels with Tahoma, plus the
+//     widest caption's left part in the menu font, plus, when a caption has a tab, an
+//     average character and the widest right part; a menu wider than the screen keeps its
+//     width;
 //   - the point is the top-left (TPM_LEFTALIGN), top-centre (x - w/2, TPM_CENTERALIGN) or
 //     top-right (x - w, TPM_RIGHTALIGN) of the top menu; one that would cross a screen edge
 //     is shifted to touch it, never flipped; one taller than the screen is clamped to it;
@@ -34,12 +35,14 @@
 //     entry, and Enter with nothing highlighted, close the menu without a command.
 //   - Any other action records a failure; the menu stays open.
 //
-// Text rendering: the open menus drawn on a character grid of the screen, one column per 8
-// pixels (column = left / 8) and one row per entry or separator, each menu as a box whose
-// top edge row is its top / 16 for the top menu and, for a submenu, the row that puts its
-// first entry beside its parent entry (or its last entry beside it, when it was moved up).
-// Later menus are drawn over earlier ones. Trailing blanks and blank rows are cut.
-//     +------------+     box edges; a box is as many columns wide as its pixels / 8
+// Text rendering: the open menus drawn on a character grid of the screen, one row per entry
+// or separator, each menu as a box whose top edge row is its top / 16 for the top menu and,
+// for a submenu, the row that puts its first entry beside its parent entry (or its last
+// entry beside it, when it was moved up). The top menu's box starts at column left / 8; a
+// submenu's box stands beside its parent's box, on the side it opened to. Later menus are drawn
+// over earlier ones. Trailing blanks and blank rows are cut.
+//     +------------+     box edges; a box is 8 columns wider than its widest caption's
+//                        shown characters (a tab counts one)
 //     |*  _File   >|     '*' checked, '_' before the mnemonic letter, '>' opens a submenu
 //     [   _Edit    ]     '[' ']' instead of '|' on the highlighted entry
 //     |  ~Print    |     '~' grayed (or disabled)
@@ -58,15 +61,33 @@ namespace sim {
 
 // The height of an entry: the menu font's cell plus 4 pixels.
 int menu_entry_height();
+// The menu font's average character width as the platform computes it for menus: the mean
+// advance of the 52 letters, rounded.
+int menu_average_char_width();
 
 namespace menu_metrics {
 constexpr int separator_height = 9;
 constexpr int frame = 3;
 constexpr int submenu_overlap = 4;  // into the parent's right edge
 constexpr int flipped_overlap = 3;  // into the parent's left edge, for a submenu opened to the left
-constexpr int character_width = 8;
-constexpr int fixed_width = 64;
+constexpr int check_gap = 4;  // after the check-mark column
+constexpr int text_gap = 2;  // after the widest caption
+constexpr int arrow_column = 7;  // the submenu arrow's column and the right margin
+constexpr int character_width = 8;  // one column of the text rendering
 } // namespace menu_metrics
+
+// The columns of a menu, in pixels from its left edge: the frame, the check-mark column
+// (SM_CXMENUCHECK) and a gap of 4 plus an average character; the captions' left parts, as
+// wide as the widest; when some caption has a tab, an average character and the column of
+// the right parts (each starts at tab_left), as wide as the widest; 2 pixels, the arrow
+// column with the right margin, and the frame. Captions are measured as shown: '&' markers
+// removed, "&&" one ampersand.
+struct MenuColumns {
+    int text_left = 0;
+    int tab_left = 0;
+    int width = 0;
+};
+MenuColumns menu_columns(win16::HMENU menu);
 
 struct MenuTreeItem {
     win16::UINT flags = 0;  // as appended (MF_POPUP, MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...)

@@ -49,16 +49,39 @@ bool shift_onto_screen(RECT& rect)
 
 int entry_height(const MenuEntry& entry) { return is_separator(entry) ? separator_height : menu_entry_height(); }
 
+MenuColumns columns_of(const MenuRecord& menu)
+{
+    const text::FontSpec font = text::menu_font();
+    const int average = menu_average_char_width();
+    bool tabbed = false;
+    int widest_left = 0;
+    int widest_right = 0;
+    for (const MenuEntry& entry : menu.entries) {
+        if (is_separator(entry))
+            continue;
+        const std::string shown = base::without_mnemonics(entry.text);
+        const std::size_t tab = shown.find('\t');
+        widest_left = std::max(widest_left, text::extent(font, std::string_view(shown).substr(0, tab)).width);
+        if (tab != std::string::npos) {
+            tabbed = true;
+            widest_right = std::max(widest_right, text::extent(font, std::string_view(shown).substr(tab + 1)).width);
+        }
+    }
+    MenuColumns columns;
+    columns.text_left = frame + text::menu_check_size() + check_gap + average;
+    columns.tab_left = columns.text_left + widest_left + average;
+    // The right parts' column and the gap before it only when some caption has a tab.
+    const int right_part = tabbed ? average + widest_right : 0;
+    columns.width = columns.text_left + widest_left + right_part + text_gap + arrow_column + frame;
+    return columns;
+}
+
 MenuSize size_of(const MenuRecord& menu)
 {
-    int widest = 0;
     int height = 2 * frame;
-    for (const MenuEntry& entry : menu.entries) {
+    for (const MenuEntry& entry : menu.entries)
         height += entry_height(entry);
-        if (!is_separator(entry))
-            widest = std::max(widest, static_cast<int>(base::without_mnemonics(entry.text).size()));
-    }
-    return MenuSize { fixed_width + character_width * widest, height };
+    return MenuSize { columns_of(menu).width, height };
 }
 
 CascadePlacement place_top_menu(HMENU menu, MenuSize size, int x, int y, UINT flags)
@@ -134,6 +157,20 @@ int entry_at_point(const MenuRecord& menu, const RECT& menu_rect, int x, int y)
 namespace sim {
 
 int menu_entry_height() { return text::metrics(text::menu_font()).height + 4; }
+
+int menu_average_char_width()
+{
+    int sum = 0;
+    for (unsigned char c = 'a'; c <= 'z'; ++c)
+        sum += text::advance(text::menu_font(), c) + text::advance(text::menu_font(), static_cast<unsigned char>(c - 'a' + 'A'));
+    return (sum / 26 + 1) / 2;
+}
+
+MenuColumns menu_columns(win16::HMENU menu)
+{
+    const menus::MenuRecord* record = menus::find_menu(menu);
+    return record ? menus::columns_of(*record) : MenuColumns {};
+}
 
 MenuSize menu_size(win16::HMENU menu)
 {

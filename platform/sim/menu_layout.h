@@ -8,6 +8,7 @@ namespace sim::menus {
 
 int entry_height(const MenuEntry& entry);
 MenuSize size_of(const MenuRecord& menu);
+MenuColumns columns_of(const MenuRecord& menu);
 
 // The top menu for the point and the alignment flags of TrackPopupMenu.
 CascadePlacement place_top_menu(win16::HMENU menu, MenuSize size, int x, int y, win16::UINT flags);

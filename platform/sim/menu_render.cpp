@@ -74,6 +74,18 @@ std::string entry_cells(const MenuEntry& entry, int inner)
     return left + ' ' + (is_popup(entry) ? '>' : ' ');
 }
 
+// A box is as wide as its widest caption needs, 8 columns more than the caption's shown
+// characters (a tab is one), whatever the menu's width in pixels.
+int box_columns(const MenuRecord& menu)
+{
+    int widest = 0;
+    for (const MenuEntry& entry : menu.entries) {
+        if (!is_separator(entry))
+            widest = std::max(widest, static_cast<int>(base::without_mnemonics(entry.text).size()));
+    }
+    return 8 + widest;
+}
+
 // A row of the box: its cells between two border characters.
 std::string bordered(char left, const std::string& cells, char right)
 {
@@ -83,11 +95,9 @@ std::string bordered(char left, const std::string& cells, char right)
     return row;
 }
 
-void draw_menu(Canvas& canvas, const MenuRecord& menu, const OpenMenu& open, int top_row)
+void draw_menu(Canvas& canvas, const MenuRecord& menu, const OpenMenu& open, int top_row, int column)
 {
-    const RECT& rect = open.placement.rect;
-    const int columns = std::max(2, (rect.right - rect.left) / character_width);
-    const int column = std::max(0, rect.left) / character_width;
+    const int columns = box_columns(menu);
     const int inner = columns - 2;
     const std::string rule(static_cast<std::size_t>(inner), '-');
     const std::string edge = bordered('+', rule, '+');
@@ -125,6 +135,8 @@ std::string render_cascade(const std::vector<OpenMenu>& cascade)
 {
     Canvas canvas;
     int parent_top_row = 0;
+    int parent_column = 0;
+    int parent_columns = 0;
     const MenuRecord* parent = nullptr;
     const OpenMenu* parent_open = nullptr;
     for (const OpenMenu& open : cascade) {
@@ -132,14 +144,20 @@ std::string render_cascade(const std::vector<OpenMenu>& cascade)
         if (!menu)
             break;
         int top_row = std::max(0, open.placement.rect.top) / row_height;
+        int column = std::max(0, open.placement.rect.left) / character_width;
         if (parent && open.parent_entry >= 0) {
             const RECT entry = entry_rect(*parent, parent_open->placement.rect, open.parent_entry);
             top_row = submenu_top_row(open, *menu, entry, parent_top_row + 1 + open.parent_entry);
+            // Beside the parent's box, on the side it opened to.
+            column = open.placement.rect.left >= parent_open->placement.rect.left ? parent_column + parent_columns
+                                                                                 : std::max(0, parent_column - box_columns(*menu));
         }
-        draw_menu(canvas, *menu, open, top_row);
+        draw_menu(canvas, *menu, open, top_row, column);
         parent = menu;
         parent_open = &open;
         parent_top_row = top_row;
+        parent_column = column;
+        parent_columns = box_columns(*menu);
     }
     return canvas.text();
 }

@@ -6,8 +6,8 @@ namespace {
 
 using MenuPlacementTest = MenuTest;
 
-// `count` entries with captions of `length` characters: 64 + 8 * length wide, 6 + 17 *
-// count high.
+// `count` entries with captions of `length` letters m (9 pixels each in the menu font):
+// 38 + 9 * length wide, 6 + 17 * count high.
 std::vector<Item> entries(int count, int length, UINT first_id = 1)
 {
     std::vector<Item> items;
@@ -42,10 +42,10 @@ TEST_F(MenuPlacementTest, SizeFollowsTheWidestShownCaption)
 {
     HMENU menu = build({ { "&Open", MF_STRING, 1 }, separator(), { "Salt && Pepper", MF_STRING, 2 }, { "x", MF_STRING, 3 } });
     const auto size = sim::menu_size(menu);
-    EXPECT_EQ(size.width, 64 + 8 * 13) << "\"Salt & Pepper\" shows 13 characters";
+    EXPECT_EQ(size.width, 38 + 70) << "\"Salt & Pepper\" is 70 pixels wide in the menu font";
     EXPECT_EQ(size.height, 6 + sim::menu_entry_height() * 3 + 9);
     HMENU empty = CreatePopupMenu();
-    EXPECT_EQ(sim::menu_size(empty).width, 64);
+    EXPECT_EQ(sim::menu_size(empty).width, 38);
     EXPECT_EQ(sim::menu_size(empty).height, 6);
 }
 
@@ -53,23 +53,23 @@ TEST_F(MenuPlacementTest, TopMenuIsAlignedOnThePointAndKeptOnTheScreen)
 {
     struct Row {
         const char* label;
-        int count;  // entries of 4 characters: the menu is 96 wide
+        int count;  // entries of 4 characters: the menu is 74 wide
         int x, y;
         UINT flags;
         Expected expected;
     };
     const Row rows[] = {
-        { "left", 3, 100, 50, TPM_LEFTALIGN, { { 100, 50, 196, 107 } } },
-        { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 52, 50, 148, 107 } } },
-        { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 4, 50, 100, 107 } } },
-        { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 196, 107 } } },
-        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 544, 50, 640, 107 }, false, false, true } },
-        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 96, 107 }, false, false, true } },
-        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 423, 196, 480 }, false, false, true } },
-        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 96, 57 }, false, false, true } },
-        { "exactly fits the corner", 3, 544, 423, TPM_LEFTALIGN, { { 544, 423, 640, 480 } } },
-        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 544, 423, 640, 480 }, false, false, true } },
-        { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { { 100, 0, 196, 480 }, false, false, false, true } },
+        { "left", 3, 100, 50, TPM_LEFTALIGN, { { 100, 50, 174, 107 } } },
+        { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 63, 50, 137, 107 } } },
+        { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 26, 50, 100, 107 } } },
+        { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 174, 107 } } },
+        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 566, 50, 640, 107 }, false, false, true } },
+        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 74, 107 }, false, false, true } },
+        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 423, 174, 480 }, false, false, true } },
+        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 74, 57 }, false, false, true } },
+        { "exactly fits the corner", 3, 566, 423, TPM_LEFTALIGN, { { 566, 423, 640, 480 } } },
+        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 566, 423, 640, 480 }, false, false, true } },
+        { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { { 100, 0, 174, 480 }, false, false, false, true } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -91,7 +91,7 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
         int parent_length;  // caption length of the parent's entries
         int x, y;  // where the parent is shown, left aligned
         int entry;  // the parent entry opening the submenu (of 3)
-        int sub_count;  // entries of 4 characters in the submenu: 96 wide
+        int sub_count;  // entries of 4 characters in the submenu: 74 wide
         Expected parent;
         Expected sub;
     };
@@ -99,19 +99,19 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
         // Entry 1 of a parent at (100, 50): entry top 50 + 3 + 17 = 70; the submenu starts 4
         // pixels inside the parent's right edge, 3 above the entry's top; opened to the left
         // it ends 3 pixels inside the parent's left edge.
-        { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 196, 107 } }, { { 192, 67, 288, 124 } } },
-        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 596, 107 } }, { { 407, 67, 503, 124 }, true } },
+        { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 174, 107 } }, { { 170, 67, 244, 124 } } },
+        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 574, 107 } }, { { 429, 67, 503, 124 }, true } },
         // Entry 2 of a parent at y 400: entry 437..454; 434 + 57 crosses 480, so the submenu's
         // bottom goes to 454 + 3.
-        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 196, 457 } }, { { 192, 400, 288, 457 }, false, true } },
-        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 596, 457 } }, { { 407, 400, 503, 457 }, true, true } },
-        // A parent of 576 pixels at 0: no room on either side, so the submenu is shifted to
+        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 174, 457 } }, { { 170, 400, 244, 457 }, false, true } },
+        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 574, 457 } }, { { 429, 400, 503, 457 }, true, true } },
+        // A parent of 614 pixels at 0: no room on either side, so the submenu is shifted to
         // touch the right edge.
-        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 576, 107 } }, { { 544, 50, 640, 107 }, false, false, true } },
+        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 614, 107 } }, { { 566, 50, 640, 107 }, false, false, true } },
         // 27 entries (465 high) from entry 0 at y 103: moving up would cross the top, so it is
         // shifted to touch the bottom.
-        { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 196, 157 } }, { { 192, 15, 288, 480 }, false, false, true } },
-        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 196, 107 } }, { { 192, 0, 288, 480 }, false, false, false, true } },
+        { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 174, 157 } }, { { 170, 15, 244, 480 }, false, false, true } },
+        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 174, 107 } }, { { 170, 0, 244, 480 }, false, false, false, true } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

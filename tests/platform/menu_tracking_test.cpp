@@ -13,8 +13,8 @@ using sim::MouseButton;
 using sim::PickPath;
 using sim::TrackOutcome;
 
-// Shown at (100, 100): 112 x 63. Apple 103..119, Banana 119..135, separator 135..144,
-// Cherry 144..160; its submenu at (208, 141), 104 x 38: Date 144..160, Elder 160..176.
+// Shown at (100, 100): 80 x 66. Apple 103..120, Banana 120..137, separator 137..146,
+// Cherry 146..163; its submenu at (176, 143), 65 x 40: Date 146..163, Elder 163..180.
 std::vector<Item> fruit()
 {
     return {
@@ -30,8 +30,8 @@ const ClickPoint banana { 150, 125 };
 const ClickPoint on_separator { 150, 138 };
 const ClickPoint on_frame { 101, 110 };
 const ClickPoint cherry { 150, 150 };
-const ClickPoint date { 260, 150 };
-const ClickPoint elder { 260, 165 };
+const ClickPoint date { 210, 150 };
+const ClickPoint elder { 210, 170 };
 const ClickPoint outside { 400, 300 };
 ClickPoint right(ClickPoint click)
 {
@@ -301,8 +301,8 @@ TEST_F(MenuTrackingTest, TheRenderingShowsTheOpenCascadeWhereItStands)
     HMENU menu = build(fruit());
     queue({ Key { "Up" }, Key { "Right" }, Key { "Down" }, Dismiss {} });
     TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
-    // The top menu at (100, 100): column 12, row 6; its submenu at (208, 141): column 26,
-    // its first entry beside Cherry.
+    // The top menu at (100, 100): column 12, row 6; its submenu beside it, its first entry
+    // beside Cherry.
     const std::string blank(12, ' ');
     const std::string expected = std::string(6, '\n')
         + blank + "+------------+\n"
@@ -318,19 +318,19 @@ TEST_F(MenuTrackingTest, TheRenderingShowsTheOpenCascadeWhereItStands)
 TEST_F(MenuTrackingTest, TheRenderingMarksCheckedEntriesAndRaisedSubmenus)
 {
     HMENU menu = build({ { "Top", MF_STRING, 1 }, { "&More", MF_POPUP, 0, { { "One", MF_CHECKED, 2 }, { "Two", MF_STRING, 3 }, { "Six", MF_STRING, 4 } } } });
-    // At (0, 432): 96 x 38, rows 27 to 30, More at 451..467. Its submenu (54 high) would cross
-    // the bottom and is raised to end at 470: drawn with its last entry beside More, over the
-    // parent's right edge (column 11).
+    // At (0, 432): rows 27 to 30, More at 452..469. Its submenu (57 high) would cross the
+    // bottom and is raised to end at 472: drawn with its last entry beside More, beside the
+    // parent's box.
     queue({ PickPath { { "More", "One" } } });
     TrackPopupMenu(menu, 0, 0, 432, 0, m_owner, nullptr);
     ASSERT_EQ(sim::last_track()->placement.size(), 2u);
     EXPECT_TRUE(sim::last_track()->placement[1].moved_up);
     const std::string expected = std::string(26, '\n')
-        + "           +---------+\n"
-        + "+----------[*  One   ]\n"
-        + "|   Top    |   Two   |\n"
-        + "[   _More >|   Six   |\n"
-        + "+----------+---------+\n";
+        + "            +---------+\n"
+        + "+----------+[*  One   ]\n"
+        + "|   Top    ||   Two   |\n"
+        + "[   _More >]|   Six   |\n"
+        + "+----------++---------+\n";
     EXPECT_EQ(sim::last_track()->rendering, expected) << sim::last_track()->rendering;
 }
 

@@ -39,10 +39,10 @@ TEST_F(ScenarioTest, AThreeLevelMenuRelativeToAWindow)
     const sim::TrackRecord& record = *sim::last_track();
     EXPECT_EQ(record.x, 120);
     EXPECT_EQ(record.y, 96);
-    // File, Edit, Help: 96 x 57 at the point. File's submenu opens 4 pixels inside its right
+    // File, Edit, Help: 62 x 57 at the point. File's submenu opens 4 pixels inside its right
     // edge, 3 above File; Open Recent's submenu likewise beside Open Recent (116..133).
     ASSERT_EQ(record.placement.size(), 3u);
-    const RECT expected[] = { { 120, 96, 216, 153 }, { 212, 96, 364, 162 }, { 360, 113, 504, 153 } };
+    const RECT expected[] = { { 120, 96, 182, 153 }, { 178, 96, 285, 162 }, { 281, 113, 366, 153 } };
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         const RECT& r = record.placement[i].rect;
@@ -52,12 +52,12 @@ TEST_F(ScenarioTest, AThreeLevelMenuRelativeToAWindow)
     // Recent's at column 45 beside Open Recent; the chosen path highlighted.
     const std::string top(15, ' ');
     const std::string rendering = std::string(6, '\n')
-        + top + "+----------+-----------------+\n"
-        + top + "[   _File >|   _New          |+----------------+\n"
-        + top + "|   _Edit >[   Open _Recent >]|   report.txt   |\n"
-        + top + "|   _Help  |-----------------|[*  notes.txt    ]\n"
-        + top + "+----------|   E_xit         |+----------------+\n"
-        + top + "           +-----------------+\n";
+        + top + "+----------++-----------------+\n"
+        + top + "[   _File >]|   _New          |+----------------+\n"
+        + top + "|   _Edit >|[   Open _Recent >]|   report.txt   |\n"
+        + top + "|   _Help  ||-----------------|[*  notes.txt    ]\n"
+        + top + "+----------+|   E_xit         |+----------------+\n"
+        + top + "            +-----------------+\n";
     EXPECT_EQ(record.rendering, rendering) << record.rendering;
 
     const auto after = sim::accounting();
