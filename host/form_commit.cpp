@@ -188,11 +188,22 @@ void remove_leftovers(const FormPaths& paths)
 
 } // namespace
 
+// The names are made from the text of the path, as std::filesystem::path would make them (the
+// extension is from the name's last dot, unless the name starts with it or is ".."), without
+// its cost: a form load makes them every time.
 FormPaths::FormPaths(const std::string& frm_path) : frm(frm_path), record(frm_path + ".commit")
 {
-    fs::path path(frm_path);
-    frx = fs::path(path).replace_extension(".frx").string();
-    folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+#if defined(_WIN32)
+    const std::size_t slash = frm_path.find_last_of("/\\");
+#else
+    const std::size_t slash = frm_path.find_last_of('/');
+#endif
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = frm_path.find_last_of('.');
+    const bool extension = dot != std::string::npos && dot > name && frm_path.compare(name, std::string::npos, "..") != 0;
+    frx = (extension ? frm_path.substr(0, dot) : frm_path) + ".frx";
+    frx_name = frx.substr(name);
+    folder = slash == std::string::npos ? std::string(".") : frm_path.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool commit_record_exists(const FormPaths& paths) { return exists(paths.record); }

@@ -27,6 +27,7 @@ struct FormPaths {
     explicit FormPaths(const std::string& frm_path);
     std::string frm;
     std::string frx;  // frm with the extension .frx
+    std::string frx_name;  // its file name, as the text file's references name it
     std::string folder;
     std::string record;  // frm + ".commit"
 };

@@ -72,11 +72,11 @@ private:
 class SideFiles {
 public:
     SideFiles(const FormPaths& paths, const CurrentFiles& current)
-        : m_directory(std::filesystem::path(paths.frm).parent_path()), m_current(current), m_own_name(std::filesystem::path(paths.frx).filename().string())
+        : m_directory(paths.folder), m_prefix(paths.frx.substr(0, paths.frx.size() - paths.frx_name.size())), m_current(current), m_own_name(paths.frx_name)
     {
     }
 
-    std::string path_of(const std::string& name) const { return (m_directory / name).string(); }
+    std::string path_of(const std::string& name) const { return m_prefix + name; }
 
     // The whole file, or the reason it cannot be had.
     const Result<FileBytes>& file(const std::string& name)
@@ -102,13 +102,14 @@ private:
             return bytes;
         std::error_code folder_error;
         auto target = std::filesystem::canonical(path, error);
-        auto folder = std::filesystem::canonical(m_directory.empty() ? std::filesystem::path(".") : m_directory, folder_error);
+        auto folder = std::filesystem::canonical(m_directory, folder_error);
         if (error || folder_error || target.parent_path() != folder)
             return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link that leads out of the form's folder");
         return read_regular_file(target.string(), max_form_file_bytes, Links::refuse);
     }
 
-    std::filesystem::path m_directory;
+    std::string m_directory;
+    std::string m_prefix;  // the form's path up to its file name: "" or "folder/"
     const CurrentFiles& m_current;
     std::string m_own_name;  // the side file's name in the form's references
     std::map<std::string, Result<FileBytes>> m_files;

@@ -40,9 +40,9 @@ class Saver {
 public:
     Saver(Form& form, const std::string& path) : m_form(form), m_path(path)
     {
-        std::filesystem::path frm(path);
-        m_frx_path = std::filesystem::path(frm).replace_extension(".frx").string();
-        m_frx_name = std::filesystem::path(m_frx_path).filename().string();
+        FormPaths paths(path);
+        m_frx_path = paths.frx;
+        m_frx_name = paths.frx_name;
     }
 
     Status save()

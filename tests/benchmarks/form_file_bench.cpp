@@ -3,6 +3,7 @@
 // directly (fopen, fwrite or fread, fclose). The same form with an empty menu shows what the
 // form costs without the entries. Loading forms of 1,000, 10,000 and 65,000 controls beside
 // reading their bytes shows that the load grows with the form's size, not with its square.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "control/control_data.h"
+#include "control/menu/menu_list.h"
 #include "host/program.h"
 #include "platform/sim/sim.h"
 #include "tests/benchmarks/bench_support.h"
@@ -88,6 +90,37 @@ bool read_file(const std::string& path, std::vector<char>& bytes)
     return read;
 }
 
+// Writes the bytes and makes them durable as a save must: fsync of the file and its folder.
+bool write_file_synced(const std::string& path, const std::vector<char>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    written = folder >= 0 && ::fsync(folder) == 0 && written;
+    if (folder >= 0)
+        ::close(folder);
+    return written;
+}
+
+// The form's two files read as a program reads files it knows the size of.
+struct FormFiles {
+    std::vector<char> frm;
+    std::vector<char> frx;
+    bool read(const Files& files) { return read_file(files.path("Form1.frm"), frm) && read_file(files.path("Form1.frx"), frx); }
+};
+
+// The entries the loaded form's Tarvik control holds.
+int loaded_entries(host::Form& form)
+{
+    if (form.controls().size() != 1)
+        return -1;
+    const auto* record = static_cast<const tarvik::ControlData*>(VBDerefControl(form.controls()[0].hctl()));
+    return record ? tarvik::count_in_block(tarvik::menu_block(record->menuList)) : -1;
+}
+
 // Saves once and answers the bytes the two files hold together, or 0 when the entries are
 // not all in them.
 std::size_t saved_bytes(DesignProgram& program, const Files& files, int entries)
@@ -110,7 +143,8 @@ std::size_t saved_or_skipped(benchmark::State& state, DesignProgram& program, Fi
     return bytes;
 }
 
-void save(benchmark::State& state, int entries)
+// synced: the direct side makes its file durable too (fsync of the file and the folder).
+void save(benchmark::State& state, int entries, bool synced)
 {
     DesignProgram program(entries);
     Files files;
@@ -122,14 +156,15 @@ void save(benchmark::State& state, int entries)
     const std::vector<char> data(bytes, 'x');
     bool failed = false;
     auto through_host = [&] { return bench::timed([&] { failed |= !program.form->save(frm); }); };
-    auto directly = [&] { return bench::timed([&] { failed |= !write_file(direct, data); }); };
+    auto directly = [&] { return bench::timed([&] { failed |= !(synced ? write_file_synced(direct, data) : write_file(direct, data)); }); };
     bench::alternate(state, "host", through_host, "direct", directly);
     state.counters["bytes"] = static_cast<double>(bytes);
     if (failed)
         state.SkipWithError("a write failed");
 }
 
-void load(benchmark::State& state, int entries)
+// both_files: the direct side reads the form's own two files instead of one of their size.
+void load(benchmark::State& state, int entries, bool both_files)
 {
     DesignProgram program(entries);
     Files files;
@@ -140,22 +175,25 @@ void load(benchmark::State& state, int entries)
     const std::string direct = files.path("direct.bin");
     std::vector<char> data(bytes, 'x');
     bool failed = !write_file(direct, data);
+    FormFiles form_files;
+    form_files.frm.resize(static_cast<std::size_t>(size_of(frm)));
+    form_files.frx.resize(static_cast<std::size_t>(size_of(files.path("Form1.frx"))));
     auto through_host = [&] {
         host::Form* loaded = nullptr;
         const double seconds = bench::timed([&] {
             auto result = program.host->load_form(frm, host::Mode::design);
             loaded = result ? result.value() : nullptr;
         });
-        failed |= loaded == nullptr || loaded->controls().size() != 1;
+        failed |= loaded == nullptr || !loaded->load_warnings().empty() || loaded_entries(*loaded) != entries;
         if (loaded)
             program.host->close_form(*loaded);
         return seconds;
     };
-    auto directly = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
+    auto directly = [&] { return bench::timed([&] { failed |= !(both_files ? form_files.read(files) : read_file(direct, data)); }); };
     bench::alternate(state, "host", through_host, "direct", directly);
     state.counters["bytes"] = static_cast<double>(bytes);
     if (failed)
-        state.SkipWithError("a read failed");
+        state.SkipWithError("a read failed, or the loaded control did not hold every entry");
 }
 
 // The text of a form with `controls` Tarvik controls and nothing in a side file.
@@ -206,9 +244,11 @@ int main(int argc, char** argv)
 {
     for (int entries : { tarvik::MAX_MENU_ITEMS, 0 }) {
         const std::string suffix = "/" + std::to_string(entries);
-        benchmark::RegisterBenchmark(("form/save" + suffix).c_str(), save, entries)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("form/load" + suffix).c_str(), load, entries)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("form/save" + suffix).c_str(), save, entries, false)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("form/load" + suffix).c_str(), load, entries, false)->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("form/save_synced/667", save, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("form/load_two_files/667", load, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
     for (int controls : { 1000, 10000, 65000 })
         benchmark::RegisterBenchmark(("form/controls/" + std::to_string(controls)).c_str(), load_controls, controls)->Unit(benchmark::kMillisecond);
     return bench::run_benchmarks(argc, argv);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "host/file_system.h"
+#include "host/form_commit.h"
 
 namespace host_test {
 namespace {
@@ -250,6 +251,20 @@ TEST_F(FormCommitTest, ALockOfALiveProcessStopsASaveAndOneOfAGoneProcessDoesNot)
     host::testing::set_lock_wait_ms(10000);
     EXPECT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+}
+
+// The side file's and the folder's names come from the form's path as std::filesystem makes
+// them, which the save's references and the load's lookup must agree on.
+TEST(FormPathsTest, TheSideFileIsTheFormsPathWithItsExtensionReplaced)
+{
+    for (const char* frm : { "Form1.frm", "dir/Form1.frm", "/Form1.frm", "dir.x/form", "a.b.frm", ".frm", "dir/.frm", "a/..", "Form1.FRX", "dir/" }) {
+        SCOPED_TRACE(frm);
+        const host::FormPaths paths(frm);
+        const std::filesystem::path path(frm);
+        EXPECT_EQ(paths.frx, std::filesystem::path(path).replace_extension(".frx").string());
+        EXPECT_EQ(paths.frx_name, std::filesystem::path(paths.frx).filename().string());
+        EXPECT_EQ(paths.folder, path.has_parent_path() ? path.parent_path().string() : std::string("."));
+    }
 }
 
 // A name planted as a symbolic link is never opened through the link.
