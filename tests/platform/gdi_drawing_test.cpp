@@ -1,4 +1,6 @@
-// Rectangle, MoveTo/LineTo, pixels, FillRect and DrawFocusRect on a memory DC.
+// Rectangle, MoveTo/LineTo, pixels, FillRect and DrawFocusRect on a memory DC, where the sim
+// answers more than the platform's pixels show (those are conformance cases:
+// tests/conformance/drawing_test.cpp).
 #include <vector>
 
 #include "tests/platform/gdi_support.h"
@@ -19,85 +21,10 @@ struct RectangleCase {
     std::vector<Probe> probes;
 };
 
-// A 12 x 10 white bitmap; the frame is black and the fill light grey unless a case says.
-const RectangleCase s_rectangle_cases[] = {
-    { "black pen, grey brush", BLACK_PEN, LTGRAY_BRUSH, { 2, 3, 8, 7 },
-        { { 2, 3, BLACK }, { 7, 3, BLACK }, { 2, 6, BLACK }, { 7, 6, BLACK }, { 5, 3, BLACK }, { 2, 5, BLACK },
-            { 3, 4, LIGHT_GRAY }, { 6, 5, LIGHT_GRAY },
-            { 8, 6, WHITE }, { 7, 7, WHITE }, { 1, 3, WHITE }, { 2, 2, WHITE }, { 8, 7, WHITE } } },
-    { "corners given right to left, bottom to top", BLACK_PEN, LTGRAY_BRUSH, { 8, 7, 2, 3 },
-        { { 2, 3, BLACK }, { 7, 6, BLACK }, { 4, 4, LIGHT_GRAY }, { 8, 6, WHITE }, { 7, 7, WHITE } } },
-    { "null pen fills one pixel less on the right and bottom", NULL_PEN, LTGRAY_BRUSH, { 2, 3, 8, 7 },
-        { { 2, 3, LIGHT_GRAY }, { 6, 5, LIGHT_GRAY }, { 7, 5, WHITE }, { 6, 6, WHITE }, { 1, 3, WHITE } } },
-    { "null brush leaves the inside", BLACK_PEN, NULL_BRUSH, { 2, 3, 8, 7 },
-        { { 2, 3, BLACK }, { 7, 6, BLACK }, { 3, 4, WHITE }, { 6, 5, WHITE } } },
-    { "two pixels wide is all frame", BLACK_PEN, LTGRAY_BRUSH, { 4, 4, 6, 8 },
-        { { 4, 4, BLACK }, { 5, 5, BLACK }, { 4, 7, BLACK }, { 6, 5, WHITE }, { 5, 8, WHITE } } },
-    { "clipped at the bitmap's edges", BLACK_PEN, LTGRAY_BRUSH, { -3, -3, 5, 20 },
-        { { 4, 0, BLACK }, { 0, 0, LIGHT_GRAY }, { 3, 9, LIGHT_GRAY }, { 5, 0, WHITE } } },
-};
-
-class RectangleTest : public GdiTest, public ::testing::WithParamInterface<RectangleCase> {};
-
-TEST_P(RectangleTest, PaintsFrameInsideAndNothingOutside)
-{
-    const auto& c = GetParam();
-    HDC dc = memory_dc(12, 10, WHITE);
-    SelectObject(dc, GetStockObject(c.pen));
-    SelectObject(dc, GetStockObject(c.brush));
-    ASSERT_TRUE(Rectangle(dc, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom));
-    for (const auto& p : c.probes)
-        EXPECT_EQ(hex(GetPixel(dc, p.x, p.y)), hex(p.expected)) << c.name << " at (" << p.x << ", " << p.y << ")";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RectangleTest, ::testing::ValuesIn(s_rectangle_cases));
-
 TEST_F(GdiTest, RectangleOnAnInvalidDcFails)
 {
     EXPECT_FALSE(Rectangle(reinterpret_cast<HDC>(0x7777), 0, 0, 4, 4));
 }
-
-// The sloped lines' pixels are those measured on the platform (tests/probes/gdi_probe.cpp).
-struct LineCase {
-    const char* name;
-    POINT from, to;
-    std::vector<POINT> painted;  // every pixel the line paints, in any order
-};
-
-const LineCase s_line_cases[] = {
-    { "rightward", { 1, 2 }, { 5, 2 }, { { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 } } },
-    { "leftward", { 5, 2 }, { 1, 2 }, { { 5, 2 }, { 4, 2 }, { 3, 2 }, { 2, 2 } } },
-    { "downward", { 3, 1 }, { 3, 4 }, { { 3, 1 }, { 3, 2 }, { 3, 3 } } },
-    { "upward", { 3, 4 }, { 3, 1 }, { { 3, 4 }, { 3, 3 }, { 3, 2 } } },
-    { "diagonal", { 0, 0 }, { 4, 4 }, { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } } },
-    { "shallow slope", { 0, 0 }, { 6, 2 }, { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 2 } } },
-    { "shallow slope drawn backwards", { 6, 2 }, { 0, 0 }, { { 6, 2 }, { 5, 2 }, { 4, 1 }, { 3, 1 }, { 2, 1 }, { 1, 0 } } },
-    { "steep slope", { 1, 0 }, { 3, 6 }, { { 1, 0 }, { 1, 1 }, { 2, 2 }, { 2, 3 }, { 2, 4 }, { 3, 5 } } },
-    { "zero length paints nothing", { 4, 4 }, { 4, 4 }, {} },
-};
-
-class LineToTest : public GdiTest, public ::testing::WithParamInterface<LineCase> {};
-
-TEST_P(LineToTest, PaintsFromTheStartUpToButNotIncludingTheEnd)
-{
-    const auto& c = GetParam();
-    HDC dc = memory_dc(8, 8, WHITE);
-    MoveTo(dc, c.from.x, c.from.y);
-    ASSERT_TRUE(LineTo(dc, c.to.x, c.to.y));
-    auto image = *sim::dc_pixels(dc);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            bool expected = false;
-            for (auto p : c.painted)
-                expected = expected || (p.x == x && p.y == y);
-            EXPECT_EQ(hex(image.at(x, y)), hex(expected ? BLACK : WHITE)) << c.name << " at (" << x << ", " << y << ")";
-        }
-    }
-    // The current position moved to the end point.
-    EXPECT_EQ(MoveTo(dc, 0, 0), static_cast<DWORD>(MAKELONG(static_cast<WORD>(c.to.x), static_cast<WORD>(c.to.y)))) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LineToTest, ::testing::ValuesIn(s_line_cases));
 
 TEST_F(GdiTest, ConsecutiveLinesJoinWithoutAGap)
 {
@@ -219,33 +146,6 @@ TEST_P(FocusRectTest, InvertsEveryOtherFramePixelOnlyAndASecondCallRestores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusRectTest, ::testing::ValuesIn(s_focus_cases));
-
-// Which frame pixels the platform inverts, as tests/probes/win32_focus_rect_probe.cpp showed
-// on a light-grey memory DC ('i' inverted): the phase follows the rectangle, not x + y.
-struct MeasuredFocusRect {
-    RECT rect;
-    const char* rows[8];
-};
-const MeasuredFocusRect s_measured_focus_rects[] = {
-    { { 0, 0, 7, 6 }, { "i.i.i.i.", "........", "i.....i.", "........", "i.....i.", ".i.i.i..", "........" } },
-    { { 1, 1, 8, 7 }, { ".........", ".i.i.i.i.", ".........", ".i.....i.", ".........", ".i.....i.", "..i.i.i..", "........." } },
-    { { 2, 1, 8, 7 }, { ".........", "...i.i.i.", "..i......", ".......i.", "..i......", ".......i.", "..i.i.i..", "........." } },
-};
-
-TEST_F(GdiTest, FocusRectInvertsThePixelsThePlatformInverts)
-{
-    for (const MeasuredFocusRect& c : s_measured_focus_rects) {
-        HDC dc = memory_dc(10, 10, LIGHT_GRAY);
-        DrawFocusRect(dc, &c.rect);
-        auto after = *sim::dc_pixels(dc);
-        for (int y = 0; y < 8 && c.rows[y]; ++y) {
-            for (int x = 0; c.rows[y][x]; ++x) {
-                const COLORREF expected = c.rows[y][x] == 'i' ? (LIGHT_GRAY ^ 0x00FFFFFF) : LIGHT_GRAY;
-                EXPECT_EQ(hex(after.at(x, y)), hex(expected)) << "rect " << c.rect.left << "," << c.rect.top << " at (" << x << ", " << y << ")";
-            }
-        }
-    }
-}
 
 TEST_F(GdiTest, RectangleHelpers)
 {
