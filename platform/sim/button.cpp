@@ -2,8 +2,8 @@
 // buttons.
 //
 // A click (mouse, Space, BM_CLICK) presses the button and, on release, toggles an auto
-// check box and sends BN_CLICKED to the parent. BM_SETCHECK and BM_SETSTATE notify no one,
-// as on the platform. An owner-drawn button asks its parent to draw it with WM_DRAWITEM:
+// check box and sends BN_CLICKED to the parent. BM_SETCHECK and BM_SETSTATE notify no one
+// (WindowRulesTest.OnlyAClickMakesAButtonNotifyItsParent). An owner-drawn button asks its parent to draw it with WM_DRAWITEM:
 // the whole button when painted (ODA_DRAWENTIRE), the focus when it gains or loses it
 // (ODA_FOCUS; losing it repaints the whole button afterwards too) and the pressed state
 // when pressed or released (ODA_SELECT), each time with

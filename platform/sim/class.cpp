@@ -43,7 +43,7 @@ WindowClass* find_by_name(const char* name)
 }
 
 // The next atom of the range that no registered class holds, going round: an unregistered
-// class's atom is free again, as in the platform's atom table, so a program that registers
+// class's atom is free again, so a program that registers
 // and unregisters classes for ever never runs out.
 ATOM free_atom()
 {
@@ -152,7 +152,8 @@ namespace win16 {
 
 ATOM RegisterClass(const WNDCLASS* wc) { return sim::store::register_class(wc, false); }
 
-// The instance must be the one the class was registered with, as on the platform.
+// The instance must be the one the class was registered with
+// (WindowRulesTest.UnregisterClassNeedsTheInstanceTheClassWasRegisteredWith).
 BOOL UnregisterClass(const char* class_name, HINSTANCE instance)
 {
     return sim::store::unregister_class(class_name, instance);

@@ -1,6 +1,7 @@
-// The platform's word-sort collation of Windows-1252 text, rebuilt from measurements of
-// lstrcmp on the platform (single characters sorted against each other, and pairs that
-// separate the levels).
+// The platform's word-sort collation of Windows-1252 text, rebuilt from lstrcmp's answers
+// on the platform: single characters sorted against each other
+// (TextTest.LstrcmpSortsSingleCharactersInThePlatformsOrder) and pairs that separate the
+// levels (TextTest.LstrcmpOrders).
 //
 // Strings are compared level by level, each over the whole string:
 // 1. the primary weights: symbols, then digits, then letters; a letter's primary weight is
@@ -37,7 +38,7 @@ constexpr std::string_view s_punctuation =
     "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"
     "'-\x96\x97";
 
-// Symbols in their measured order, each with a primary weight of its own.
+// Symbols in the platform's order, each with a primary weight of its own.
 constexpr std::string_view s_symbols =
     " \xa0\t\n\v\f\r!\"#$%&()*,./:;?@[\\]^_`{|}~\xa1\xa6\xa8\xaf\xb4\xb8\xbf\x98\x91\x92\x82\x93\x94\x84\x8b\x9b"
     "\xa2\xa3\xa4\xa5\x80+<=>\xb1\xab\xbb\xd7\xf7\xa7\xa9\xac\xae\xb0\xb5\xb6\xb7\x85\x86\x87\x95\x89\x81\x8d\x8f\x90\x9d";
@@ -47,7 +48,7 @@ constexpr std::string_view s_symbols =
 constexpr std::string_view s_digit_groups[] = { "0", "\xbc", "\xbd", "\xbe", "1\xb9", "2\xb2", "3\xb3", "4", "5", "6", "7", "8", "9" };
 
 // Letters: each group is small/capital pairs of one base letter, the plain pair first and
-// the accented ones in their measured order; a group's n-th pair takes accent n.
+// the accented ones in the platform's order; a group's n-th pair takes accent n.
 struct LetterGroup {
     std::string_view pairs;  // small, capital, small, capital, ...; '\0' stands for "none"
 };

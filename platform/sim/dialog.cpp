@@ -6,7 +6,7 @@
 // inch: the width is the mean advance of the 52 letters (a-z, A-Z) rounded, the height the
 // font's cell (6 x 13 pixels: the 15 x 15 unit arrow buttons are 23 x 24 pixels); other point
 // sizes and pixel densities scale these (rounded).
-// A template without DS_SETFONT uses the system font's 8 x 16. As on the platform, x pixels = MulDiv(x units, base x, 4) and y pixels =
+// A template without DS_SETFONT uses the system font's 8 x 16. x pixels = MulDiv(x units, base x, 4) and y pixels =
 // MulDiv(y units, base y, 8), rounded to the nearest pixel. The template's x and y place
 // the client area, relative to the owner's client area, and the dialog is kept on screen.
 #include <algorithm>
@@ -165,7 +165,7 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& dialog_template, HW
         DestroyWindow(dialog);
         return nullptr;
     }
-    // Attached only now, as on the platform: the procedure's first message is WM_INITDIALOG.
+    // Attached only now, so that the procedure's first message is WM_INITDIALOG.
     state.procedure = procedure;
     return dialog;
 }
@@ -340,7 +340,7 @@ int DialogBoxParam(HINSTANCE instance, const char* template_name, HWND owner, DL
         return -1;
     if (owner && !IsWindow(owner))
         return -1;
-    // A child window given as the owner stands for its top-level window, as on the platform.
+    // A child window given as the owner stands for its top-level window.
     if (owner)
         owner = sim::root_window(owner);
     HWND dialog = sim::controls::create_dialog(instance, *dialog_template, owner, proc);

@@ -4,7 +4,7 @@
 // Scripted actions while a dialog runs (see input.h):
 //   - TypeText: each character goes to the focused control as a key press; '\t' is Tab and
 //     '\r' or '\n' is Enter. A letter typed at a control that takes no characters (a button)
-//     works as its mnemonic, as on the platform.
+//     works as its mnemonic.
 //   - Key: "Enter", "Esc", "Tab", "Shift+Tab", "Up", "Down", "Left", "Right", "Home",
 //     "End", "Shift+Home", "Shift+End", "Shift+Left", "Shift+Right", "Backspace", "Delete",
 //     "Space", "Alt+<letter>", and "Close" or "Alt+F4" for the system menu's Close.

@@ -1,9 +1,10 @@
 // The dialog manager: what a modal dialog does with the scripted user's keys, characters
 // and clicks before (or instead of) its controls see them. It follows the platform's
-// dialog message handling:
+// dialog message handling (DesignerTest.KeyboardFlowEnterRunsNext and
+// DesignerTest.MnemonicsToggleAndMoveTheFocus pin Tab, Enter and Alt+letter):
 // - Tab and Shift+Tab move along the WS_TABSTOP controls in tab order, wrapping; arrows on
 //   a control that does not want them move to the next visible, enabled control of its
-//   WS_GROUP group, wrapping within it (a static label too, as on the platform);
+//   WS_GROUP group, wrapping within it (a static label too);
 // - Enter clicks the focused push button when it is the default one, else sends the
 //   dialog's default push button's command (IDOK without one), focus unchanged;
 // - Escape sends IDCANCEL; the system menu's Close goes through WM_SYSCOMMAND and WM_CLOSE;

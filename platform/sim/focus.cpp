@@ -1,7 +1,8 @@
 // Visibility, enabling, the keyboard focus and the active window, with the platform's
 // messages: WM_SHOWWINDOW before a visibility change, WM_KILLFOCUS to the old focus (wParam
 // the new one) then WM_SETFOCUS to the new (wParam the old one), WM_ACTIVATE (lParam's low
-// word the other window) to the window losing and then to the window gaining activation.
+// word the other window) to the window losing and then to the window gaining activation
+// (WindowMessagesTest.FocusAndActivationFollowThePlatformsMessageOrder).
 #include "platform/api/window.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/window_internal.h"
@@ -139,8 +140,8 @@ BOOL IsWindowEnabled(HWND hwnd)
 }
 
 // Answers whether the window was visible. WM_SHOWWINDOW goes out only for a change and
-// before the change, as on the platform: a window that hides itself while it is told that
-// it is being shown is still shown afterwards.
+// before the change: a window that hides itself while it is told that it is being shown is
+// still shown afterwards (WindowMessagesTest.AWindowThatHidesItselfWhileBeingShownEndsVisible).
 BOOL ShowWindow(HWND hwnd, int command)
 {
     auto* w = find_window(hwnd);

@@ -45,7 +45,8 @@ std::string describe(const DeviceContextState& state);
 bool is_stock_object(win16::HGDIOBJ object);
 
 // The pixels of a rectangle's frame that DrawFocusRect inverts: every other one along the
-// frame, walked from the top-right pixel leftwards, down, rightwards and up (as measured).
+// frame, walked from the top-right pixel leftwards, down, rightwards and up
+// (DrawingTest.FocusRectInvertsEveryOtherFramePixelInTheRectanglesPhase).
 void for_each_focus_rect_pixel(const win16::RECT& rect, const std::function<void(int x, int y)>& visit);
 bool focus_rect_inverts(const win16::RECT& rect, int x, int y);
 // How many DeleteObject calls were refused since the last reset (a stock object, an object

@@ -2,9 +2,9 @@
 // the selection moved by the program without notification (LB_SETCURSEL) and by the user
 // with LBN_SELCHANGE (a click on a line, Up, Down, Home, End, a typed first letter).
 //
-// As on the platform: LB_SETCURSEL -1 clears the selection and answers LB_ERR; deleting the
-// selected line leaves no selection; inserting or deleting a line before the selection
-// moves the selection with its line; LBN_SETFOCUS and LBN_KILLFOCUS go out whatever the
+// LB_SETCURSEL -1 clears the selection and answers LB_ERR; deleting the selected line leaves
+// no selection; inserting or deleting a line before the selection moves the selection with
+// its line (WindowRulesTest.ListBoxSelectionFollowsItsLine). LBN_SETFOCUS and LBN_KILLFOCUS go out whatever the
 // style, LBN_SELCHANGE only with LBS_NOTIFY, and a click sends it on release even when the
 // clicked line was already selected. One line is as high as the dialog font's character
 // height; the first line in view follows the selection.
@@ -207,7 +207,8 @@ LRESULT on_key_down(HWND hwnd, WPARAM key)
 {
     const auto& s = state_of(hwnd);
     switch (key) {
-    // With nothing selected, the first arrow selects the caret's own line, as on the platform.
+    // With nothing selected, the first arrow selects the caret's own line
+    // (WindowRulesTest.TheFirstArrowInAListBoxSelectsTheCaretsLine).
     case VK_UP: user_select(hwnd, s.selected < 0 ? s.caret : s.caret - 1); break;
     case VK_DOWN: user_select(hwnd, s.selected < 0 ? s.caret : s.caret + 1); break;
     case VK_HOME: user_select(hwnd, 0); break;

@@ -102,7 +102,7 @@ void destroy(HMENU menu)
         return;
     std::vector<MenuEntry> entries = std::move(it->second.entries);
     menus.erase(it);
-    // Submenus attached to a menu go with it, as on the platform.
+    // Submenus attached to a menu go with it (PlatformCallsTest.MenusReadBack).
     for (const MenuEntry& entry : entries) {
         if (entry.submenu)
             destroy(entry.submenu);
@@ -188,7 +188,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags)
         return NO_ITEM;
     const MenuEntry& entry = *found.entry;
     if (entry.submenu) {
-        // The high byte holds the submenu's item count, as on the platform.
+        // The high byte holds the submenu's item count (PlatformCallsTest.MenusReadBack).
         const int count = GetMenuItemCount(entry.submenu);
         return static_cast<UINT>(((count < 0 ? 0 : count) & 0xFF) << 8 | (entry.flags & 0xFF));
     }

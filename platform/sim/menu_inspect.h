@@ -18,7 +18,9 @@
 //     that its bottom is at its entry's bottom plus the frame; whatever still crosses an
 //     edge is shifted to touch it.
 //
-// The scripted user in a tracked menu (measured on the platform where it decides):
+// The scripted user in a tracked menu (where the platform decides, the PopupTest cases pin
+// it: RightClickOnAnEntry, ClickRegionKeepsTheMenuOpen, ClickOutsideWithoutRegionClosesTheMenu,
+// KeysAndClicksThatMakeNoChoice):
 //   - PickPath starts at the top menu; a step is a caption with or without its '&' markers,
 //     or "#n", the n-th item the menu holds counted from 0, separators included. A step that
 //     names nothing, a separator, a grayed entry, a command that is not the last step or a

@@ -86,7 +86,8 @@ MenuSize size_of(const MenuRecord& menu)
 
 CascadePlacement place_top_menu(HMENU menu, MenuSize size, int x, int y, UINT flags)
 {
-    // Both alignment bits move the point, as on the platform.
+    // TPM_RIGHTALIGN puts the point at the right edge, TPM_CENTERALIGN in the middle
+    // (PopupTest.TopMenuPlacement).
     int left = x;
     if (flags & TPM_RIGHTALIGN)
         left -= size.width;

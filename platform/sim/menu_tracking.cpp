@@ -147,7 +147,7 @@ private:
     }
 
     // The command goes to the owner posted, not sent: it arrives after TrackPopupMenu has
-    // returned, as on the platform.
+    // returned (PopupTest.ClickComesAfterTheMenuHasClosed).
     void pick(std::size_t level, int index)
     {
         close_below(level);
@@ -168,7 +168,7 @@ private:
     }
 
     // Enter, a mnemonic: a submenu item opens, a command is picked. On a grayed entry the
-    // menu closes without a command, as on the platform.
+    // menu closes without a command (PopupTest.KeysAndClicksThatMakeNoChoice).
     void activate(std::size_t level, int index)
     {
         m_cascade[level].highlight = index;
@@ -246,7 +246,7 @@ private:
     void click_point(const ClickPoint& click)
     {
         // Without TPM_RIGHTBUTTON the menu ignores the right button, on its entries and
-        // outside alike (measured).
+        // outside alike (PopupTest.RightClickOnAnEntry, PopupTest.KeysAndClicksThatMakeNoChoice).
         if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
             return;
         for (std::size_t level = m_cascade.size(); level-- > 0;) {
@@ -338,7 +338,7 @@ private:
             else
                 close(TrackOutcome::dismissed);
         } else if (stroke.is(KeyCode::enter)) {
-            // With nothing highlighted Enter closes the menu (measured).
+            // With nothing highlighted Enter closes the menu (PopupTest.KeysAndClicksThatMakeNoChoice).
             if (m_cascade[level].highlight >= 0)
                 activate(level, m_cascade[level].highlight);
             else

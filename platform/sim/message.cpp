@@ -238,7 +238,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         DestroyWindow(hwnd);
         return 0;
     case WM_ACTIVATE:
-        // An activated window takes the focus, as the platform's default processing does.
+        // An activated window takes the focus, as the platform's default processing does
+        // (WindowMessagesTest.FocusAndActivationFollowThePlatformsMessageOrder).
         if (wparam != WA_INACTIVE)
             SetFocus(hwnd);
         return 0;

@@ -2,7 +2,7 @@
 // while it is up, posted messages are delivered and the script's next action answers it:
 // AnswerMessageBox with one of its buttons, a ClickControl naming a button (its text, with
 // or without '&', or its id), or a Key: Enter (the default button), Escape (Cancel, or OK
-// on a box with OK alone, as on the platform), Alt+letter (a button's mnemonic). An action
+// on a box with OK alone), Alt+letter (a button's mnemonic). An action
 // that does not fit the box is reported and skipped. With no action left the box answers
 // its cancel answer (Cancel, else OK for MB_OK, No for Yes/No, Abort for
 // Abort/Retry/Ignore), and the run records the failure.
@@ -139,7 +139,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     using namespace sim::controls;
     // No window is made here, but the box stands for one: a window fault armed by a test makes
-    // it fail as the platform's does when it cannot make its window (0, nothing shown).
+    // it fail with MessageBox's failure answer (0, nothing shown).
     if (sim::should_fail(sim::Resource::window))
         return 0;
     sim::MessageBoxRecord record;

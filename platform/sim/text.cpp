@@ -217,7 +217,7 @@ int wsprintf(char* buffer, const char* format_text, ...)
     return length;
 }
 
-// A null string sorts before every string, as on the platform.
+// A null string sorts before every string (TextTest.NullStringsSortFirstAndCountZero).
 int lstrcmp(const char* a, const char* b)
 {
     if (!a || !b)

@@ -1,5 +1,7 @@
 // The window store: 16-bit handles, creation and destruction with the platform's message
-// order, window text, window longs and extra bytes, and the lookups of window_internal.h.
+// order (WindowMessagesTest.CreationSendsCreateSizeMoveThenShowsAndActivates and
+// WindowMessagesTest.DestroyGoesToOwnedWindowsThenParentBeforeChildrenAndNcDestroyChildrenFirst),
+// window text, window longs and extra bytes, and the lookups of window_internal.h.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -176,7 +178,8 @@ HWND create_window(const char* class_name, const char* window_name, DWORD style,
     if (value == 0)
         return nullptr;
 
-    // An overlapped top-level window always has a caption, as on the platform.
+    // An overlapped top-level window always has a caption
+    // (WindowRulesTest.AnOverlappedWindowAlwaysHasACaption).
     if (!child && !(style & WS_POPUP))
         style |= WS_CAPTION;
     // The defaults of CW_USEDEFAULT: the top-left corner, three quarters of the screen.
@@ -207,7 +210,8 @@ HWND create_window(const char* class_name, const char* window_name, DWORD style,
     CREATESTRUCT create { param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), window_name,
         class_name, 0 };
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        // A refused creation sends WM_NCDESTROY but no WM_DESTROY, as on the platform.
+        // A refused creation sends WM_NCDESTROY but no WM_DESTROY
+        // (WindowMessagesTest.RefusedCreationSendsNcDestroyButNoDestroy).
         destroy_records(hwnd, true);
         return nullptr;
     }
@@ -236,7 +240,8 @@ BOOL destroy_window(HWND hwnd)
         return TRUE;
     bool child = (w->style & WS_CHILD) != 0;
     if (w->style & WS_VISIBLE) {
-        // Only child windows receive WM_SHOWWINDOW when destroyed, as on the platform.
+        // Only child windows receive WM_SHOWWINDOW when destroyed
+        // (WindowMessagesTest.FocusAndActivationFollowThePlatformsMessageOrder).
         if (child) {
             ShowWindow(hwnd, SW_HIDE);
         } else {
@@ -406,7 +411,8 @@ LONG GetWindowLong(HWND hwnd, int index)
     }
 }
 
-// A child's parent, a pop-up's owner, nothing for an overlapped window: as on the platform.
+// A child's parent, a pop-up's owner, nothing for an overlapped window
+// (WindowRulesTest.GetParentAnswersTheParentThePopupsOwnerOrNothing).
 HWND GetParent(HWND hwnd)
 {
     auto* w = find_window(hwnd);

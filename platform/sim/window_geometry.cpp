@@ -1,7 +1,9 @@
 // Window geometry: the non-client frame, window and client rectangles, coordinate
 // conversion, MoveWindow, hit testing, and the invalid state that drives WM_PAINT.
 //
-// The non-client area follows the platform's rules with the sizes of metrics.cpp:
+// The non-client area follows the platform's rules with the sizes of metrics.cpp (the client
+// areas of WindowMessagesTest.CreationSendsCreateSizeMoveThenShowsAndActivates and
+// WindowMessagesTest.MoveWindowSendsMoveAndSizeOnlyForWhatChanged pin them for a caption):
 // - a frame on every side: 2 pixels for WS_DLGFRAME or WS_THICKFRAME, 1 more for the
 //   resizing frame of WS_THICKFRAME, and 1 more for WS_BORDER or WS_DLGFRAME; so WS_BORDER
 //   alone gives 1, WS_CAPTION (border and dialog frame) 3, WS_THICKFRAME with a caption 4;
@@ -203,7 +205,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     auto* w = find_window(hwnd);
     if (!w)
         return FALSE;
-    // Negative sizes become 0, as on the platform.
+    // Negative sizes become 0 (WindowRulesTest.NegativeSizesBecomeZero).
     width = std::max(width, 0);
     height = std::max(height, 0);
     RECT old = w->rect;
@@ -213,7 +215,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     if (repaint)
         sim::store::mark_invalid(*w, nullptr);
     RECT client = sim::store::client_area_in_window(*w);
-    // WM_MOVE then WM_SIZE, each only for a change, as the platform's default processing does.
+    // WM_MOVE then WM_SIZE, each only for a change, as the platform's default processing does
+    // (WindowMessagesTest.MoveWindowSendsMoveAndSizeOnlyForWhatChanged).
     if (moved)
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x + client.left), static_cast<WORD>(y + client.top)));
     if (sized && find_window(hwnd)) {
@@ -264,7 +267,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
     return TRUE;
 }
 
-// A null window invalidates every window, as on the platform.
+// A null window invalidates every window (WindowRulesTest.InvalidatingTheNullWindowRepaintsEveryWindow).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL /*erase*/)
 {
     if (!hwnd) {

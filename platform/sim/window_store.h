@@ -65,7 +65,7 @@ FocusState& focus_state();
 // What hiding or destroying a window does to the focus and the active window: a top-level
 // window that is active hands activation on; a child window that has the focus itself gives
 // it to its parent. A focus deeper inside stays where it is (on hiding) or is dropped without
-// messages (on destroying), as measured on the platform.
+// messages (on destroying) (WindowMessagesTest.FocusAndActivationFollowThePlatformsMessageOrder).
 void release_focus_before_hide(win16::HWND hwnd);
 // Called as a window's record goes away: a focus or activation left on it is dropped.
 void forget_focus(win16::HWND hwnd);

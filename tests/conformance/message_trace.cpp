@@ -58,6 +58,7 @@ constexpr MessageName s_names[] = {
     { WM_SETTEXT, "WM_SETTEXT" },
     { WM_PAINT, "WM_PAINT" },
     { WM_CLOSE, "WM_CLOSE" },
+    { WM_COMMAND, "WM_COMMAND" },
     { WM_SHOWWINDOW, "WM_SHOWWINDOW" },
     { WM_NCDESTROY, "WM_NCDESTROY" },
     { WM_KEYDOWN, "WM_KEYDOWN" },
@@ -216,9 +217,10 @@ std::vector<SeenMessage> MessageTrace::stop()
     return std::exchange(state().rows, {});
 }
 
-std::string MessageTrace::check(const std::vector<ExpectedRow>& expected, const std::function<void()>& action, const std::vector<HWND>& windows)
+std::string MessageTrace::check(const std::vector<ExpectedRow>& expected, const std::function<void()>& action, const std::vector<HWND>& windows,
+    std::vector<UINT> watched)
 {
-    start();
+    start(std::move(watched));
     action();
     return match_trace(expected, stop(), windows);
 }

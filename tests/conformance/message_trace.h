@@ -81,9 +81,10 @@ public:
     void start(std::vector<win16::UINT> watched = lifecycle_messages());
     // Stops recording and answers the record.
     std::vector<SeenMessage> stop();
-    // Runs `action` under a record and matches `expected`; "" when it matches.
+    // Runs `action` under a record of the watched messages and matches `expected`; "" when
+    // it matches.
     std::string check(const std::vector<ExpectedRow>& expected, const std::function<void()>& action,
-        const std::vector<win16::HWND>& windows);
+        const std::vector<win16::HWND>& windows, std::vector<win16::UINT> watched = lifecycle_messages());
 
     // Windows of the recording class.
     static win16::HWND popup(win16::DWORD style = 0, int x = 0, int y = 0, int w = 100, int h = 100, win16::HWND owner = nullptr);

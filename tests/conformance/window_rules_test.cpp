@@ -1,6 +1,7 @@
 // Window rules the sim copies, on both backends: the caption an overlapped window always
 // gets, what GetParent answers, the size a negative width or height becomes, a null window
-// for InvalidateRect, and the instance UnregisterClass needs.
+// for InvalidateRect, the instance UnregisterClass needs, a list box's selection, and what
+// a button tells its parent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,84 @@ TEST_F(WindowRulesTest, UnregisterClassNeedsTheInstanceTheClassWasRegisteredWith
     EXPECT_FALSE(UnregisterClass(name, other)) << backend_name();
     EXPECT_TRUE(UnregisterClass(name, nullptr)) << backend_name();
     EXPECT_FALSE(UnregisterClass(name, nullptr)) << backend_name() << ": already gone";
+}
+
+// The list box's selection under the program's messages: LB_SETCURSEL -1 clears it and
+// answers LB_ERR; inserting or deleting a line before the selection moves the selection
+// with its line; deleting the selected line leaves none.
+TEST_F(WindowRulesTest, ListBoxSelectionFollowsItsLine)
+{
+    HWND parent = top_level(WS_POPUP | WS_VISIBLE);
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 100, 80, parent,
+        reinterpret_cast<HMENU>(std::uintptr_t { 1 }), nullptr, nullptr);
+    ASSERT_NE(list, nullptr) << backend_name();
+    auto send = [list](UINT message, WPARAM wparam, const char* text = nullptr) {
+        return SendMessage(list, message, wparam, reinterpret_cast<LPARAM>(text));
+    };
+    const WPARAM append = static_cast<WPARAM>(-1);
+    for (const char* line : { "a", "b", "c" })
+        send(LB_INSERTSTRING, append, line);
+    struct Step {
+        const char* label;
+        UINT message;
+        WPARAM wparam;
+        const char* text;
+        LRESULT selection_after;
+    } steps[] = {
+        { "select line 1", LB_SETCURSEL, 1, nullptr, 1 },
+        { "-1 clears the selection", LB_SETCURSEL, static_cast<WPARAM>(-1), nullptr, LB_ERR },
+        { "select line 2", LB_SETCURSEL, 2, nullptr, 2 },
+        { "a line inserted before it", LB_INSERTSTRING, 0, "z", 3 },
+        { "a line deleted before it", LB_DELETESTRING, 0, nullptr, 2 },
+        { "the selected line deleted", LB_DELETESTRING, 2, nullptr, LB_ERR },
+    };
+    for (const Step& step : steps) {
+        const LRESULT answer = send(step.message, step.wparam, step.text);
+        if (step.message == LB_SETCURSEL && step.wparam == static_cast<WPARAM>(-1)) {
+            EXPECT_EQ(answer, LB_ERR) << backend_name() << ": " << step.label;
+        }
+        EXPECT_EQ(send(LB_GETCURSEL, 0), step.selection_after) << backend_name() << ": " << step.label;
+    }
+}
+
+// With nothing selected, the first Down selects the caret's own line.
+TEST_F(WindowRulesTest, TheFirstArrowInAListBoxSelectsTheCaretsLine)
+{
+    constexpr WPARAM vk_down = 0x28;
+    HWND parent = top_level(WS_POPUP | WS_VISIBLE);
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 100, 80, parent,
+        reinterpret_cast<HMENU>(std::uintptr_t { 1 }), nullptr, nullptr);
+    ASSERT_NE(list, nullptr) << backend_name();
+    for (const char* line : { "a", "b", "c" })
+        SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line));
+    ASSERT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR) << backend_name();
+    SendMessage(list, WM_KEYDOWN, vk_down, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0) << backend_name();
+    SendMessage(list, WM_KEYDOWN, vk_down, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1) << backend_name();
+}
+
+// BM_SETCHECK and BM_SETSTATE tell the parent nothing; BM_CLICK sends BN_CLICKED.
+TEST_F(WindowRulesTest, OnlyAClickMakesAButtonNotifyItsParent)
+{
+    constexpr int id = 7;
+    HWND parent = top_level(WS_POPUP | WS_VISIBLE);
+    HWND button = CreateWindow("BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 80, 20, parent,
+        reinterpret_cast<HMENU>(std::uintptr_t { id }), nullptr, nullptr);
+    ASSERT_NE(button, nullptr) << backend_name();
+    std::vector<HWND> windows { parent };
+    const std::string quiet = m_trace->check({}, [&] {
+        SendMessage(button, BM_SETCHECK, 1, 0);
+        SendMessage(button, BM_SETSTATE, 1, 0);
+        SendMessage(button, BM_SETSTATE, 0, 0);
+    }, windows, { WM_COMMAND });
+    EXPECT_TRUE(quiet.empty()) << backend_name() << ": " << quiet;
+    EXPECT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), 1) << backend_name();
+    const std::string clicked = m_trace->check({ { WM_COMMAND, trace_sent | trace_window | trace_wparam | trace_lparam, id,
+                                                   MAKELPARAM(window_handle_to_word(button), BN_CLICKED), 0 } },
+        [&] { SendMessage(button, BM_CLICK, 0, 0); }, windows, { WM_COMMAND });
+    EXPECT_TRUE(clicked.empty()) << backend_name() << ": " << clicked;
+    EXPECT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), 0) << backend_name() << ": the click toggled the check box";
 }
 
 } // namespace

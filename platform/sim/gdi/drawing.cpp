@@ -122,8 +122,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     bool framed = pen_color(*context, frame);
     auto* brush = find_brush(context->brush);
     if (brush && !brush->hollow) {
-        // With the null pen the filled area is one pixel smaller on the right and bottom,
-        // as on the platform.
+        // With the null pen the filled area is one pixel smaller on the right and bottom
+        // (DrawingTest.RectanglePaintsFrameInsideAndNothingOutside).
         if (framed)
             surface->fill(left + 1, top + 1, right - 1, bottom - 1, brush->color);
         else
@@ -167,8 +167,9 @@ namespace sim {
 
 // The frame is walked as the platform draws it with an alternating pen: from the top-right
 // pixel leftwards along the top, down the left side, rightwards along the bottom and up the
-// right side, each pixel once; every other pixel, the first included, is inverted (measured:
-// tests/probes/win32_focus_rect_probe.cpp). So a second call restores the picture.
+// right side, each pixel once; every other pixel, the first included, is inverted
+// (DrawingTest.FocusRectInvertsEveryOtherFramePixelInTheRectanglesPhase). So a second call
+// restores the picture.
 void for_each_focus_rect_pixel(const win16::RECT& rect, const std::function<void(int x, int y)>& visit)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
