@@ -45,7 +45,7 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 # The code each target is aimed at, for --coverage.
 declare -A target_files=(
-  [form_file]="host/form_text.cpp host/form_load.cpp host/form_binary.cpp host/file_io.cpp"
+  [form_file]="host/form_text.cpp host/form_load.cpp host/form_binary.cpp host/file_io.cpp host/form_commit.cpp host/form_lock.cpp"
   [menu_property]="control/properties/menu_record.cpp host/form_io.cpp"
   [properties]="control/properties/item_properties.cpp control/menu/menu_list.cpp control/popup/build_menu.cpp control/popup/show_menu.cpp control/popup/fire_click.cpp"
   [list_line]="control/designer/list_line.cpp"

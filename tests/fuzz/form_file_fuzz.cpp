@@ -4,7 +4,17 @@
 // must parse and write back to the same blocks; the files must load or fail cleanly; every
 // Tarvik control loaded must hold a sound list; a loaded form must save, and the saved
 // files must load again to the same controls and lists; nothing may be left behind.
+//
+// Beside the form, side files of every kind wait under fixed names that a text may refer to:
+// a FIFO, a folder, a link to a device, a link out of the folder and a link to a file in it.
+// Only the last may be read; no warning may show a byte of the file outside.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +117,33 @@ void check_same_controls(const std::vector<ControlImage>& loaded, const std::vec
     }
 }
 
+constexpr const char* outside_bytes = "OUTSIDE-BYTES";
+
+// The side files that are not regular files of the folder, made once.
+void make_special_side_files(const fuzz::ModuleHost& fixture)
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    static const std::string outside = std::filesystem::temp_directory_path().string() + "/tarvik-fuzz-outside-" + std::to_string(::getpid());
+    write_file(outside, std::string(outside_bytes) + std::string(64, 'x'));
+    std::atexit([] { std::remove(outside.c_str()); });
+    write_file(fixture.path("real.frx"), std::string(8, '\0'));
+    std::error_code error;
+    std::filesystem::create_directory(fixture.path("folder.frx"), error);
+    FUZZ_CHECK(mkfifo(fixture.path("fifo.frx").c_str(), 0600) == 0 || errno == EEXIST, "a FIFO can be made");
+    std::filesystem::create_symlink("/dev/zero", fixture.path("device.frx"), error);
+    std::filesystem::create_symlink(outside, fixture.path("outside.frx"), error);
+    std::filesystem::create_symlink("real.frx", fixture.path("inside.frx"), error);
+}
+
+void check_warnings(const host::Form& form)
+{
+    for (const std::string& warning : form.load_warnings())
+        FUZZ_CHECK(warning.find(outside_bytes) == std::string::npos, "no byte of a refused file in a warning: %s", warning.c_str());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -127,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         write_file(frx, input.substr(split + 1));
 
+    make_special_side_files(fixture);
     host::Host& host = fixture.host();
     auto loaded = host.load_form(frm, host::Mode::design);
     if (!loaded) {
@@ -135,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     host::Form& form = *loaded.value();
+    check_warnings(form);
     const std::vector<ControlImage> images = controls_of(form);
 
     const std::string copy = fixture.path("copy.frm");
