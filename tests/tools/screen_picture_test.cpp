@@ -50,6 +50,16 @@ TEST(ScreenPicture, ScenarioStatementTakesThePictureWhereTheUserStands)
     expect_covered(dir + "/open.png", 101, 81);
 }
 
+TEST(ScreenPicture, DesignActionTakesThePictureOfTheOpenWindow)
+{
+    const std::string dir = scratch_directory("design_png");
+    write_text(dir + "/picture.keys", "png window.png\npress \"&Cancel\"\n");
+    auto run = run_tool("design '" + s_form + "' --keys picture.keys", dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The design window stands in the middle of the screen.
+    expect_covered(dir + "/window.png", 320, 240);
+}
+
 // Each refusal: the exit code, a message that says what went wrong, and no file.
 TEST(ScreenPicture, PicturesThatCannotBeWrittenAreErrors)
 {

@@ -1,14 +1,15 @@
 // Each control in the dialog's font (measured under Wine from screen captures):
 // - a static: its text at the top-left, black, the mnemonic underlined;
 // - an edit field (a bordered one gets the sunken client edge): white, its text 1 pixel in
-//   from the client's left and top; with the focus its selection in the highlight colours;
+//   from the client's left and top; with the focus its selection in the highlight colours
+//   and the caret (as in its visible phase: one inverted column a cell high);
 // - a push button: the raised edge on the face, its caption centred; the default button in a
 //   one-pixel frame of the window-frame colour around that;
 // - a check box: a 13-pixel sunken white box centred at the left, Marlett's check mark in it
 //   when checked, the caption 4 pixels right of the box;
 // - a list box: the sunken client edge, white lines one cell of the font high, the selected
-//   line in the highlight colours, a vertical scroll bar at the right (its arrows shown, no
-//   thumb while every line fits);
+//   line in the highlight colours, a vertical scroll bar at the right (no thumb while every
+//   line fits);
 // - an owner-drawn button: the pixels its owner painted into its client area;
 // - the focus rectangle: dotted, 1 pixel inside a focused push button's edge, and around the
 //   focused list box line.
@@ -19,6 +20,7 @@
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 #include "platform/sim/gdi/text_drawing.h"
+#include "platform/sim/control_classes.h"
 #include "platform/sim/gdi_inspect.h"
 #include "platform/sim/paint/drawing.h"
 #include "platform/sim/paint/system_colors.h"
@@ -63,22 +65,28 @@ void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
     }
     surface.fill(client.left, client.top, client.right, client.bottom, system_color(SystemColor::window));
     const text::FontSpec font = text::dialog_font();
-    const std::string text = window_text(control);
+    const controls::EditView view = controls::edit_view(control);
+    const std::string& text = view.text;
     const int x = client.left + 1;
     const int y = client.top + 1;
+    const int cell = text::metrics(font).height;
     gdi::draw_text(surface, font, x, y, text, system_color(SystemColor::window_text), &client);
     if (GetFocus() != control)
         return;
-    const auto selection = static_cast<DWORD>(SendMessage(control, EM_GETSEL, 0, 0));
-    const std::size_t start = std::min<std::size_t>(LOWORD(selection), text.size());
-    const std::size_t end = std::min<std::size_t>(HIWORD(selection), text.size());
-    if (start >= end)
-        return;
-    const int left = x + text::extent(font, std::string_view(text).substr(0, start)).width;
-    const int width = text::extent(font, std::string_view(text).substr(start, end - start)).width;
-    const RECT selected { left, y, std::min<int>(left + width, client.right), std::min<int>(y + text::metrics(font).height, client.bottom) };
-    surface.fill(selected.left, selected.top, selected.right, selected.bottom, system_color(SystemColor::highlight));
-    gdi::draw_text(surface, font, left, y, text.substr(start, end - start), system_color(SystemColor::highlight_text), &selected);
+    auto offset = [&](int position) {
+        return x + text::extent(font, std::string_view(text).substr(0, std::clamp<std::size_t>(static_cast<std::size_t>(std::max(position, 0)), 0, text.size()))).width;
+    };
+    if (view.selection_start < view.selection_end) {
+        const auto start = static_cast<std::size_t>(view.selection_start);
+        const auto count = static_cast<std::size_t>(view.selection_end - view.selection_start);
+        const RECT selected { offset(view.selection_start), y, std::min<int>(offset(view.selection_end), client.right), std::min<int>(y + cell, client.bottom) };
+        surface.fill(selected.left, selected.top, selected.right, selected.bottom, system_color(SystemColor::highlight));
+        gdi::draw_text(surface, font, selected.left, y, text.substr(start, count), system_color(SystemColor::highlight_text), &selected);
+    }
+    // The caret, as shown in its visible phase: one inverted column, a cell high.
+    const int caret = offset(view.caret);
+    for (int row = y; row < std::min<int>(y + cell, client.bottom); ++row)
+        surface.set_pixel(caret, row, ~surface.pixel(caret, row) & 0x00FFFFFF);
 }
 
 void paint_push_button(gdi::Surface& surface, HWND control, const RECT& r, bool is_default)
@@ -116,6 +124,33 @@ void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
     draw_caption(surface, font, box.right + check_gap, y, window_text(control), system_color(SystemColor::button_text), &r);
 }
 
+// The scroll bar of the platform's default look: the track in the face colour, an arrow
+// button at each end drawn as a white square with a rounded outline (its corner pixels are
+// the smoothed ones measured, mirrored to each corner).
+void paint_scroll_bar(gdi::Surface& surface, const RECT& bar)
+{
+    constexpr COLORREF outline = RGB(174, 174, 174);
+    constexpr COLORREF corner[3][3] = {
+        { 0, RGB(195, 195, 195), RGB(176, 176, 176) },
+        { RGB(195, 195, 195), RGB(217, 217, 217), RGB(253, 253, 253) },
+        { RGB(176, 176, 176), RGB(253, 253, 253), RGB(255, 255, 255) },
+    };
+    surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(SystemColor::button_face));
+    for (const RECT& button : { RECT { bar.left, bar.top, bar.right, bar.top + scroll_bar }, RECT { bar.left, bar.bottom - scroll_bar, bar.right, bar.bottom } }) {
+        surface.fill(button.left, button.top, button.right, button.bottom, system_color(SystemColor::window));
+        ring(surface, button, outline, outline);
+        for (int dy = 0; dy < 3; ++dy) {
+            for (int dx = 0; dx < 3; ++dx) {
+                const COLORREF color = dx == 0 && dy == 0 ? system_color(SystemColor::button_face) : corner[dy][dx];
+                surface.set_pixel(button.left + dx, button.top + dy, color);
+                surface.set_pixel(button.right - 1 - dx, button.top + dy, color);
+                surface.set_pixel(button.left + dx, button.bottom - 1 - dy, color);
+                surface.set_pixel(button.right - 1 - dx, button.bottom - 1 - dy, color);
+            }
+        }
+    }
+}
+
 void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r)
 {
     RECT client = r;
@@ -126,24 +161,16 @@ void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r)
     surface.fill(client.left, client.top, client.right, client.bottom, system_color(SystemColor::window));
     if ((style_of(control) & WS_VSCROLL) != 0) {
         const RECT bar { client.right - scroll_bar, client.top, client.right, client.bottom };
-        surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(SystemColor::scroll_bar));
-        for (const RECT& arrow : { RECT { bar.left, bar.top, bar.right, bar.top + scroll_bar }, RECT { bar.left, bar.bottom - scroll_bar, bar.right, bar.bottom } }) {
-            ring(surface, inset(arrow, 1), system_color(SystemColor::button_shadow), system_color(SystemColor::button_shadow));
-            const text::FontSpec symbols = text::marlett_font(scroll_bar - 6);
-            const char glyph = arrow.top == bar.top ? '5' : '6';
-            const int x = arrow.left + (scroll_bar - text::advance(symbols, static_cast<unsigned char>(glyph))) / 2;
-            gdi::draw_text(surface, symbols, x, arrow.top + 3, std::string(1, glyph), system_color(SystemColor::button_shadow));
-        }
+        paint_scroll_bar(surface, bar);
         client.right = bar.left;
     }
     const text::FontSpec font = text::dialog_font();
     const int line_height = text::metrics(font).height;
-    const int count = static_cast<int>(SendMessage(control, LB_GETCOUNT, 0, 0));
-    const int top_index = std::max(static_cast<int>(SendMessage(control, LB_GETTOPINDEX, 0, 0)), 0);
-    const int selected = static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0));
-    for (int i = top_index, y = client.top; i < count && y < client.bottom; ++i, y += line_height) {
-        char line[256] = {};
-        SendMessage(control, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
+    const controls::ListBoxView view = controls::listbox_view(control);
+    const int count = static_cast<int>(view.lines.size());
+    const int selected = view.selected;
+    for (int i = std::max(view.top, 0), y = client.top; i < count && y < client.bottom; ++i, y += line_height) {
+        const std::string& line = view.lines[static_cast<std::size_t>(i)];
         const RECT row { client.left, y, client.right, std::min<int>(y + line_height, client.bottom) };
         COLORREF color = system_color(SystemColor::window_text);
         if (i == selected) {
