@@ -19,6 +19,7 @@
 #include "control/menu/menu_item.h"
 #include "control/menu/menu_list.h"
 #include "platform/api/heap.h"
+#include "tests/support/menu_entries.h"
 
 namespace bench {
 
@@ -64,11 +65,7 @@ void alternate(benchmark::State& state, const char* a_name, A&& a, const char* b
 // heap refuses it.
 inline win16::HGLOBAL list_block(const std::vector<tarvik::MenuItem>& items)
 {
-    const int n = static_cast<int>(items.size()) - 1;
-    const win16::HGLOBAL block = tarvik::allocate_menu_list(n);
-    if (tarvik::MenuItem* records = tarvik::menu_list(block))
-        std::memcpy(records, items.data(), items.size() * sizeof(tarvik::MenuItem));
-    return block;
+    return items.empty() ? 0 : support::make_block({ items.begin(), items.end() - 1 });
 }
 
 // The console output, counting the benchmarks that stopped with an error (a workload check

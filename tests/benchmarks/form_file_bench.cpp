@@ -16,6 +16,7 @@
 #include "host/program.h"
 #include "platform/sim/sim.h"
 #include "tests/benchmarks/bench_support.h"
+#include "tests/support/module_form.h"
 #include "tests/benchmarks/menu_plan.h"
 
 namespace {
@@ -34,19 +35,18 @@ struct Files {
 };
 
 struct DesignProgram {
-    std::optional<host::Host> host;
+    support::ModuleForm world;
     host::Form* form = nullptr;
     std::string error;
 
     explicit DesignProgram(int entries)
     {
         sim::reset();
-        host.emplace(host::Environment::design);
-        if (host::Status status = host->load_module(TARVIK_MODULE_PATH); !status) {
+        if (host::Status status = world.open(host::Mode::design); !status) {
             error = status.message;
             return;
         }
-        form = &host->new_form("Form1", host::Mode::design);
+        form = &world.form();
         auto added = form->add_control("Tarvik", "Tarvik1");
         if (!added) {
             error = added.error();
@@ -59,7 +59,7 @@ struct DesignProgram {
     }
     ~DesignProgram()
     {
-        host.reset();
+        world.close();
         sim::reset();
     }
 };
@@ -181,12 +181,12 @@ void load(benchmark::State& state, int entries, bool both_files)
     auto through_host = [&] {
         host::Form* loaded = nullptr;
         const double seconds = bench::timed([&] {
-            auto result = program.host->load_form(frm, host::Mode::design);
+            auto result = program.world.host().load_form(frm, host::Mode::design);
             loaded = result ? result.value() : nullptr;
         });
         failed |= loaded == nullptr || !loaded->load_warnings().empty() || loaded_entries(*loaded) != entries;
         if (loaded)
-            program.host->close_form(*loaded);
+            program.world.host().close_form(*loaded);
         return seconds;
     };
     auto directly = [&] { return bench::timed([&] { failed |= !(both_files ? form_files.read(files) : read_file(direct, data)); }); };
@@ -222,12 +222,12 @@ void load_controls(benchmark::State& state, int controls)
     auto through_host = [&] {
         host::Form* loaded = nullptr;
         const double seconds = bench::timed([&] {
-            auto result = program.host->load_form(frm, host::Mode::design);
+            auto result = program.world.host().load_form(frm, host::Mode::design);
             loaded = result ? result.value() : nullptr;
         });
         failed |= loaded == nullptr || loaded->controls().size() != static_cast<std::size_t>(controls);
         if (loaded)
-            program.host->close_form(*loaded);
+            program.world.host().close_form(*loaded);
         return seconds;
     };
     const std::string direct = files.path("direct.bin");

@@ -10,13 +10,14 @@
 #include "platform/sim/sim.h"
 #include "tests/benchmarks/bench_support.h"
 #include "tests/benchmarks/menu_plan.h"
+#include "tests/support/module_form.h"
 
 namespace {
 
 constexpr int BATCH = 256;  // round trips per timed stretch
 
 struct Program {
-    std::optional<host::Host> host;
+    support::ModuleForm world;
     host::Control control;
     PCTLPROC procedure = nullptr;
     win16::HINSTANCE module = nullptr;
@@ -25,12 +26,11 @@ struct Program {
     Program()
     {
         sim::reset();
-        host.emplace(host::Environment::runtime);
-        if (host::Status status = host->load_module(TARVIK_MODULE_PATH); !status) {
+        if (host::Status status = world.open(host::Mode::run); !status) {
             error = status.message;
             return;
         }
-        host::Form& form = host->new_form("Form1", host::Mode::run);
+        host::Form& form = world.form();
         auto added = form.add_control("Tarvik", "Tarvik1");
         if (!added) {
             error = added.error();
@@ -47,7 +47,7 @@ struct Program {
     }
     ~Program()
     {
-        host.reset();
+        world.close();
         if (module)
             win16::FreeLibrary(module);
         sim::reset();

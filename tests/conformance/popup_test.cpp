@@ -113,14 +113,14 @@ struct SubmenuRow {
     const char* label;
     int x;
     int y;
-    bool opens_left;
-    bool moved_up;
+    bool opens_left = false;
+    bool moved_up = false;
 };
 const SubmenuRow kSubmenuRows[] = {
-    { "room on the right and below", 100, 100, false, false },
-    { "at the right edge", 560, 100, true, false },
-    { "at the bottom edge", 100, 417, false, true },
-    { "at the bottom right corner", 579, 417, true, true },
+    { .label = "room on the right and below", .x = 100, .y = 100 },
+    { .label = "at the right edge", .x = 560, .y = 100, .opens_left = true },
+    { .label = "at the bottom edge", .x = 100, .y = 417, .moved_up = true },
+    { .label = "at the bottom right corner", .x = 579, .y = 417, .opens_left = true, .moved_up = true },
 };
 
 TEST_F(PopupTest, SubmenuPlacement)
@@ -245,7 +245,7 @@ struct NoChoiceRow {
 TEST_F(PopupTest, KeysAndClicksThatMakeNoChoice)
 {
     const std::vector<Entry> grayed_first = {
-        { 0, "&Open", "mnuOpen", true, false },
+        { .caption = "&Open", .name = "mnuOpen", .enabled = 0 },
         { 0, "&Save", "mnuSave" },
     };
     bool open_after_right_click = false;

@@ -63,13 +63,13 @@ TEST_F(MenuPlacementTest, TopMenuIsAlignedOnThePointAndKeptOnTheScreen)
         { "centred", 3, 100, 50, TPM_CENTERALIGN, { { 63, 50, 137, 107 } } },
         { "right", 3, 100, 50, TPM_RIGHTALIGN, { { 26, 50, 100, 107 } } },
         { "right button changes nothing", 3, 100, 50, TPM_RIGHTBUTTON, { { 100, 50, 174, 107 } } },
-        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { { 566, 50, 640, 107 }, false, false, true } },
-        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { { 0, 50, 74, 107 }, false, false, true } },
-        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { { 100, 423, 174, 480 }, false, false, true } },
-        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { { 0, 0, 74, 57 }, false, false, true } },
+        { "crosses the right edge", 3, 600, 50, TPM_LEFTALIGN, { .rect = { 566, 50, 640, 107 }, .shifted = true } },
+        { "crosses the left edge", 3, 50, 50, TPM_RIGHTALIGN, { .rect = { 0, 50, 74, 107 }, .shifted = true } },
+        { "crosses the bottom", 3, 100, 450, TPM_LEFTALIGN, { .rect = { 100, 423, 174, 480 }, .shifted = true } },
+        { "off the top-left", 3, -20, -10, TPM_LEFTALIGN, { .rect = { 0, 0, 74, 57 }, .shifted = true } },
         { "exactly fits the corner", 3, 566, 423, TPM_LEFTALIGN, { { 566, 423, 640, 480 } } },
-        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { { 566, 423, 640, 480 }, false, false, true } },
-        { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { { 100, 0, 174, 480 }, false, false, false, true } },
+        { "past the corner", 3, 640, 480, TPM_CENTERALIGN, { .rect = { 566, 423, 640, 480 }, .shifted = true } },
+        { "taller than the screen", 40, 100, 200, TPM_LEFTALIGN, { .rect = { 100, 0, 174, 480 }, .clamped = true } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -100,18 +100,18 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
         // pixels inside the parent's right edge, 3 above the entry's top; opened to the left
         // it ends 3 pixels inside the parent's left edge.
         { "to the right", 4, 100, 50, 1, 3, { { 100, 50, 174, 107 } }, { { 170, 67, 244, 124 } } },
-        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 574, 107 } }, { { 429, 67, 503, 124 }, true } },
+        { "flipped left", 4, 500, 50, 1, 3, { { 500, 50, 574, 107 } }, { .rect = { 429, 67, 503, 124 }, .flipped_left = true } },
         // Entry 2 of a parent at y 400: entry 437..454; 434 + 57 crosses 480, so the submenu's
         // bottom goes to 454 + 3.
-        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 174, 457 } }, { { 170, 400, 244, 457 }, false, true } },
-        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 574, 457 } }, { { 429, 400, 503, 457 }, true, true } },
+        { "moved up", 4, 100, 400, 2, 3, { { 100, 400, 174, 457 } }, { .rect = { 170, 400, 244, 457 }, .moved_up = true } },
+        { "flipped and moved up", 4, 500, 400, 2, 3, { { 500, 400, 574, 457 } }, { .rect = { 429, 400, 503, 457 }, .flipped_left = true, .moved_up = true } },
         // A parent of 614 pixels at 0: no room on either side, so the submenu is shifted to
         // touch the right edge.
-        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 614, 107 } }, { { 566, 50, 640, 107 }, false, false, true } },
+        { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 614, 107 } }, { .rect = { 566, 50, 640, 107 }, .shifted = true } },
         // 27 entries (465 high) from entry 0 at y 103: moving up would cross the top, so it is
         // shifted to touch the bottom.
-        { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 174, 157 } }, { { 170, 15, 244, 480 }, false, false, true } },
-        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 174, 107 } }, { { 170, 0, 244, 480 }, false, false, false, true } },
+        { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 174, 157 } }, { .rect = { 170, 15, 244, 480 }, .shifted = true } },
+        { "taller than the screen", 4, 100, 50, 0, 40, { { 100, 50, 174, 107 } }, { .rect = { 170, 0, 244, 480 }, .clamped = true } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
