@@ -38,8 +38,10 @@ TEST(FormRoundTrip, TwoNestedMenusSurviveANewProcessByteForByte)
     EXPECT_EQ(a.size(), 4u + 2 + 4 * 98 + 4 + 2 + 2 * 98);
     EXPECT_EQ(a, b);
     auto menu = run_tool("menu b.frm --control Tarvik2", dir);
+    EXPECT_EQ(menu.exit_code, 0) << menu.output;
     EXPECT_NE(menu.output.find("   1    &Copy, then paste                    mnuCopy  grayed"), std::string::npos) << menu.output;
     auto other = run_tool("menu b.frm --control Tarvik1", dir);
+    EXPECT_EQ(other.exit_code, 0) << other.output;
     EXPECT_NE(other.output.find("   3      a.txt                              mnuA  checked"), std::string::npos) << other.output;
 }
 

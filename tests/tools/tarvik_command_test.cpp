@@ -172,6 +172,7 @@ TEST(TarvikCommand, ShowPicksAndPrintsTheClick)
     EXPECT_NE(run.output.find("flags 0x8"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Tarvik1_Click 10, \"mnuPaste\""), std::string::npos) << run.output;
     auto dismissed = run_tool("show '" + s_examples + "/forms/file_menu.frm' --dismiss");
+    EXPECT_EQ(dismissed.exit_code, 0) << dismissed.output;
     EXPECT_NE(dismissed.output.find("no Click"), std::string::npos) << dismissed.output;
     EXPECT_EQ(run_tool("show '" + s_examples + "/forms/file_menu.frm' --align up --dismiss").exit_code, 2);
 }
@@ -197,6 +198,7 @@ TEST(TarvikCommand, DesignSavesOnlyWhenOkStoresTheMenu)
     EXPECT_EQ(ok.exit_code, 0) << ok.output;
     EXPECT_NE(ok.output.find("  edit 101 \"&File\" caret 5\n  static -1 \"Na&me:\"\n* edit 102 \"mnuFile\""), std::string::npos) << ok.output;
     auto menu = run_tool("menu f.frm", dir);
+    EXPECT_EQ(menu.exit_code, 0) << menu.output;
     EXPECT_NE(menu.output.find("   0  &File"), std::string::npos) << menu.output;
     EXPECT_NE(menu.output.find("verdict: OK accepts the menu"), std::string::npos) << menu.output;
 }
