@@ -56,7 +56,8 @@ done
 
 # The profile of the 667-entry load: the shares of its stretches, counted with what they call.
 profile=$results/form_load_profile.txt
-if command -v perf >/dev/null && perf record -q -g -o "$build/perf.data" -- "$build/bin/bench_form_file" \
+# DWARF call graphs: the Release build keeps no frame pointers.
+if command -v perf >/dev/null && perf record -q --call-graph dwarf -o "$build/perf.data" -- "$build/bin/bench_form_file" \
      --benchmark_filter='^form/load/667$' --benchmark_min_time="$min_time" >/dev/null 2>&1; then
   perf report -i "$build/perf.data" --stdio --children --sort symbol -g none --percent-limit 0.1 >"$profile" 2>/dev/null \
     || rm -f "$profile"

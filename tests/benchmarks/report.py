@@ -61,17 +61,15 @@ MISSED_NOTES = {
         "page cache into a buffer that exists takes {direct}. The host's load does far more: the same form "
         "with an empty menu takes {empty} ({empty_ratio} times that read): parsing the form text, making the "
         "form window, the control instance and its window. The 667 entries add {entries_cost}. {profile} "
-        "The host reads the binary file in 4 KB steps into a growing vector, copies the property's bytes out "
-        "of it and again into the control's read session; the sim heap's GlobalAlloc fills every new block "
-        "and so touches fresh pages; the control itself makes two VBReadFormFile calls. These costs lie "
-        "outside the control and the benchmarks (the host's form loading and the sim heap); reading the "
-        "binary file once and handing the control a view of the bytes instead of copies would remove the "
-        "host's copies."
+        "Of these, only `TARVIKCTLPROC` and what it calls (the control's two VBReadFormFile calls and its "
+        "list block) is the control's; the rest is the host's form loading, outside the control and the "
+        "benchmarks."
     ),
     "form/save/667": (
-        "Saving is not within 3 times of writing the bytes: the host writes two files, each under a "
-        "temporary name that is then renamed into place (so that a failed save leaves the old files), "
-        "where the direct write opens, writes and closes one file."
+        "Saving is not within 3 times of writing the bytes: the host commits the form's two files "
+        "together (docs/FORM_FILES.md: a lock file, both files written under fresh names and synced to the "
+        "disk, a commit record, then the renames), so that a save broken off at any point leaves the old "
+        "form or the new one, where the direct write opens, writes and closes one file."
     ),
 }
 
@@ -200,16 +198,14 @@ def wine_table(figures, status):
     return lines, missed
 
 
-# The stretches of a form load whose shares the profile note gives: (symbol, what it does).
-# Each share counts the function with everything it calls, against host::Host::load_form.
+# The profile note names the largest stretches of the load: the functions of the host, the
+# control and the window system, each counted with what it calls, as shares of
+# host::Host::load_form's time. A function that is nearly all of the load (its callers'
+# wrappers) says nothing and is left out; the shares nest, so they do not add up.
 PROFILE_TOTAL = "host::Host::load_form"
-PROFILE_PARTS = [
-    ("host::read_whole_file", "reading the form's two files into memory"),
-    ("host::parse_form_text", "parsing the form text"),
-    ("tarvik::TARVIK::LOADPROPERTY", "the control's load of the Menu property"),
-    ("win16::GlobalAlloc", "the sim heap's GlobalAlloc (within the control's load)"),
-    ("win16::CreateWindow", "creating the form's and the control's windows"),
-]
+PROFILE_OWN_CODE = ("host::", "tarvik::", "win16::", "sim::", "TARVIK")
+PROFILE_WRAPPER_SHARE = 0.85
+PROFILE_STRETCHES = 6
 
 
 def load_profile(path):
@@ -231,12 +227,12 @@ def profile_sentence(shares):
     total = shares.get(PROFILE_TOTAL)
     if not total:
         return "No profile was taken in this run (scripts/bench.sh takes one with perf when perf can record)."
-    parts = []
-    for symbol, what in PROFILE_PARTS:
-        share = shares.get(symbol)
-        parts.append("%s %s" % (what, "%.0f%%" % (100.0 * share / total) if share is not None else "below the profile's 0.1% floor"))
-    return ("In a call-graph profile (perf) of this benchmark taken in this run, the shares of the host's "
-            "load_form time, each with what it calls: " + "; ".join(parts) + ".")
+    parts = sorted(((share / total, symbol) for symbol, share in shares.items()
+                    if symbol.startswith(PROFILE_OWN_CODE) and symbol != PROFILE_TOTAL
+                    and share / total < PROFILE_WRAPPER_SHARE), reverse=True)[:PROFILE_STRETCHES]
+    listed = "; ".join("`%s` %.0f%%" % (symbol, 100.0 * share) for share, symbol in parts)
+    return ("In a call-graph profile (perf) of this benchmark taken in this run, the largest stretches of the "
+            "host's load_form, each with what it calls (they nest): " + listed + ".")
 
 
 def missed_note(name, figures, shares=None):
@@ -373,8 +369,9 @@ def main():
                "treats some different byte strings as equal (\"ae\" and \"\\xe6\", a soft hyphen weighs nothing), "
                "so the names cannot be hashed by their bytes without changing verdicts. The validation sorts the "
                "entry indices by lstrcmp once (a merge sort, n log n comparisons) and marks neighbours that "
-               "compare equal; that is not linear in the comparisons, but 667 entries need at most 6,313 lstrcmp "
-               "calls instead of 444,222. The sort's arrays live on the stack (a list longer than a block can "
+               "compare equal; that is not linear in the comparisons, but n entries need about n log2 n lstrcmp "
+               "calls for the sort and n - 1 for the neighbours, where the pairwise form makes one for every "
+               "ordered pair, n (n - 1); the table above gives the times. The sort's arrays live on the stack (a list longer than a block can "
                "hold, which OK never builds, is checked name against name), so validation allocates nothing. "
                "tests/designer/validate_equivalence_test.cpp proves the same verdict, message and failing line "
                "as the pairwise form over 2,000 random menus whose names include pairs that are equal for the "

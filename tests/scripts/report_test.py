@@ -12,6 +12,8 @@ root = sys.argv[1]
 PROFILE = """# Children      Self  Symbol
 #
     68.89%     0.03%  [.] host::Host::load_form                      -      -
+    68.29%     0.03%  [.] host::read_form_files                      -      -
+    40.00%     1.00%  [k] do_syscall_64                              -      -
     14.77%     0.00%  [.] host::parse_form_text                      -      -
      7.26%     0.01%  [.] win16::CreateWindow                        -      -
      5.40%     0.23%  [.] host::read_whole_file                      -      -
@@ -20,9 +22,8 @@ PROFILE = """# Children      Self  Symbol
 CASES = [
     # (label, profile text or None, texts the note must hold)
     ("shares from the run's profile", PROFILE,
-     ["reading the form's two files into memory 8%", "parsing the form text 21%",
-      "the control's load of the Menu property 4%", "creating the form's and the control's windows 11%",
-      "the sim heap's GlobalAlloc (within the control's load) below the profile's 0.1% floor"]),
+     ["`host::parse_form_text` 21%; `win16::CreateWindow` 11%; `host::read_whole_file` 8%; "
+      "`tarvik::TARVIK::LOADPROPERTY` 4%."]),
     ("no profile in the run", None, ["No profile was taken in this run"]),
 ]
 
@@ -63,7 +64,8 @@ for label, profile, expected in CASES:
             failures += 1
             continue
     missing = [text for text in expected if text not in note]
-    if missing or "a third" in note:
+    # The load's own wrapper and the kernel are not stretches of the load's code.
+    if missing or "a third" in note or "read_form_files" in note or "do_syscall_64" in note:
         print("FAIL %s: the note lacks %s:\n%s" % (label, missing, note))
         failures += 1
     else:
