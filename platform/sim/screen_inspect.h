@@ -13,4 +13,8 @@ PixelImage screen_pixels();
 // (the pick or the dismissal), as they were then.
 PixelImage screen_pixels(const TrackRecord& record);
 
+// The system colour the sim paints with for a platform colour index (GetSysColor's);
+// 0 for an index the platform does not answer.
+win16::COLORREF system_color(int index);
+
 } // namespace sim

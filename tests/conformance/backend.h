@@ -76,12 +76,19 @@ std::optional<Pixels> client_pixels(win16::HWND hwnd);
 // the sim painted from its windows and open menus.
 std::optional<Pixels> screen_pixels();
 
+// GetSysColor of the platform's default setup; the sim's painting uses its own table.
+std::uint32_t system_color(int index);
+
 // Writes a picture as PNG into this backend's capture folder as "<backend>_<name>.png" and
 // answers the path, or an empty path with `error` set.
 std::string save_capture(const Pixels& pixels, const std::string& name, std::string* error);
-// The platform's capture of the same picture, for the sim to compare with: read from the Wine
-// suite's capture folder when it is there. Win32 answers nothing (it is the platform).
+// The platform's capture of the same picture, for the sim to compare with: the Wine suite's
+// fresh capture when TARVIK_WINE_CAPTURES names its folder, else the one recorded in
+// tests/conformance/platform/screen_<name>.png. Win32 answers nothing (it is the platform),
+// but records its capture there when TARVIK_RECORD_PLATFORM is set.
 std::optional<Pixels> platform_capture(const std::string& name, std::string* error);
+// Where the platform's capture of a picture is recorded.
+std::string platform_capture_path(const std::string& name);
 
 // Text as the backend measures it, in the platform's fonts at 96 pixels per inch.
 enum class TextFont {

@@ -114,13 +114,17 @@ std::string save_capture(const Pixels& pixels, const std::string& name, std::str
     return sim::write_png(image, path, 1, error) ? path : std::string {};
 }
 
-// The Wine suite writes its captures into build-win32 (scripts/test_wine.sh) unless told.
+std::string platform_capture_path(const std::string& name)
+{
+    return TARVIK_SOURCE_DIR "/tests/conformance/platform/screen_" + name + ".png";
+}
+
 std::optional<Pixels> platform_capture(const std::string& name, std::string* error)
 {
-    const std::string folder = folder_from("TARVIK_WINE_CAPTURES", TARVIK_SOURCE_DIR "/build-win32/wine-results/captures");
-    const std::string path = folder + "/win32_" + name + ".png";
+    const char* fresh = std::getenv("TARVIK_WINE_CAPTURES");
+    const std::string path = fresh && *fresh ? std::string(fresh) + "/win32_" + name + ".png" : platform_capture_path(name);
     if (!std::filesystem::exists(path)) {
-        *error = "no capture of the platform at " + path + " (scripts/test_wine.sh writes it)";
+        *error = "no capture of the platform at " + path + " (TARVIK_RECORD_PLATFORM=1 scripts/test_wine.sh records it)";
         return std::nullopt;
     }
     std::optional<sim::PixelImage> image = sim::read_png(path, error);
@@ -128,6 +132,8 @@ std::optional<Pixels> platform_capture(const std::string& name, std::string* err
         return std::nullopt;
     return Pixels { image->width, image->height, image->pixels };
 }
+
+std::uint32_t system_color(int index) { return sim::system_color(index); }
 
 const char* backend_name() { return "sim"; }
 

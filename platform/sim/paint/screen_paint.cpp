@@ -48,6 +48,8 @@ PixelImage screen_pixels()
     return paint_screen(views);
 }
 
+win16::COLORREF system_color(int index) { return paint::system_color(static_cast<paint::SystemColor>(index)); }
+
 PixelImage screen_pixels(const TrackRecord& record)
 {
     std::vector<MenuView> views;

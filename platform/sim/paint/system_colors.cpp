@@ -1,5 +1,5 @@
 // The colour table of the platform's default setup, one row per index that the platform
-// answers (measured with tests/probes/win32_paint_probe.cpp under Wine 8).
+// answers (tests/conformance/platform/system_colors.txt holds what it answered).
 #include "platform/sim/paint/system_colors.h"
 
 namespace sim::paint {
@@ -37,6 +37,7 @@ constexpr Row s_colors[] = {
     { SystemColor::light, win16::RGB(227, 227, 227) },
     { SystemColor::info_text, win16::RGB(0, 0, 0) },
     { SystemColor::info_background, win16::RGB(255, 255, 255) },
+    { SystemColor::unnamed, win16::RGB(255, 255, 255) },
     { SystemColor::hot_light, win16::RGB(224, 224, 224) },
     { SystemColor::gradient_active_caption, win16::RGB(50, 150, 250) },
     { SystemColor::gradient_inactive_caption, win16::RGB(128, 128, 128) },

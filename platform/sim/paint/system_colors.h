@@ -1,5 +1,5 @@
 // The platform's system colours (GetSysColor) in its default setup, as the sim paints with
-// them. Measured under Wine with tests/probes/win32_paint_probe.cpp.
+// them (SystemColors.EveryIndexAnswersThePlatformsColour compares them with the platform's).
 #pragma once
 
 #include "platform/api/types.h"
@@ -33,6 +33,7 @@ enum class SystemColor {
     light = 22,
     info_text = 23,
     info_background = 24,
+    unnamed = 25,  // answered all the same, used by nothing
     hot_light = 26,
     gradient_active_caption = 27,
     gradient_inactive_caption = 28,

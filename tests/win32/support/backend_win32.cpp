@@ -440,7 +440,18 @@ std::string save_capture(const Pixels& pixels, const std::string& name, std::str
     const std::string folder = capture_folder();
     ::CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "/" + backend_name() + "_" + name + ".png";
-    return wine_tests::write_png_file(path, pixels.width, pixels.height, pixels.colors, error) ? path : std::string {};
+    if (!wine_tests::write_png_file(path, pixels.width, pixels.height, pixels.colors, error))
+        return {};
+    // Difference images are the sim's; only the screens themselves are recorded.
+    if (std::getenv("TARVIK_RECORD_PLATFORM") != nullptr && name.find("_difference") == std::string::npos
+        && !wine_tests::write_png_file(platform_capture_path(name), pixels.width, pixels.height, pixels.colors, error))
+        return {};
+    return path;
+}
+
+std::string platform_capture_path(const std::string& name)
+{
+    return std::string(TARVIK_SOURCE_DIR) + "/tests/conformance/platform/screen_" + name + ".png";
 }
 
 std::optional<Pixels> platform_capture(const std::string&, std::string* error)
@@ -448,6 +459,8 @@ std::optional<Pixels> platform_capture(const std::string&, std::string* error)
     *error = "this is the platform";
     return std::nullopt;
 }
+
+std::uint32_t system_color(int index) { return ::GetSysColor(index); }
 
 const char* backend_name() { return "win32"; }
 
