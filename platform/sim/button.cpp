@@ -209,7 +209,7 @@ LRESULT on_focus(HWND hwnd, bool gained)
         s.pushed = false;
     }
     draw(hwnd, ODA_FOCUS);
-    // Losing the focus also repaints the whole button later, as the platform does.
+    // Losing the focus also repaints the whole button later.
     if (!gained && IsWindow(hwnd))
         InvalidateRect(hwnd, nullptr, TRUE);
     return 0;

@@ -1,5 +1,5 @@
-// Window classes: registration by name (compared without regard to case, as the platform
-// does), lookup by name or atom, and unregistration, refused while windows of the class
+// Window classes: registration by name (compared without regard to case:
+// WindowRulesTest.ClassNamesIgnoreCase), lookup by name or atom, and unregistration, refused while windows of the class
 // live. Application classes are forgotten by sim::reset(); system classes stay.
 #include <algorithm>
 #include <cstring>

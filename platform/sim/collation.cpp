@@ -13,8 +13,8 @@
 //    characters): a string with more of it sorts later ("co-op" > "coop"), at the same
 //    count the one whose first differing mark stands earlier sorts later ("a-b" > "ab-"),
 //    at the same place the heavier mark wins ("a-b" > "a'b").
-// The soft hyphen (0xAD) weighs nothing, so a few different strings compare equal, as on
-// the platform ("a\xad" "b" and "ab", "\xe6" and "ae", "^" and "\x88").
+// The soft hyphen (0xAD) weighs nothing, so a few different strings compare equal
+// ("a\xad" "b" and "ab", "\xe6" and "ae", "^" and "\x88": TextTest.LstrcmpOrders).
 #include <array>
 #include <string_view>
 #include <vector>

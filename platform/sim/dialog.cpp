@@ -261,7 +261,7 @@ LRESULT default_dialog_processing(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     auto* state = find_dialog(hwnd);
     switch (message) {
     case WM_CLOSE:
-        // Posted, not sent, as the platform does.
+        // Posted, not sent.
         PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(IDCANCEL),
             MAKELPARAM(window_handle_to_word(GetDlgItem(hwnd, IDCANCEL)), BN_CLICKED));
         return 0;

@@ -1,8 +1,8 @@
 // The single-line edit control: text, selection and caret, typing and editing keys, and the
 // notifications the platform sends (EN_SETFOCUS, EN_KILLFOCUS, EN_UPDATE, EN_CHANGE).
 //
-// WM_SETTEXT sends EN_UPDATE and EN_CHANGE to the parent, as the platform does (even for
-// the same text), and puts the caret at the start with nothing selected. Each typed character replaces the selection and sends
+// WM_SETTEXT sends EN_UPDATE and EN_CHANGE to the parent, even for the same text
+// (WindowRulesTest.SettingAnEditsTextNotifiesItsParentEachTime), and puts the caret at the start with nothing selected. Each typed character replaces the selection and sends
 // EN_UPDATE then EN_CHANGE. There is no text limit unless EM_LIMITTEXT sets one; the field
 // does not refuse text wider than itself. EM_SETSEL takes the start in wParam and the end
 // in lParam (-1 for the end of the text; a start of -1 removes the selection, leaving the
@@ -83,7 +83,8 @@ LRESULT on_set_text(HWND hwnd, const char* text)
     s.text = text ? text : "";
     s.anchor = s.caret = 0;
     mirror_text(hwnd, s);
-    // A programmatic change is reported like a typed one, as the platform does.
+    // A programmatic change is reported like a typed one
+    // (WindowRulesTest.SettingAnEditsTextNotifiesItsParentEachTime).
     notify_edit(hwnd);
     return TRUE;
 }

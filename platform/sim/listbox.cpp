@@ -163,7 +163,7 @@ LRESULT on_set_selection(HWND hwnd, WPARAM wparam)
     int index = index_argument(wparam);
     if (index == -1) {
         select_line(hwnd, -1);
-        return LB_ERR;  // as the platform answers for -1, although nothing failed
+        return LB_ERR;  // although nothing failed (WindowRulesTest.ListBoxSelectionFollowsItsLine)
     }
     if (!valid_line(s, index))
         return LB_ERR;

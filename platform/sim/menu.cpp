@@ -192,7 +192,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags)
         const int count = GetMenuItemCount(entry.submenu);
         return static_cast<UINT>(((count < 0 ? 0 : count) & 0xFF) << 8 | (entry.flags & 0xFF));
     }
-    // A separator reads back grayed and disabled as well, as the platform answers.
+    // A separator reads back grayed and disabled as well (PlatformCallsTest.MenusReadBack).
     if (entry.flags & MF_SEPARATOR)
         return entry.flags | MF_GRAYED | MF_DISABLED;
     return entry.flags;

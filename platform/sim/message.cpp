@@ -1,7 +1,8 @@
 // Messages: SendMessage calls the window procedure at once; PostMessage queues in FIFO
 // order and the message loop (PeekMessage, GetMessage, DispatchMessage) delivers. The
 // queue hands out posted messages first, then WM_QUIT, then WM_PAINT for a visible window
-// that needs painting, as the platform does. Posted messages whose window is destroyed
+// that needs painting (WindowMessagesTest.APostedMessageArrivesAfterThePosterReturns and
+// WindowMessagesTest.InvalidWindowsArePaintedOnceByTheLoopOrByUpdateWindow). Posted messages whose window is destroyed
 // before delivery are dropped. GetMessage never waits: in a headless run nothing can
 // arrive later, so an empty queue is a failure of the run.
 #include <cstring>

@@ -1,8 +1,8 @@
 // System metrics of the virtual screen. The screen size comes from sim::set_screen; the
 // non-client sizes are those the platform reports with its default theme at 96 pixels per
 // inch (caption 19 = an 18-pixel title bar and its 1-pixel line, dialog frame 3, border 1,
-// resizing frame 4, menu bar 19, scroll bars 17). Unknown indices answer 0, as on the
-// platform.
+// resizing frame 4, menu bar 19, scroll bars 17). Unknown indices answer 0
+// (WindowRulesTest.SystemMetrics and WindowRulesTest.ClientAreasFollowTheFrameStyles).
 #include "platform/api/window.h"
 #include "platform/sim/sim.h"
 

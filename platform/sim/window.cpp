@@ -193,7 +193,8 @@ HWND create_window(const char* class_name, const char* window_name, DWORD style,
     w.handle = to_handle(value);
     w.window_class = window_class;
     w.procedure = window_class->description.lpfnWndProc;
-    w.style = style & ~WS_VISIBLE;  // shown below, after WM_CREATE, as the platform does
+    // Shown below, after WM_CREATE (WindowMessagesTest.CreationSendsCreateSizeMoveThenShowsAndActivates).
+    w.style = style & ~WS_VISIBLE;
     w.id = child ? static_cast<int>(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(menu))) : 0;
     w.parent = child ? parent : nullptr;
     w.owner = child ? nullptr : (parent ? root_window(parent) : nullptr);

@@ -1,5 +1,6 @@
 // Window state without message order: classes, 16-bit handles, extra bytes, text,
-// rectangles and coordinate conversion. Client areas are those measured on the platform.
+// rectangles and coordinate conversion (the client areas of each frame style, the window
+// text cut to a buffer and the metrics are conformance cases: WindowRulesTest).
 #include "tests/platform/sim_window_fixture.h"
 
 #include <cstring>
@@ -192,53 +193,12 @@ TEST_F(WindowTest, WindowTextIsKeptByDefaultProcessing)
     EXPECT_TRUE(SetWindowText(hwnd, "abcdefghij"));
     EXPECT_EQ(GetWindowTextLength(hwnd), 10);
     std::memset(text, '#', sizeof text);
-    EXPECT_EQ(GetWindowText(hwnd, text, 4), 3) << "cut to the buffer, as measured";
+    EXPECT_EQ(GetWindowText(hwnd, text, 4), 3) << "cut to the buffer (WindowRulesTest.WindowTextIsCutToTheBuffer)";
     EXPECT_STREQ(text, "abc");
     EXPECT_EQ(text[4], '#');
     EXPECT_EQ(GetWindowText(hwnd, text, 0), 0);
     EXPECT_TRUE(SetWindowText(hwnd, nullptr));
     EXPECT_EQ(GetWindowTextLength(hwnd), 0);
-}
-
-struct ClientCase {
-    const char* label;
-    DWORD style;
-    int width, height;  // client size of a 200 x 100 window at (10, 20)
-    int origin_x, origin_y;  // the client origin on the screen
-};
-
-// Measured on the platform.
-const ClientCase s_client_cases[] = {
-    { "WS_POPUP", WS_POPUP, 200, 100, 10, 20 },
-    { "WS_POPUP|WS_BORDER", WS_POPUP | WS_BORDER, 198, 98, 11, 21 },
-    { "WS_POPUP|WS_DLGFRAME", WS_POPUP | WS_DLGFRAME, 194, 94, 13, 23 },
-    { "WS_POPUP|WS_CAPTION", WS_POPUP | WS_CAPTION, 194, 75, 13, 42 },
-    { "WS_POPUP|WS_THICKFRAME", WS_POPUP | WS_THICKFRAME, 194, 94, 13, 23 },
-    { "WS_POPUP|WS_CAPTION|WS_THICKFRAME", WS_POPUP | WS_CAPTION | WS_THICKFRAME, 192, 73, 14, 43 },
-    { "WS_POPUP|WS_CAPTION|WS_SYSMENU", WS_POPUP | WS_CAPTION | WS_SYSMENU, 194, 75, 13, 42 },
-    { "WS_OVERLAPPED gets a caption", WS_OVERLAPPED, 194, 75, 13, 42 },
-    { "WS_POPUP|WS_VSCROLL", WS_POPUP | WS_VSCROLL, 183, 100, 10, 20 },
-    { "WS_POPUP|WS_BORDER|WS_VSCROLL|WS_HSCROLL", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 181, 81, 11, 21 },
-};
-
-TEST_F(WindowTest, ClientAreasMatchThePlatformsFrames)
-{
-    for (const auto& c : s_client_cases) {
-        HWND hwnd = CreateWindow(test_class, "", c.style, 10, 20, 200, 100, nullptr, nullptr, nullptr, nullptr);
-        RECT client { -1, -1, -1, -1 };
-        RECT window { -1, -1, -1, -1 };
-        ASSERT_TRUE(GetClientRect(hwnd, &client)) << c.label;
-        ASSERT_TRUE(GetWindowRect(hwnd, &window)) << c.label;
-        POINT origin { 0, 0 };
-        ClientToScreen(hwnd, &origin);
-        EXPECT_EQ((std::vector<LONG> { client.left, client.top, client.right, client.bottom }),
-            (std::vector<LONG> { 0, 0, c.width, c.height }))
-            << c.label;
-        EXPECT_EQ((std::vector<LONG> { origin.x, origin.y }), (std::vector<LONG> { c.origin_x, c.origin_y })) << c.label;
-        EXPECT_EQ((std::vector<LONG> { window.left, window.top, window.right, window.bottom }), (std::vector<LONG> { 10, 20, 210, 120 }))
-            << c.label;
-        DestroyWindow(hwnd);
-    }
 }
 
 TEST_F(WindowTest, ChildCoordinatesAreRelativeToTheParentsClientArea)

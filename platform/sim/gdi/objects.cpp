@@ -71,7 +71,7 @@ const Registration s_registration;
 std::uintptr_t value_of(win16::HGDIOBJ handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 win16::HGDIOBJ handle_of(std::uintptr_t value) { return reinterpret_cast<win16::HGDIOBJ>(value); }
 
-// Word-aligned row length, as the platform reports it for a device bitmap.
+// Word-aligned row length, the one reported for a device bitmap.
 win16::LONG row_bytes(int width, int bits_per_pixel) { return ((width * bits_per_pixel + 15) / 16) * 2; }
 
 } // namespace
