@@ -31,7 +31,7 @@ namespace {
 constexpr int separator_line_offset = 4;  // from the separator entry's top
 constexpr int separator_inset = 1;  // from the entry's left and right
 constexpr int text_indent = 17;  // from the entry's left edge to the caption
-constexpr int tab_gap = 7;  // between the widest left part and the tab column
+constexpr int tab_gap = 3;  // between the widest left part and the tab column
 constexpr int arrow_pen = 14;  // from the entry's right edge to the arrow's pen position
 constexpr COLORREF grayed_text = RGB(128, 128, 128);  // measured; not the gray-text system colour
 constexpr unsigned char check_glyph = 'a';  // Marlett's check mark
