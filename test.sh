@@ -11,10 +11,12 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 # shellcheck source=scripts/parts.sh
 . scripts/parts.sh
-jobs=$(nproc)
+# The job count is $CMAKE_BUILD_PARALLEL_LEVEL, else every core; the scripts it runs inherit it.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 echo "== optimised build and tarvik demo"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_TESTS=OFF -DTARVIK_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 build/bin/tarvik demo >/dev/null
 echo "tarvik demo: passed"

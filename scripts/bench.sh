@@ -40,7 +40,7 @@ for source in tests/benchmarks/*_bench.cpp; do
   stem=$(basename "$source" .cpp)
   targets+=("bench_${stem%_bench}")
 done
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}"
 
 rm -rf "$results"
 mkdir -p "$results"
@@ -76,7 +76,7 @@ elif ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >
   wine_status="MinGW (x86_64-w64-mingw32-g++-posix) or Wine is not installed"
 elif ! cmake -S . -B "$wine_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$release_flags" -DTARVIK_TESTS=OFF -DTARVIK_BENCHMARKS=ON >/dev/null \
-     || ! cmake --build "$wine_build" -j"$(nproc)" --target bench_wine_builder; then
+     || ! cmake --build "$wine_build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target bench_wine_builder; then
   wine_status="the Win32 cross build failed (see the output above)"
 else
   export WINEPREFIX=$wine_build/wineprefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="

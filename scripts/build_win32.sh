@@ -10,4 +10,5 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
 fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Debug -DTARVIK_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# The job count: $CMAKE_BUILD_PARALLEL_LEVEL when set, else every core.
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -62,7 +62,7 @@ link="-shared-libsan -Wl,-rpath,$runtime_dir"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_FUZZ=ON \
   -DTARVIK_BENCHMARKS=OFF "-DCMAKE_C_FLAGS=$coverage" "-DCMAKE_CXX_FLAGS=$coverage" \
   "-DCMAKE_SHARED_LINKER_FLAGS=$link" "-DCMAKE_EXE_LINKER_FLAGS=$link" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
 # libFuzzer's own runtime puts the C++ library ahead of the sanitizer's in the targets'
 # needed libraries; the order does not matter here, so the sanitizer is told not to check it.
@@ -76,7 +76,7 @@ if [ "$coverage_only" = 1 ]; then
   flags="-fprofile-instr-generate -fcoverage-mapping"
   CC=clang CXX=clang++ cmake -S . -B "$cov_build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=OFF -DTARVIK_BENCHMARKS=OFF \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_SHARED_LINKER_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=$flags" >/dev/null
-  cmake --build "$cov_build" -j"$(nproc)" --target $(printf 'replay_%s ' "${targets[@]}") >/dev/null
+  cmake --build "$cov_build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target $(printf 'replay_%s ' "${targets[@]}") >/dev/null
   profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
   llvm_cov=$(command -v llvm-cov-14 || command -v llvm-cov)
   printf '%-14s %7s  %-16s %-16s %s\n' target inputs "lines" "branches" "in"

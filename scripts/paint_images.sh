@@ -11,6 +11,6 @@ out=${1:-docs/images}
 scale=${2:-8}
 build=${TARVIK_PAINT_BUILD:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target paintshots -j"$(nproc)" >/dev/null
+cmake --build "$build" --target paintshots -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 mkdir -p "$out"
 "$build"/bin/paintshots --scale "$scale" "$out"

@@ -8,7 +8,10 @@ build=${TARVIK_WIN32_BUILD:-$root/build-win32}
 out=$root/docs/images
 
 for tool in wine xvfb-run import; do
-  command -v "$tool" >/dev/null || { echo "screenshots: $tool not found" >&2; exit 2; }
+  command -v "$tool" >/dev/null || {
+    echo "screenshots: $tool not found; scripts/setup.sh installs it (packages wine, xvfb, imagemagick)" >&2
+    exit 2
+  }
 done
 
 if [ "${1:-}" != --inside-display ]; then

@@ -10,7 +10,7 @@ root=$(pwd)
 command -v valgrind >/dev/null || { echo "valgrind.sh: valgrind is not installed" >&2; exit 2; }
 build=$(realpath -m "${TARVIK_VALGRIND_BUILD:-build-valgrind}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=OFF -DTARVIK_TESTS=OFF -DTARVIK_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tarvik_tool tarvik >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tarvik_tool tarvik >/dev/null
 mkdir -p "$build/valgrind"
 status=0
 cd "$root/examples"

@@ -45,6 +45,12 @@ std::filesystem::path examples_directory()
 {
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+#ifdef TARVIK_INSTALLED_EXAMPLES
+    // An installed tarvik: bin/ beside share/tarvik/examples.
+    auto installed = program.parent_path().parent_path() / TARVIK_INSTALLED_EXAMPLES;
+    if (std::filesystem::exists(installed / "demo.scn", error))
+        return installed;
+#endif
     // The build's bin/ folder, two levels below the source tree's build folder.
     for (auto folder = program.parent_path(); !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
         if (std::filesystem::exists(folder / "examples" / "demo.scn", error))

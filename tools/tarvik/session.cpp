@@ -28,7 +28,15 @@ std::string module_beside_program()
     if (error)
         return {};
     auto candidate = program.parent_path() / "libtarvik.so";
-    return std::filesystem::exists(candidate, error) ? candidate.string() : std::string();
+    if (std::filesystem::exists(candidate, error))
+        return candidate.string();
+#ifdef TARVIK_INSTALLED_MODULE
+    // An installed tarvik: the module in the library folder of the same prefix.
+    candidate = (program.parent_path() / TARVIK_INSTALLED_MODULE).lexically_normal();
+    if (std::filesystem::exists(candidate, error))
+        return candidate.string();
+#endif
+    return {};
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+# Builds examples/embed as an outside project and runs it on the example form.
+#   MODE=installed     installs BUILD into SCRATCH/prefix, then find_package(Tarvik 1.0 CONFIG)
+#   MODE=subdirectory  add_subdirectory(SOURCE) inside the example's own build
+# The example must print the Click of the picked entry.
+cmake_minimum_required(VERSION 3.21)
+
+function(step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    message(FATAL_ERROR "failed (${result}): ${command}\n${output}")
+  endif()
+  set(step_output "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${SCRATCH})
+set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+if(NOT jobs)
+  set(jobs 4)
+endif()
+set(configure -S ${SOURCE}/examples/embed -B ${SCRATCH}/build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+if(SANITIZE)
+  # A program linking sanitized libraries must be sanitized itself.
+  list(APPEND configure "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+endif()
+
+if(MODE STREQUAL "installed")
+  step(${CMAKE_COMMAND} --install ${BUILD} --prefix ${SCRATCH}/prefix)
+  foreach(file include/tarvik/host/program.h include/tarvik/host/api/control_api.h include/tarvik/platform/api/window.h
+          bin/tarvik)
+    if(NOT EXISTS ${SCRATCH}/prefix/${file})
+      message(FATAL_ERROR "the install left out ${file}")
+    endif()
+  endforeach()
+  step(${CMAKE_COMMAND} ${configure} -DCMAKE_PREFIX_PATH=${SCRATCH}/prefix)
+  # The installed command runs from its prefix: it finds its libraries and the module there.
+  step(${SCRATCH}/prefix/bin/tarvik info)
+  if(NOT step_output MATCHES "class Tarvik from ${SCRATCH}/prefix/")
+    message(FATAL_ERROR "the installed tarvik did not load the installed module:\n${step_output}")
+  endif()
+elseif(MODE STREQUAL "subdirectory")
+  step(${CMAKE_COMMAND} ${configure} -DTARVIK_SOURCE=${SOURCE})
+else()
+  message(FATAL_ERROR "MODE must be installed or subdirectory")
+endif()
+step(${CMAKE_COMMAND} --build ${SCRATCH}/build --parallel ${jobs})
+# Tarvik's own warning flags stay with its targets: the outside program is compiled without them.
+file(STRINGS ${SCRATCH}/build/compile_commands.json embed_command REGEX "\"command\": .*examples/embed/main.cpp")
+if(NOT embed_command)
+  message(FATAL_ERROR "no compile command for examples/embed/main.cpp")
+elseif(embed_command MATCHES "-Werror|-Wextra")
+  message(FATAL_ERROR "Tarvik's warning flags reached the outside program: ${embed_command}")
+endif()
+step(${SCRATCH}/build/embed ${SOURCE}/examples/forms/file_menu.frm "Edit/Paste")
+if(NOT step_output STREQUAL "Tarvik1_Click 10, \"mnuPaste\"\n")
+  message(FATAL_ERROR "embed printed:\n${step_output}")
+endif()
+message(STATUS "${MODE}: ${step_output}")
