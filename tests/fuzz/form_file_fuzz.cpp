@@ -84,7 +84,7 @@ std::vector<ControlImage> controls_of(const host::Form& form)
         FUZZ_CHECK(rows.ok(), "%s: the property window can be read: %s", image.name.c_str(), rows.error().c_str());
         image.rows = rows.value();
         if (control.class_name() == "Tarvik") {
-            const auto* record = static_cast<const tarvik::ControlData*>(fuzz::record_of(control));
+            const auto* record = support::record_of(control);
             FUZZ_CHECK(record != nullptr, "%s has a record", image.name.c_str());
             image.list = fuzz::check_list_block(record->menuList, image.name.c_str());
         }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::Form& form = *loaded.value();
     auto control = form.control("Tarvik1");
     FUZZ_CHECK(control.has_value(), "Tarvik1 is loaded");
-    const auto* record = static_cast<const tarvik::ControlData*>(fuzz::record_of(*control));
+    const auto* record = support::record_of(*control);
     FUZZ_CHECK(record != nullptr && record->menuAlignment == 2, "Tarvik1 keeps its other properties");
     const fuzz::ListImage list = fuzz::check_list_block(record->menuList, "Tarvik1");
 

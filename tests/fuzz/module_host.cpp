@@ -46,8 +46,8 @@ ModuleHost& ModuleHost::get()
 ModuleHost::ModuleHost()
 {
     sim::reset();
-    m_host = new host::Host(host::Environment::design);
-    host::Status status = m_host->load_module(TARVIK_MODULE_PATH);
+    m_world = new support::ModuleForm();
+    host::Status status = m_world->load(host::Environment::design);
     FUZZ_CHECK(status.ok(), "the module %s loads: %s", TARVIK_MODULE_PATH, status.message.c_str());
     m_directory = make_scratch();
     m_baseline = sim::accounting();
@@ -57,7 +57,7 @@ std::string ModuleHost::path(const std::string& file_name) const { return m_dire
 
 void ModuleHost::check_nothing_left(const char* after)
 {
-    FUZZ_CHECK(m_host->forms().empty(), "after %s: expected no form open, found %zu", after, m_host->forms().size());
+    FUZZ_CHECK(host().forms().empty(), "after %s: expected no form open, found %zu", after, host().forms().size());
     host::pump();
     const sim::Accounting now = sim::accounting();
     FUZZ_CHECK(now == m_baseline, "after %s: expected %s, found %s", after, sim::describe(m_baseline).c_str(), sim::describe(now).c_str());
@@ -68,7 +68,5 @@ void ModuleHost::check_nothing_left(const char* after)
     sim::clear_actions();
     sim::clear_failures();
 }
-
-const void* record_of(host::Control control) { return VBDerefControl(control.hctl()); }
 
 } // namespace fuzz

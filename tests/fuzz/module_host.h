@@ -7,6 +7,7 @@
 
 #include "host/program.h"
 #include "platform/sim/sim.h"
+#include "tests/support/module_form.h"
 
 namespace fuzz {
 
@@ -15,7 +16,7 @@ public:
     // The one host of this process, made on first use.
     static ModuleHost& get();
 
-    host::Host& host() { return *m_host; }
+    host::Host& host() { return m_world->host(); }
     // A path in the scratch folder.
     std::string path(const std::string& file_name) const;
 
@@ -25,12 +26,9 @@ public:
 
 private:
     ModuleHost();
-    host::Host* m_host = nullptr;  // never destroyed: libFuzzer ends the process with exit()
+    support::ModuleForm* m_world = nullptr;  // never destroyed: libFuzzer ends the process with exit()
     std::string m_directory;
     sim::Accounting m_baseline;
 };
-
-// The records of a control's instance: null when the control does not exist.
-const void* record_of(host::Control control);
 
 } // namespace fuzz

@@ -90,7 +90,7 @@ State state_of(const std::vector<host::Control>& controls)
 {
     State state;
     for (int i = 0; i < CONTROLS; ++i) {
-        const auto* record = static_cast<const tarvik::ControlData*>(fuzz::record_of(controls[static_cast<std::size_t>(i)]));
+        const auto* record = support::record_of(controls[static_cast<std::size_t>(i)]);
         FUZZ_CHECK(record != nullptr, "control %d has its record", i);
         std::memcpy(&state[static_cast<std::size_t>(i)].record, record, sizeof *record);
         const std::string where = "control " + std::to_string(i);
@@ -137,7 +137,7 @@ void check_clicks(host::Form& form)
         const std::string& name = std::get<std::string>(event.params[1]);
         auto control = form.control(event.control);
         FUZZ_CHECK(control.has_value(), "Click from a control of the form, found %s", event.control.c_str());
-        const auto* record = static_cast<const tarvik::ControlData*>(fuzz::record_of(*control));
+        const auto* record = support::record_of(*control);
         const fuzz::ListImage list = fuzz::check_list_block(record->menuList, event.control.c_str());
         FUZZ_CHECK(index >= 0 && index < list.count, "Click %d names an entry of %d", index, list.count);
         const tarvik::MenuItem& entry = list.records[static_cast<std::size_t>(index)];
