@@ -21,11 +21,7 @@ using sim::ClickControl;
 using sim::Key;
 using sim::TypeText;
 
-struct Expected {
-    int level;
-    const char* caption;
-    const char* name;
-};
+using support::Entry;
 
 std::int32_t number(const host::Result<host::Value>& value)
 {
@@ -139,21 +135,21 @@ TEST(DesignScenario, MenuDesignedWithKeyboardAndButtonsSurvivesSaveAndLoad)
     EXPECT_TRUE(form.changed());
     ASSERT_TRUE(form.save(path).ok());
 
-    host::Host reader(host::Environment::runtime);
-    ASSERT_TRUE(reader.load_module(TARVIK_MODULE_PATH).ok());
-    auto running = reader.load_form(path, host::Mode::run);
+    support::ModuleForm reader;
+    ASSERT_TRUE(reader.load(host::Environment::runtime).ok());
+    auto running = reader.host().load_form(path, host::Mode::run);
     ASSERT_TRUE(running.ok()) << running.error();
     auto popup = running.value()->control("Popup");
     ASSERT_TRUE(popup.has_value());
 
-    const Expected menu[] = {
+    const Entry menu[] = {
         { 0, "File", "mnuFile" }, { 1, "Open", "mnuOpen" }, { 2, "Recent", "mnuRecent" }, { 1, "Exit", "mnuExit" }, { 0, "Help", "mnuHelp" },
     };
     EXPECT_EQ(number(host::get_property(*popup, "MenuItems")), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
         ASSERT_TRUE(host::set_property(*popup, "MenuIndex", i).ok());
-        EXPECT_EQ(number(host::get_property(*popup, "MenuIndention")), menu[i].level);
+        EXPECT_EQ(number(host::get_property(*popup, "MenuIndention")), menu[i].indention);
         EXPECT_EQ(text(host::get_property(*popup, "MenuCaption")), menu[i].caption);
         EXPECT_EQ(text(host::get_property(*popup, "MenuName")), menu[i].name);
         EXPECT_EQ(number(host::get_property(*popup, "MenuEnabled")), -1);
