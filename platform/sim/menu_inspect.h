@@ -20,7 +20,7 @@
 //
 // The scripted user in a tracked menu (where the platform decides, the PopupTest cases pin
 // it: RightClickOnAnEntry, ClickRegionKeepsTheMenuOpen, ClickOutsideWithoutRegionClosesTheMenu,
-// KeysAndClicksThatMakeNoChoice):
+// KeysAndClicksThatMakeNoChoice, KeysThatPick):
 //   - PickPath starts at the top menu; a step is a caption with or without its '&' markers,
 //     or "#n", the n-th item the menu holds counted from 0, separators included. A step that
 //     names nothing, a separator, a grayed entry, a command that is not the last step or a
@@ -32,8 +32,8 @@
 //   - Key: Up and Down move the highlight, skipping separators and wrapping; Home and End;
 //     Right opens the highlighted submenu; Left and Esc close one level, Esc at the top
 //     closes the menu; Enter picks the highlighted entry or opens its submenu. A letter or
-//     "Alt+letter" acts on the first entry after the highlight whose mnemonic it is (the
-//     character after a lone '&'; "&&" is an ampersand). Enter or a mnemonic on a grayed
+//     "Alt+letter" acts on the first entry of the menu whose mnemonic it is, wherever the
+//     highlight is (the character after a lone '&'; "&&" is an ampersand). Enter or a mnemonic on a grayed
 //     entry, and Enter with nothing highlighted, close the menu without a command.
 //   - Any other action records a failure; the menu stays open.
 //

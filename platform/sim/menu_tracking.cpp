@@ -294,16 +294,16 @@ private:
         }
     }
 
+    // The first entry of the menu with that mnemonic, wherever the highlight is: a shared
+    // mnemonic always picks the same entry (PopupTest.KeysThatPick).
     void press_mnemonic(char letter)
     {
         const std::size_t level = deepest();
         const auto& entries = menu_of(level).entries;
-        const int count = static_cast<int>(entries.size());
-        for (int step = 1; step <= count; ++step) {
-            const int at = (m_cascade[level].highlight + step + count) % count;
-            const MenuEntry& entry = entries[static_cast<std::size_t>(at)];
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            const MenuEntry& entry = entries[at];
             if (!is_separator(entry) && base::has_mnemonic(entry.text, letter)) {
-                activate(level, at);
+                activate(level, static_cast<int>(at));
                 return;
             }
         }

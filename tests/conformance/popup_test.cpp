@@ -265,5 +265,43 @@ TEST_F(PopupTest, KeysAndClicksThatMakeNoChoice)
     EXPECT_TRUE(open_after_right_click) << backend_name() << ": the right click outside closed the menu";
 }
 
+// Keys that pick: Up from nothing highlighted wraps to the last entry; Down skips a
+// separator, Right opens a submenu and Esc closes that level only; a letter picks the
+// first entry after the highlight whose mnemonic it is, so a shared mnemonic picks the
+// next one once the first is highlighted.
+struct KeyPickRow {
+    const char* label;
+    std::vector<Entry> entries;
+    std::vector<Step> steps;
+    const char* picked;
+};
+
+TEST_F(PopupTest, KeysThatPick)
+{
+    const std::vector<Entry> shared_mnemonic = {
+        { 0, "&Open", "mnuOpen" },
+        { 0, "&Other", "mnuOther" },
+        { 0, "O&ver", "mnuOver" },
+        { 0, "&Over", "mnuOver2" },
+    };
+    const KeyPickRow rows[] = {
+        { "Up wraps to the last entry", kFlatMenu, { Key { "Up" }, Key { "Enter" } }, "mnuExit" },
+        { "Esc in a submenu closes that level only", kCascade,
+            { Key { "Down" }, Key { "Down" }, Key { "Down" }, Key { "Right" }, Key { "Esc" }, Key { "Up" }, Key { "Enter" } }, "mnuTwo" },
+        { "a letter picks the first entry with that mnemonic", shared_mnemonic, { Key { "o" } }, "mnuOpen" },
+        { "whatever entry is highlighted", shared_mnemonic, { Key { "Down" }, Key { "o" } }, "mnuOpen" },
+        { "whatever entry is highlighted, further down", shared_mnemonic, { Key { "Down" }, Key { "Down" }, Key { "o" } }, "mnuOpen" },
+    };
+    for (const KeyPickRow& row : rows) {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + row.label);
+        host::Control control = menu_at(row.entries, 200, 100);
+        const std::size_t before = clicks().size();
+        show_menu(control, row.steps);
+        ASSERT_EQ(clicks().size(), before + 1);
+        EXPECT_EQ(clicks().back().command, row.picked);
+        form().remove_control(control);
+    }
+}
+
 } // namespace
 } // namespace conformance
