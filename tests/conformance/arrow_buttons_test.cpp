@@ -95,7 +95,7 @@ Pixels expected_button(int id, int width, int height, bool focused)
     if (focused) {
         // The dotted rectangle 5 pixels inside: walking its frame from the top-right pixel
         // leftwards, down, rightwards and up, every other pixel is inverted, the first one
-        // included (tests/probes/win32_focus_rect_probe.cpp).
+        // included (DrawingTest.FocusRectInvertsEveryOtherFramePixelInTheRectanglesPhase).
         const int l = 5, t = 5, r = width - 6, b = height - 6;
         std::vector<std::pair<int, int>> frame;
         for (int x = r; x >= l; --x)
