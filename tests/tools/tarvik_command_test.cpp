@@ -76,7 +76,10 @@ const MalformedScenario s_malformed_scenarios[] = {
     { "Action in design mode", "new\nadd Tarvik M\nM.Action = 1\nprint M.MenuItems\n", 4, "run-time error 383 of line 3: M.Action: the property cannot be set at design time" },
     { "failed expectation", "new\nadd Tarvik M\nexpect M.MenuItems = 2\n", 3, "expected M.MenuItems = 2, got 0" },
     { "unused user action", "new\nuser dismiss\n", 2, "never taken" },
-    { "empty script for a menu", "new\nadd Tarvik M\nrun\nM.Action = 1\n", 4, "input script is empty" },
+    { "empty script for a menu", "new\nadd Tarvik M\nrun\nM.Action = 1\n", 4, "the menu: no user action was left for it" },
+    // The failure names the user action's own line, not the statement that opened the window.
+    { "press a missing button", "new\nadd Tarvik M\nuser press Indnt\nuser press Cancel\nedit M.Menu\n", 3,
+        "user press Indnt: the design window: no control \"Indnt\" to click" },
 };
 
 TEST(TarvikCommand, MalformedScenariosNameTheirLine)
@@ -196,11 +199,43 @@ TEST(TarvikCommand, DesignSavesOnlyWhenOkStoresTheMenu)
     write_text(dir + "/ok.keys", "type \"&File\"\nkey Tab\ntype \"mnuFile\"\nrender\npress \"&OK\"\n");
     auto ok = run_tool("design f.frm --keys ok.keys", dir);
     EXPECT_EQ(ok.exit_code, 0) << ok.output;
-    EXPECT_NE(ok.output.find("  edit 101 \"&File\" caret 5\n  static -1 \"Na&me:\"\n* edit 102 \"mnuFile\""), std::string::npos) << ok.output;
+    EXPECT_NE(ok.output.find("  edit 101 Caption \"&File\" caret 5\n  static -1 \"Na&me:\"\n* edit 102 Name \"mnuFile\""), std::string::npos) << ok.output;
+    EXPECT_NE(ok.output.find("  owner-drawn 1001 Indent \"Button\"\n"), std::string::npos) << ok.output;
     auto menu = run_tool("menu f.frm", dir);
     EXPECT_EQ(menu.exit_code, 0) << menu.output;
     EXPECT_NE(menu.output.find("   0  &File"), std::string::npos) << menu.output;
     EXPECT_NE(menu.output.find("verdict: OK accepts the menu"), std::string::npos) << menu.output;
+}
+
+// A button named by its name (any case), its caption or its id does the same; a name that
+// fits no control fails at its own line.
+TEST(TarvikCommand, KeyFilesNameTheDesignWindowsButtons)
+{
+    std::string dir = scratch_directory("button-names");
+    std::string indented;
+    for (const char* indent : { "press Indent", "press indent", "press 1001" }) {
+        SCOPED_TRACE(indent);
+        std::filesystem::remove(dir + "/f.frm");
+        std::filesystem::remove(dir + "/f.frx");
+        ASSERT_EQ(run_tool("new f.frm", dir).exit_code, 0);
+        write_text(dir + "/k.keys", std::string("type \"&File\"\nkey Tab\ntype \"mnuFile\"\npress next\nkey Shift+Home\ntype \"&Open\"\n") + indent
+                + "\npress Name\nkey Shift+Home\ntype \"mnuOpen\"\npress ok\n");
+        auto run = run_tool("design f.frm --keys k.keys", dir);
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        auto menu = run_tool("menu f.frm", dir);
+        if (indented.empty())
+            indented = menu.output;
+        EXPECT_NE(menu.output.find("    &Open"), std::string::npos) << menu.output;
+        EXPECT_EQ(menu.output, indented);
+    }
+    write_text(dir + "/bad.keys", "type \"&File\"\n' a comment\npress Indnt\npress Cancel\n");
+    auto bad = run_tool("design f.frm --keys bad.keys", dir);
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.output.find("bad.keys:3: press Indnt: the design window: no control \"Indnt\" to click"), std::string::npos) << bad.output;
+    write_text(dir + "/late.keys", "press Cancel\ntype \"x\"\n");
+    auto late = run_tool("design f.frm --keys late.keys", dir);
+    EXPECT_EQ(late.exit_code, 1);
+    EXPECT_NE(late.output.find("late.keys:2: type \"x\": never taken: the design window had closed"), std::string::npos) << late.output;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/sim.h"
+#include "tools/tarvik/action_lines.h"
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/dialog_names.h"
 #include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
@@ -37,8 +39,14 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         err << error << "\n";
         return 1;
     }
-    // Parse every line before anything runs.
-    std::vector<sim::Action> actions;
+    // Parse every line before anything runs. A user action keeps its line, so that what goes
+    // wrong with it names that line.
+    struct Step {
+        sim::Action action;
+        int line = 0;  // 0 for the tool's own steps (render, png)
+        std::string source;
+    };
+    std::vector<Step> steps;
     bool pictures_failed = false;
     auto lines = lines_of(*keys);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -49,9 +57,9 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
             line = trim(line.substr(5));
         if (equal_ignoring_case(line, "render")) {
             int number = static_cast<int>(i) + 1;
-            actions.push_back(sim::Observe { "render", [&out, number] {
-                out << "-- line " << number << ":\n" << sim::render_dialog(sim::open_dialog());
-            } });
+            steps.push_back({ sim::Observe { "render", [&out, number] {
+                out << "-- line " << number << ":\n" << with_control_names(sim::render_dialog(sim::open_dialog()));
+            } }, 0, {} });
             continue;
         }
         if (starts_with_ignoring_case(line, "png ") || equal_ignoring_case(line, "png")) {
@@ -60,10 +68,10 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
                 err << keys_path << ":" << i + 1 << ": png: expected the picture's file name\n";
                 return 1;
             }
-            actions.push_back(sim::Observe { "png", [&err, &pictures_failed, picture] {
+            steps.push_back({ sim::Observe { "png", [&err, &pictures_failed, picture] {
                 if (!save_screen(picture, err))
                     pictures_failed = true;
-            } });
+            } }, 0, {} });
             continue;
         }
         auto action = parse_user_action(line, &error);
@@ -71,7 +79,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
             err << keys_path << ":" << i + 1 << ": " << error << "\n";
             return 1;
         }
-        actions.push_back(std::move(*action));
+        steps.push_back({ std::move(*action), static_cast<int>(i) + 1, std::string(line) });
     }
     auto session = open_session(options.module, &error);
     if (!session) {
@@ -89,8 +97,13 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         err << path << ": " << error << "\n";
         return 1;
     }
-    for (auto& action : actions)
-        sim::queue_action(std::move(action));
+    ActionLines tracked;
+    for (auto& step : steps) {
+        if (step.line > 0)
+            tracked.queue(std::move(step.action), step.line, std::move(step.source));
+        else
+            sim::queue_action(std::move(step.action));
+    }
     auto status = host::open_editor(*control, "Menu");
     for (auto& box : sim::message_boxes())
         out << "message box \"" << box.caption << "\": " << box.text << "\n";
@@ -99,12 +112,15 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     int exit = pictures_failed ? 1 : 0;
-    for (auto& failure : sim::failures()) {
-        err << keys_path << ": " << failure << "\n";
+    for (auto& failure : tracked.new_failures()) {
+        err << keys_path << (failure.line > 0 ? ":" + std::to_string(failure.line) : std::string()) << ": " << failure.text << "\n";
         exit = 1;
     }
-    if (sim::pending_actions() > 0) {
-        err << keys_path << ": " << sim::pending_actions() << " action(s) left over after the design window closed\n";
+    if (auto untaken = tracked.first_untaken()) {
+        err << keys_path << ":" << untaken->line << ": " << untaken->text << ": never taken: the design window had closed\n";
+        exit = 1;
+    } else if (sim::pending_actions() > 0) {
+        err << keys_path << ": " << sim::pending_actions() << " step(s) left over after the design window closed\n";
         exit = 1;
     }
     if (exit == 0 && form.value()->changed()) {

@@ -179,11 +179,11 @@ Runner declare_show(CLI::App& app)
     auto options = std::make_shared<ShowOptions>();
     app.add_option("FORM", options->form, "the form file (.frm)")->required()->type_name("");
     add_control_option(app, options->control);
-    app.add_option("--x", options->x, "MenuX: where the menu opens, in twips from the control's left")->option_text("TWIPS");
-    app.add_option("--y", options->y, "MenuY: where the menu opens, in twips from the control's top")->option_text("TWIPS");
+    app.add_option("--x", options->x, "MenuX: where the menu opens, in twips from the screen's left edge")->option_text("TWIPS");
+    app.add_option("--y", options->y, "MenuY: where the menu opens, in twips from the screen's top edge")->option_text("TWIPS");
     app.add_option("--align", options->align, "MenuAlignment: left, right or center")->option_text("SIDE");
     app.add_option("--button", options->button, "MouseButton the menu tracks: left or right")->option_text("BUTTON");
-    app.add_option("--region", options->region, "a click region L,T,R,B in twips from the control's corner")->option_text("L,T,R,B");
+    app.add_option("--region", options->region, "a rectangle L,T,R,B in twips from the screen's corner where a click keeps the menu open")->option_text("L,T,R,B");
     app.add_option("--pick", options->pick, "pick an entry: captions such as File/Save, or positions such as #0/#2")->option_text("PATH");
     app.add_flag("--dismiss", options->dismiss, "close the menu without picking (give this or --pick)");
     app.add_option("--png", options->png, "write the screen with the menus open just before the pick or dismissal as a PNG picture")

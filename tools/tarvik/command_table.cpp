@@ -25,10 +25,11 @@ const Command s_commands[] = {
         declare_show },
     { "design", "edit a control's menu in the design window",
         "Opens the design window through the Menu property's editor and plays the user actions of\n"
-        "FILE, one a line: type \"text\", key NAME, press Next | press \"&Next\" | press 1008,\n"
-        "answer OK, render (print the dialog at that point) and png FILE (write the screen as a\n"
-        "picture); ' starts a comment. Saves the\n"
-        "form when OK stores the menu; exits 1 when the actions ran out or did not apply.",
+        "FILE, one a line: type \"text\", key NAME, press Indent | press \"&Next\" | press 1008 |\n"
+        "press List#3, answer OK, render (print the window with its controls' names) and png FILE\n"
+        "(write the screen as a picture); ' starts a comment. Saves the form when OK stores the\n"
+        "menu; exits 1 when an action did not apply or was never taken, naming its line. The\n"
+        "controls' names and the key names: docs/USAGE.md.",
         declare_design },
     { "run", "run a scenario file",
         "Runs the scenario's statements and user actions and prints a transcript. Relative\n"

@@ -9,6 +9,7 @@
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"
+#include "tools/tarvik/action_lines.h"
 #include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
@@ -55,8 +56,10 @@ public:
             m_line = m_pending_line;
             return fail("run-time error " + std::to_string(m_pending->number) + ": " + m_pending->message);
         }
-        if (sim::pending_actions() > 0)
-            return fail(std::to_string(sim::pending_actions()) + " queued user action(s) were never taken by a menu, dialog or message box");
+        if (auto untaken = m_actions.first_untaken()) {
+            m_line = untaken->line;
+            return fail(untaken->text + ": never taken: no menu, dialog or message box was open for it");
+        }
         m_out << "scenario passed: " << m_scenario.lines.size() << " lines\n";
         return 0;
     }
@@ -77,11 +80,12 @@ private:
 
     bool check_failures()
     {
-        auto& failures = sim::failures();
-        if (failures.size() > m_failures_seen) {
-            std::string text = failures[m_failures_seen];
-            m_failures_seen = failures.size();
-            return failed("the user script: " + text);
+        auto failures = m_actions.new_failures();
+        if (!failures.empty()) {
+            // Named at the line of the user action that failed, when one was taken.
+            if (failures.front().line > 0)
+                m_line = failures.front().line;
+            return failed(failures.front().text);
         }
         return true;
     }
@@ -155,7 +159,7 @@ private:
         case StatementKind::print: return print(statement);
         case StatementKind::expect_property: return expect_property(statement);
         case StatementKind::expect_error: return expect_error(statement);
-        case StatementKind::user: sim::queue_action(*statement.action); return true;
+        case StatementKind::user: m_actions.queue(*statement.action, m_line, statement.source); return true;
         case StatementKind::edit: return edit(statement);
         case StatementKind::expect_click: return expect_click(statement);
         case StatementKind::expect_no_click: return expect_no_click();
@@ -414,7 +418,7 @@ private:
     std::size_t m_boxes_reported = 0;
     std::size_t m_boxes_checked = 0;
     std::size_t m_tracks_seen = 0;
-    std::size_t m_failures_seen = 0;
+    ActionLines m_actions;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "base/key_stroke.h"
 #include "platform/api/dialog.h"
+#include "tools/tarvik/dialog_names.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
 
@@ -83,7 +84,7 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         auto target = text_argument(rest, error);
         if (!target)
             return std::nullopt;
-        return sim::Action { sim::ClickControl { *target } };
+        return sim::Action { sim::ClickControl { press_target(*target) } };
     }
     if (equal_ignoring_case(verb, "answer")) {
         for (auto& answer : s_answers) {

@@ -1,0 +1,73 @@
+// Tracking the lines of queued user actions.
+#include "tools/tarvik/action_lines.h"
+
+namespace tarvik_tool {
+
+ActionLines::ActionLines()
+    : m_marks(std::make_shared<std::vector<Mark>>())
+    , m_failures_seen(sim::failures().size())
+{
+}
+
+void ActionLines::queue(sim::Action action, int line, std::string source)
+{
+    std::size_t index = m_marks->size();
+    m_marks->push_back(Mark { line, std::move(source) });
+    // The window system runs the observer just before it takes the action itself.
+    sim::queue_action(sim::Observe { "line " + std::to_string(line), [marks = m_marks, index] {
+        (*marks)[index].taken = true;
+        (*marks)[index].failures_before = sim::failures().size();
+    } });
+    sim::queue_action(std::move(action));
+}
+
+std::vector<ActionFailure> ActionLines::new_failures()
+{
+    std::vector<ActionFailure> found;
+    auto& failures = sim::failures();
+    for (; m_failures_seen < failures.size(); ++m_failures_seen) {
+        // The failure belongs to the last action taken before it was reported.
+        const Mark* owner = nullptr;
+        for (auto& mark : *m_marks) {
+            if (mark.taken && mark.failures_before <= m_failures_seen)
+                owner = &mark;
+        }
+        std::string what = in_user_words(failures[m_failures_seen]);
+        if (owner)
+            found.push_back({ owner->line, owner->source + ": " + what });
+        else
+            found.push_back({ 0, what });
+    }
+    return found;
+}
+
+std::optional<ActionFailure> ActionLines::first_untaken() const
+{
+    for (auto& mark : *m_marks) {
+        if (!mark.taken)
+            return ActionFailure { mark.line, mark.source };
+    }
+    return std::nullopt;
+}
+
+std::string in_user_words(std::string message)
+{
+    struct Words {
+        const char* internal;
+        const char* user;
+    };
+    static constexpr Words words[] = {
+        { "dialog DESIGN", "the design window" },
+        { "TrackPopupMenu", "the menu" },
+        { "list box 1010", "the list" },
+        { "the input script is empty", "no user action was left for it" },
+        { "GetMessage: no message and no input", "the program waited for input when the user actions had run out" },
+    };
+    for (auto& word : words) {
+        for (auto at = message.find(word.internal); at != std::string::npos; at = message.find(word.internal, at + 1))
+            message.replace(at, std::string(word.internal).size(), word.user);
+    }
+    return message;
+}
+
+} // namespace tarvik_tool
