@@ -125,6 +125,23 @@ void place_dialog(HWND dialog, HWND owner, const RECT& client)
     MoveWindow(dialog, x, y, width, height, FALSE);
 }
 
+// A bordered edit field or list box gets the 2-pixel client edge instead of its border; a
+// list box without LBS_NOINTEGRALHEIGHT is made shorter so that whole lines fill it, with
+// the remainder taken as if both the border and the edge stood around its lines (as the
+// platform does it: DesignPictureTest.DesignWindow records the rectangles).
+void fit_bordered_field(HWND control, DWORD style, const RECT& r, const DialogState& state)
+{
+    constexpr DWORD no_integral_height = 0x0100;  // LBS_NOINTEGRALHEIGHT
+    constexpr int border_and_edge = 2 * (1 + 2);
+    const bool list = is_window_of_class(control, "LISTBOX");
+    if ((style & WS_BORDER) == 0 || !(list || is_window_of_class(control, "EDIT")))
+        return;
+    sim::give_client_edge(control);
+    const int height = r.bottom - r.top;
+    if (list && (style & no_integral_height) == 0 && state.base_y > 0 && height > border_and_edge)
+        MoveWindow(control, r.left, r.top, r.right - r.left, height - (height - border_and_edge) % state.base_y, FALSE);
+}
+
 bool create_controls(HWND dialog, const DialogTemplate& dialog_template, HINSTANCE instance, DialogState& state)
 {
     for (const auto& item : dialog_template.items) {
@@ -134,6 +151,7 @@ bool create_controls(HWND dialog, const DialogTemplate& dialog_template, HINSTAN
             r.right - r.left, r.bottom - r.top, dialog, reinterpret_cast<HMENU>(id), instance, nullptr);
         if (!control)
             return false;
+        fit_bordered_field(control, item.style, r, state);
         bool is_default = is_window_of_class(control, "BUTTON") && button_kind(item.style) == BS_DEFPUSHBUTTON;
         if (is_default && state.default_id == 0)
             state.default_id = static_cast<WORD>(item.id);

@@ -10,7 +10,9 @@
 // - a caption of SM_CYCAPTION pixels at the top when both WS_CAPTION bits are set;
 // - a menu bar of SM_CYMENU pixels below it for a top-level window created with a menu;
 // - vertical and horizontal scroll bars of SM_CXVSCROLL and SM_CYHSCROLL pixels for
-//   WS_VSCROLL and WS_HSCROLL.
+//   WS_VSCROLL and WS_HSCROLL;
+// - a dialog's bordered edit fields and list boxes get the 2-pixel client edge in place of
+//   the border (DesignPictureTest.DesignWindow records their rectangles).
 // A plain WS_POPUP or WS_CHILD window has no non-client area: its client area is its window.
 #include <algorithm>
 
@@ -24,8 +26,10 @@ using namespace win16;
 
 namespace {
 
-int frame_width(DWORD style)
+int frame_width(DWORD style, bool client_edge)
 {
+    if (client_edge)
+        return 2;
     int frame = 0;
     if (style & (WS_DLGFRAME | WS_THICKFRAME))
         frame = 2;
@@ -42,7 +46,7 @@ RECT client_area_in_window(const Window& w)
 {
     int width = w.rect.right - w.rect.left;
     int height = w.rect.bottom - w.rect.top;
-    int frame = frame_width(w.style);
+    int frame = frame_width(w.style, w.client_edge);
     RECT client { frame, frame, width - frame, height - frame };
     if ((w.style & WS_CAPTION) == WS_CAPTION)
         client.top += GetSystemMetrics(SM_CYCAPTION);
@@ -160,6 +164,16 @@ HWND first_window_to_paint()
 }
 
 } // namespace sim::store
+
+namespace sim {
+
+void give_client_edge(win16::HWND hwnd)
+{
+    if (store::Window* w = store::find_window(hwnd))
+        w->client_edge = true;
+}
+
+} // namespace sim
 
 namespace sim {
 

@@ -54,6 +54,9 @@ win16::HWND root_window(win16::HWND hwnd);
 // True when `ancestor` is `hwnd` or one of its parents.
 bool is_same_or_ancestor(win16::HWND ancestor, win16::HWND hwnd);
 
+// Replaces the window's border by the 2-pixel client edge (a dialog's bordered field).
+void give_client_edge(win16::HWND hwnd);
+
 // The active top-level window (the platform's GetActiveWindow), or null.
 win16::HWND active_window();
 

@@ -22,6 +22,7 @@ struct Window {
     WindowClass* window_class = nullptr;  // stable while the window lives
     win16::WNDPROC procedure = nullptr;  // the class procedure unless subclassed
     win16::DWORD style = 0;
+    bool client_edge = false;  // the 2-pixel sunken edge of a dialog's bordered field in place of its border
     int id = 0;  // control id of a child window
     win16::HWND parent = nullptr;  // parent of a WS_CHILD window
     win16::HWND owner = nullptr;  // owner of a top-level window

@@ -8,11 +8,15 @@
 
 #include "tests/conformance/conformance_fixture.h"
 #include "tests/conformance/picture_compare.h"
+#include "tests/conformance/platform_record.h"
 
 namespace conformance {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+
+// The design window's controls: statics have no id of their own.
+constexpr int kDesignControls[] = { 101, 102, 1004, 1005, 1006, 1000, 1001, 1002, 1003, 1008, 1007, 1009, 1010, 1, 2 };
 
 // Checked, grayed and tabbed entries on every level, and separators.
 const std::vector<Entry> kCascade = {
@@ -45,6 +49,20 @@ protected:
                 win16::RECT r {};
                 if (win16::GetWindowRect(dialog, &r))
                     m_areas.push_back(r);
+                // Every control's window and client rectangle (in the dialog's client area).
+                for (const int id : kDesignControls) {
+                    win16::HWND control = win16::GetDlgItem(dialog, id);
+                    win16::RECT window {};
+                    win16::RECT client {};
+                    win16::GetWindowRect(control, &window);
+                    win16::GetClientRect(control, &client);
+                    win16::POINT origin {};
+                    win16::ClientToScreen(dialog, &origin);
+                    m_controls.push_back("control " + std::to_string(id) + ": " + std::to_string(window.left - origin.x) + ","
+                        + std::to_string(window.top - origin.y) + " " + std::to_string(window.right - window.left) + " x "
+                        + std::to_string(window.bottom - window.top) + ", client " + std::to_string(client.right) + " x "
+                        + std::to_string(client.bottom));
+                }
             }
             m_picture = screen_pixels();
         } };
@@ -90,6 +108,7 @@ protected:
 
     std::size_t m_menus = 0;
     std::vector<win16::RECT> m_areas;  // screen pixels
+    std::vector<std::string> m_controls;  // the open dialog's control rectangles
     std::optional<Pixels> m_picture;
 };
 
@@ -122,6 +141,7 @@ TEST_F(DesignPictureTest, DesignWindow)
     // The window opens on line 0 selected, its caption selected in the focused field.
     host::Control control = add_tarvik({ { 0, "&File", "mnuFile" }, { 1, "&Open", "mnuOpen" }, { 1, "&Save", "mnuSave" } });
     open_designer(control, { capture(), Key { "Esc" } });
+    expect_platform_record("design_controls", m_controls);
     save_and_compare("design");
 }
 
