@@ -43,7 +43,7 @@ TEST_F(DialogTest, ProgramChangesOfTheListSendNoNotification)
         EXPECT_EQ(list(LB_GETCURSEL), 1);
         EXPECT_EQ(list(LB_SETCURSEL, 7), LB_ERR) << "no such line";
         EXPECT_EQ(list(LB_GETCURSEL), 1) << "a failed LB_SETCURSEL keeps the selection";
-        EXPECT_EQ(list(LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR) << "-1 answers LB_ERR as on the platform";
+        EXPECT_EQ(list(LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR) << "-1 answers LB_ERR (WindowRulesTest.ListBoxSelectionFollowsItsLine)";
         EXPECT_EQ(list(LB_GETCURSEL), LB_ERR) << "and clears the selection";
         EXPECT_TRUE(recorder().commands.empty()) << describe(recorder().commands);
     });

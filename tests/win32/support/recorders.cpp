@@ -53,42 +53,42 @@ void register_classes()
 bool is_noise(UINT message)
 {
     switch (message) {
-    case 0x0024:  // WM_GETMINMAXINFO
-    case 0x0081:  // WM_NCCREATE
-    case 0x0083:  // WM_NCCALCSIZE
-    case 0x0046:  // WM_WINDOWPOSCHANGING
-    case 0x0047:  // WM_WINDOWPOSCHANGED
-    case 0x0003:  // WM_MOVE
-    case 0x0005:  // WM_SIZE
-    case 0x0085:  // WM_NCPAINT
-    case 0x0014:  // WM_ERASEBKGND
-    case 0x000F:  // WM_PAINT
-    case 0x007F:  // WM_GETICON
-    case 0x0084:  // WM_NCHITTEST
-    case 0x0200:  // WM_MOUSEMOVE
-    case 0x02A3:  // WM_MOUSELEAVE
-    case 0x00A0:  // WM_NCMOUSEMOVE
-    case 0x0281:  // WM_IME_SETCONTEXT
-    case 0x0282:  // WM_IME_NOTIFY
-    case 0x031F:  // WM_DWMNCRENDERINGCHANGED
-    case 0x0086:  // WM_NCACTIVATE
-    case 0x001C:  // WM_ACTIVATEAPP
-    case 0x0018:  // WM_SHOWWINDOW
-    case 0x0001:  // WM_CREATE
-    case 0x0002:  // WM_DESTROY
-    case 0x0082:  // WM_NCDESTROY
-    case 0x0007:  // WM_SETFOCUS
-    case 0x0008:  // WM_KILLFOCUS
-    case 0x0210:  // WM_PARENTNOTIFY
-    case 0x0030:  // WM_SETFONT
-    case 0x0055:  // WM_NOTIFYFORMAT
-    case 0x0129:  // WM_QUERYUISTATE
-    case 0x0127:  // WM_CHANGEUISTATE
-    case 0x0128:  // WM_UPDATEUISTATE
-    case 0x0135:  // WM_CTLCOLORBTN
-    case 0x0138:  // WM_CTLCOLORSTATIC
-    case 0x0133:  // WM_CTLCOLOREDIT
-    case 0x0134:  // WM_CTLCOLORLISTBOX
+    case WM_GETMINMAXINFO:
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case win16::WM_MOVE:
+    case win16::WM_SIZE:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case win16::WM_PAINT:
+    case WM_GETICON:
+    case WM_NCHITTEST:
+    case win16::WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSEMOVE:
+    case WM_IME_SETCONTEXT:
+    case WM_IME_NOTIFY:
+    case WM_DWMNCRENDERINGCHANGED:
+    case WM_NCACTIVATE:
+    case WM_ACTIVATEAPP:
+    case win16::WM_SHOWWINDOW:
+    case win16::WM_CREATE:
+    case win16::WM_DESTROY:
+    case win16::WM_NCDESTROY:
+    case win16::WM_SETFOCUS:
+    case win16::WM_KILLFOCUS:
+    case WM_PARENTNOTIFY:
+    case win16::WM_SETFONT:
+    case WM_NOTIFYFORMAT:
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
         return true;
     default:
         return false;
