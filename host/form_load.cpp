@@ -354,7 +354,7 @@ private:
     {
         std::set<const PropertyEntry*> skipped;
         for (;;) {
-            auto outcome = make_control(form, block, model, &m_entries[first_entry], skipped);
+            auto outcome = make_control(form, block, model, m_entries.data() + first_entry, skipped);
             if (!outcome)
                 return outcome.status();
             if (outcome.value())
