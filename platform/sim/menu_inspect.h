@@ -18,23 +18,30 @@
 //     that its bottom is at its entry's bottom plus the frame; whatever still crosses an
 //     edge is shifted to touch it.
 //
+// A menu without entries is not tracked: TrackPopupMenu answers FALSE at once, shows nothing
+// and takes no action of the script (MenuBehaviourTest).
+//
 // The scripted user in a tracked menu (where the platform decides, the PopupTest cases pin
 // it: RightClickOnAnEntry, ClickRegionKeepsTheMenuOpen, ClickOutsideWithoutRegionClosesTheMenu,
-// KeysAndClicksThatMakeNoChoice, KeysThatPick):
+// KeysAndClicksThatMakeNoChoice, KeysThatPick; and MenuBehaviourTest):
 //   - PickPath starts at the top menu; a step is a caption with or without its '&' markers,
 //     or "#n", the n-th item the menu holds counted from 0, separators included. A step that
 //     names nothing, a separator, a grayed entry, a command that is not the last step or a
 //     submenu item that is, records a failure and leaves the menu open.
 //   - ClickPoint: the left button on an entry picks it (on a submenu item, opens it); the
 //     right button does the same with TPM_RIGHTBUTTON and is ignored without it, outside the
-//     menu too. Separators, grayed entries and the frame ignore clicks. A click outside every
-//     open menu closes the menu without a command, unless it is inside the click rectangle.
+//     menu too. A click on a grayed entry, a separator or the frame picks nothing and moves the
+//     menu's position there: the grayed entry is highlighted, the separator holds the
+//     position without showing a highlight, the frame leaves none; the next arrow key goes
+//     on from there. A click outside every open menu closes the menu without a command,
+//     unless it is inside the click rectangle.
 //   - Key: Up and Down move the highlight, skipping separators and wrapping; Home and End;
 //     Right opens the highlighted submenu; Left and Esc close one level, Esc at the top
-//     closes the menu; Enter picks the highlighted entry or opens its submenu. A letter or
-//     "Alt+letter" acts on the first entry of the menu whose mnemonic it is, wherever the
-//     highlight is (the character after a lone '&'; "&&" is an ampersand). Enter or a mnemonic on a grayed
-//     entry, and Enter with nothing highlighted, close the menu without a command.
+//     closes the menu; Enter or Space picks the highlighted entry or opens its submenu. A
+//     letter or "Alt+letter" acts on the menu's first entry whose mnemonic it is, wherever
+//     the highlight is and however many entries share it (the character after a lone '&';
+//     "&&" is an ampersand). Enter, Space or a mnemonic on a grayed entry, and Enter or
+//     Space with nothing highlighted, close the menu without a command.
 //   - Any other action records a failure; the menu stays open.
 //
 // Text rendering: the open menus drawn on a character grid of the screen, one row per entry
@@ -42,7 +49,8 @@
 // for a submenu, the row that puts its first entry beside its parent entry (or its last
 // entry beside it, when it was moved up). The top menu's box starts at column left / 8; a
 // submenu's box stands beside its parent's box, on the side it opened to. Later menus are drawn
-// over earlier ones. Trailing blanks and blank rows are cut.
+// over earlier ones. A menu cut to the screen's height shows the entries that fit in it,
+// scrolled so that its highlighted entry is shown. Trailing blanks and blank rows are cut.
 //     +------------+     box edges; a box is 8 columns wider than its widest caption's
 //                        shown characters (a tab counts one)
 //     |*  _File   >|     '*' checked, '_' before the mnemonic letter, '>' opens a submenu

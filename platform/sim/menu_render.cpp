@@ -95,6 +95,36 @@ std::string bordered(char left, const std::string& cells, char right)
     return row;
 }
 
+// The entries a menu shows: all of them, or for a menu cut to the screen's height those that
+// fit inside it, scrolled so that the highlighted entry is among them.
+struct VisibleEntries {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+VisibleEntries visible_entries(const MenuRecord& menu, const OpenMenu& open)
+{
+    VisibleEntries shown { 0, menu.entries.size() };
+    if (!open.placement.clamped)
+        return shown;
+    const int room = open.placement.rect.bottom - open.placement.rect.top - 2 * frame;
+    auto fits = [&](std::size_t first, std::size_t end) {
+        int used = 0;
+        for (std::size_t i = first; i < end; ++i)
+            used += entry_height(menu.entries[i]);
+        return used <= room;
+    };
+    shown.end = 0;
+    while (shown.end < menu.entries.size() && fits(0, shown.end + 1))
+        ++shown.end;
+    const auto highlight = static_cast<std::size_t>(std::max(open.highlight, 0));
+    while (highlight >= shown.end && shown.end < menu.entries.size()) {
+        ++shown.end;
+        while (!fits(shown.first, shown.end))
+            ++shown.first;
+    }
+    return shown;
+}
+
 void draw_menu(Canvas& canvas, const MenuRecord& menu, const OpenMenu& open, int top_row, int column)
 {
     const int columns = box_columns(menu);
@@ -104,7 +134,8 @@ void draw_menu(Canvas& canvas, const MenuRecord& menu, const OpenMenu& open, int
 
     canvas.put(top_row, column, edge);
     int row = top_row + 1;
-    for (std::size_t i = 0; i < menu.entries.size(); ++i, ++row) {
+    const VisibleEntries shown = visible_entries(menu, open);
+    for (std::size_t i = shown.first; i < shown.end; ++i, ++row) {
         const MenuEntry& entry = menu.entries[i];
         if (is_separator(entry)) {
             canvas.put(row, column, bordered('|', rule, '|'));

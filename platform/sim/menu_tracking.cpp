@@ -72,7 +72,7 @@ public:
         std::vector<int> highlights;
         if (cascade_alive()) {
             for (const OpenMenu& menu : m_cascade)
-                highlights.push_back(menu.highlight);
+                highlights.push_back(shown_highlight(menu));
         }
         return highlights;
     }
@@ -105,7 +105,7 @@ public:
         m_items.clear();
         for (const OpenMenu& open : m_cascade) {
             m_placement.push_back(open.placement);
-            m_highlights.push_back(open.highlight);
+            m_highlights.push_back(shown_highlight(open));
             // A copy: the program may destroy the menu as soon as the call returns.
             std::vector<MenuTreeItem>& items = m_items.emplace_back();
             if (const MenuRecord* record = find_menu(open.placement.menu)) {
@@ -119,6 +119,16 @@ public:
     }
 
 private:
+    // A separator can hold the menu's position (after a click on it) but shows and reports
+    // no highlight.
+    static int shown_highlight(const OpenMenu& open)
+    {
+        const MenuRecord* record = find_menu(open.placement.menu);
+        if (!record || open.highlight < 0 || open.highlight >= static_cast<int>(record->entries.size()))
+            return -1;
+        return is_separator(record->entries[static_cast<std::size_t>(open.highlight)]) ? -1 : open.highlight;
+    }
+
     bool cascade_alive() const
     {
         for (const OpenMenu& open : m_cascade) {
@@ -254,9 +264,15 @@ private:
             if (!contains(rect, click.x, click.y))
                 continue;
             const int index = entry_at_point(menu_of(level), rect, click.x, click.y);
-            // A click on the frame, a separator or a grayed entry does nothing.
-            if (index < 0 || refusal(entry_of(level, index)))
+            // A click on the frame, a separator or a grayed entry picks nothing; the menu's
+            // position goes where the pointer is, so the next arrow key goes on from there:
+            // none on the frame, the grayed entry or the separator (which shows no
+            // highlight) otherwise (MenuBehaviourTest).
+            if (index < 0 || refusal(entry_of(level, index))) {
+                close_below(level);
+                m_cascade[level].highlight = index;
                 return;
+            }
             if (is_popup(entry_of(level, index))) {
                 if (!(level < deepest() && m_cascade[level + 1].parent_entry == index))
                     open_submenu(level, index);
@@ -337,8 +353,9 @@ private:
                 close_below(level - 1);
             else
                 close(TrackOutcome::dismissed);
-        } else if (stroke.is(KeyCode::enter)) {
-            // With nothing highlighted Enter closes the menu (PopupTest.KeysAndClicksThatMakeNoChoice).
+        } else if (stroke.is(KeyCode::enter) || stroke.is(KeyCode::space)) {
+            // Space acts as Enter; with nothing highlighted either closes the menu
+            // (PopupTest.KeysAndClicksThatMakeNoChoice, MenuBehaviourTest).
             if (m_cascade[level].highlight >= 0)
                 activate(level, m_cascade[level].highlight);
             else
@@ -432,8 +449,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     const std::size_t slot = state.history.size();
     state.history.push_back(record);
 
-    // One menu at a time, a live menu, a window to report to.
-    if (state.active || !find_menu(menu) || !IsWindow(owner))
+    // One menu at a time, a live menu, a window to report to. A menu without entries
+    // shows nothing and takes no action, as on the platform.
+    const MenuRecord* top = find_menu(menu);
+    if (state.active || !top || top->entries.empty() || !IsWindow(owner))
         return FALSE;
 
     state.active = true;

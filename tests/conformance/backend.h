@@ -47,6 +47,9 @@ std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std
 
 // The menus open now, top menu first, in screen pixels (in a Look).
 std::vector<win16::RECT> open_menus();
+// The highlighted item of each open menu, top menu first: its position, separators
+// counted, as the menu's state reports it; -1 for none (in a Look).
+std::vector<int> open_menu_highlights();
 // The menus that were open when the last menu closed, top menu first.
 std::vector<win16::RECT> last_menus();
 // True while a pop-up menu is open.

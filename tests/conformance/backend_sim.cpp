@@ -56,6 +56,8 @@ std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std
 
 std::vector<win16::RECT> open_menus() { return rects_of(sim::open_menu_placement()); }
 
+std::vector<int> open_menu_highlights() { return sim::open_menu_highlights(); }
+
 std::vector<win16::RECT> last_menus()
 {
     const sim::TrackRecord* record = sim::last_track();

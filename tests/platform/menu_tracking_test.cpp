@@ -1,5 +1,7 @@
 // TrackPopupMenu with the scripted user: picking by path, mouse and keyboard, dismissing,
 // refusals, the posted command and the record of every call.
+#include <algorithm>
+
 #include "tests/platform/menu_support.h"
 
 namespace menu_test {
@@ -245,33 +247,20 @@ TEST_F(MenuTrackingTest, ASecondMenuIsRefusedWhileOneIsTracked)
     EXPECT_EQ(sim::track_history()[1].outcome, TrackOutcome::refused);
 }
 
-TEST_F(MenuTrackingTest, AnEmptyMenuIsTrackedUntilDismissed)
+// A menu without entries answers FALSE at once: nothing is shown and the user's actions
+// stay for whatever comes next.
+TEST_F(MenuTrackingTest, AnEmptyMenuIsNotTrackedAndTakesNoAction)
 {
-    struct Row {
-        const char* label;
-        std::vector<sim::Action> actions;
-        std::size_t left_over;
-    };
-    const Row rows[] = {
-        { "Dismiss", { Dismiss {} }, 0 },
-        { "a click outside", { ClickPoint { 300, 300 } }, 0 },
-        { "a click on its frame keeps it open", { ClickPoint { 101, 101 }, Dismiss {} }, 0 },
-        { "Esc", { Key { "Esc" } }, 0 },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        sim::reset();
-        SetUp();
-        HMENU menu = CreatePopupMenu();
-        for (const auto& action : row.actions)
-            sim::queue_action(action);
-        EXPECT_TRUE(TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr));
-        EXPECT_EQ(sim::last_track()->outcome, TrackOutcome::dismissed);
-        EXPECT_EQ(sim::pending_actions(), row.left_over);
-        EXPECT_TRUE(sim::failures().empty()) << failures_text();
-        sim::pump_messages();
-        EXPECT_TRUE(received().empty());
-    }
+    HMENU menu = CreatePopupMenu();
+    queue({ ClickPoint { 101, 101 }, Key { "Esc" }, Dismiss {} });
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr));
+    ASSERT_NE(sim::last_track(), nullptr);
+    EXPECT_EQ(sim::last_track()->outcome, TrackOutcome::refused);
+    EXPECT_TRUE(sim::last_track()->rendering.empty());
+    EXPECT_EQ(sim::pending_actions(), 3u);
+    EXPECT_TRUE(sim::failures().empty()) << failures_text();
+    EXPECT_FALSE(sim::menu_tracking());
+    sim::clear_actions();
 }
 
 TEST_F(MenuTrackingTest, AnEmptyScriptEndsTheMenuWithAFailure)
@@ -342,6 +331,29 @@ TEST_F(MenuTrackingTest, AnObservationSeesTheMenuWhileItIsOpen)
     TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
     EXPECT_NE(seen.find("[   _Apple   ]"), std::string::npos) << seen;
     EXPECT_EQ(sim::open_menu_rendering(), "");
+}
+
+// A menu taller than the screen is cut to it: the rendering shows only the entries that fit
+// on the screen, scrolled to the highlighted one.
+TEST_F(MenuTrackingTest, TheRenderingOfAMenuTallerThanTheScreenStopsAtTheScreen)
+{
+    std::vector<Item> items;
+    for (UINT i = 1; i <= 40; ++i)
+        items.push_back({ "Item " + std::to_string(i), MF_STRING, i });
+    HMENU menu = build(items);
+    std::string first;
+    std::string last;
+    queue({ sim::Observe { "first", [&] { first = sim::open_menu_rendering(); } }, Key { "End" },
+        sim::Observe { "last", [&] { last = sim::open_menu_rendering(); } }, Dismiss {} });
+    TrackPopupMenu(menu, 0, 100, 0, 0, m_owner, nullptr);
+    const auto rows = [](const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+    const int screen_rows = 480 / 16;
+    EXPECT_LE(rows(first), screen_rows) << first;
+    EXPECT_NE(first.find("|   Item 1 "), std::string::npos) << first;
+    EXPECT_EQ(first.find("Item 40"), std::string::npos) << first;
+    EXPECT_LE(rows(last), screen_rows) << last;
+    EXPECT_NE(last.find("[   Item 40"), std::string::npos) << last;
+    EXPECT_EQ(last.find("Item 1 "), std::string::npos) << last;
 }
 
 } // namespace

@@ -141,13 +141,18 @@ TEST_F(ProgramTest, AControlRemovedBeforeItsChoiceArrivesIsNeverAddressed)
     EXPECT_EQ(sim::accounting().menus, before.menus);
 }
 
-TEST_F(ProgramTest, NoMenuShowsAnEmptyPopupAndNoClickCanFollow)
+// The empty pop-up shows nothing: the platform does not track a menu without entries, so
+// the user's click is not taken and no Click follows.
+TEST_F(ProgramTest, NoMenuShowsNothingAndNoClickCanFollow)
 {
     host::Control tarvik = add_tarvik("Tarvik1", {});
     user({ sim::ClickPoint { 300, 300 } });
     set(tarvik, "Action", 1);
     ASSERT_NE(sim::last_track(), nullptr);
-    EXPECT_EQ(sim::last_track()->outcome, sim::TrackOutcome::dismissed);
+    EXPECT_EQ(sim::last_track()->outcome, sim::TrackOutcome::refused);
+    EXPECT_EQ(sim::pending_actions(), 1u);
+    sim::clear_actions();
+    sim::pump_messages();
     EXPECT_TRUE(clicks().empty());
 }
 

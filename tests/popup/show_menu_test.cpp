@@ -185,12 +185,15 @@ TEST_F(ShowMenuTest, NothingIsShownWhenTheOwnerCannotBeCreated)
     EXPECT_EQ(sim::accounting(), m_baseline) << "the menu is destroyed";
 }
 
-TEST_F(ShowMenuTest, NoListShowsAnEmptyMenu)
+// An empty menu is handed to TrackPopupMenu, which shows nothing and takes no action.
+TEST_F(ShowMenuTest, NoListShowsNothing)
 {
     object().data.menuList = 0;
     const auto& record = show({ Dismiss {} });
-    EXPECT_EQ(record.outcome, sim::TrackOutcome::dismissed);
-    EXPECT_EQ(record.rendering.find('|'), std::string::npos) << record.rendering;
+    EXPECT_EQ(record.outcome, sim::TrackOutcome::refused);
+    EXPECT_TRUE(record.rendering.empty()) << record.rendering;
+    EXPECT_EQ(sim::pending_actions(), 1u);
+    sim::clear_actions();
     EXPECT_TRUE(pump_choices().empty());
     EXPECT_EQ(sim::accounting(), m_baseline);
 }

@@ -76,7 +76,7 @@ const MalformedScenario s_malformed_scenarios[] = {
     { "Action in design mode", "new\nadd Tarvik M\nM.Action = 1\nprint M.MenuItems\n", 4, "run-time error 383 of line 3: M.Action: the property cannot be set at design time" },
     { "failed expectation", "new\nadd Tarvik M\nexpect M.MenuItems = 2\n", 3, "expected M.MenuItems = 2, got 0" },
     { "unused user action", "new\nuser dismiss\n", 2, "never taken" },
-    { "empty script for a menu", "new\nadd Tarvik M\nrun\nM.Action = 1\n", 4, "the menu: no user action was left for it" },
+    { "empty script for a menu", "load " TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm\nrun\nTarvik1.Action = 1\n", 3, "the menu: no user action was left for it" },
     // The failure names the user action's own line, not the statement that opened the window.
     { "press a missing button", "new\nadd Tarvik M\nuser press Indnt\nuser press Cancel\nedit M.Menu\n", 3,
         "user press Indnt: the design window: no control \"Indnt\" to click" },

@@ -339,6 +339,22 @@ std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std
 
 std::vector<win16::RECT> open_menus() { return current_menu_rects(); }
 
+std::vector<int> open_menu_highlights()
+{
+    std::vector<int> highlights;
+    for (HWND window : menu_windows()) {
+        auto menu = reinterpret_cast<HMENU>(::SendMessageA(window, kMenuGetHandle, 0, 0));
+        int highlighted = -1;
+        const int count = ::GetMenuItemCount(menu);
+        for (int i = 0; i < count && highlighted < 0; ++i) {
+            if (::GetMenuState(menu, static_cast<UINT>(i), win16::MF_BYPOSITION) & MF_HILITE)
+                highlighted = i;
+        }
+        highlights.push_back(highlighted);
+    }
+    return highlights;
+}
+
 std::vector<win16::RECT> last_menus()
 {
     std::lock_guard<std::mutex> guard(s_lock);

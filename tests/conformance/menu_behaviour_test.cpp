@@ -1,0 +1,116 @@
+// What keys and clicks do in a menu, on both backends, compared with what the platform did
+// (platform_record.h): an empty menu, Space, a mnemonic two entries share, clicks that pick
+// nothing and where they leave the highlight, and a menu taller than the screen. Each case
+// prints what the user saw at each look (the open menus and their highlights), the Click
+// events and whether the run had problems.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/conformance/conformance_fixture.h"
+#include "tests/conformance/platform_record.h"
+
+namespace conformance {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kLeft = 100;
+constexpr int kTop = 100;
+const int kEntry = text_font(TextFont::menu).height + 4;
+constexpr int kFrame = 3;
+
+// The middle of entry `row` of a menu at (kLeft, kTop) whose rows above are entries, and
+// `separators` separators (9 pixels) above it.
+int entry_y(int row, int separators = 0) { return kTop + kFrame + row * kEntry + separators * 9 + kEntry / 2; }
+
+const std::vector<Entry> kShared = {
+    { 0, "&Apple", "mnuApple" },
+    { 0, "&Avocado", "mnuAvocado" },
+    { 0, "&Banana", "mnuBanana" },
+    { 0, "&Grape", "mnuGrape" },
+};
+const std::vector<Entry> kWithGrayed = {
+    { 0, "&Apple", "mnuApple" },
+    { 0, "&Banana", "mnuBanana", true, false },
+    { 0, "-", "mnuBar" },
+    { 0, "&Cherry", "mnuCherry" },
+};
+
+std::vector<Entry> tall_menu()
+{
+    std::vector<Entry> entries;
+    for (int i = 1; i <= 40; ++i)
+        entries.push_back({ 0, "Item " + std::to_string(i), "mnuItem" + std::to_string(i) });
+    return entries;
+}
+
+
+
+class MenuBehaviourTest : public ConformanceTest {
+protected:
+    std::vector<std::string> m_lines;
+    std::string* m_current = nullptr;
+
+    Look look()
+    {
+        return Look { [this] {
+            std::string seen = " | look:";
+            const std::vector<win16::RECT> rects = open_menus();
+            const std::vector<int> highlights = open_menu_highlights();
+            if (rects.empty())
+                seen += " nothing open";
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                const win16::RECT& r = rects[i];
+                seen += " menu " + std::to_string(i) + " " + std::to_string(r.left) + "," + std::to_string(r.top) + ","
+                    + std::to_string(r.right) + "," + std::to_string(r.bottom) + " highlight "
+                    + (i < highlights.size() ? std::to_string(highlights[i]) : std::string("?"));
+            }
+            *m_current += seen;
+        } };
+    }
+
+    void run_case(const char* label, const std::vector<Entry>& entries, int y, const std::vector<Step>& steps)
+    {
+        SCOPED_TRACE(std::string(backend_name()) + ": " + label);
+        std::string line = label;
+        m_current = &line;
+        host::Control control = add_tarvik(entries);
+        set(control, "MenuX", kLeft * kTwipsPerPixel);
+        set(control, "MenuY", y * kTwipsPerPixel);
+        const std::size_t clicks_before = clicks().size();
+        const std::vector<std::string> problems = run_with_user(steps, [&] { set(control, "Action", 1); });
+        for (std::size_t i = clicks_before; i < clicks().size(); ++i)
+            line += " | click " + std::to_string(clicks()[i].index) + " " + clicks()[i].command;
+        line += problems.empty() ? " | no problems" : " | problems";
+        for (const std::string& problem : problems)
+            std::printf("%s: %s: %s\n", backend_name(), label, problem.c_str());
+        m_lines.push_back(line);
+        m_current = nullptr;
+    }
+};
+
+TEST_F(MenuBehaviourTest, KeysAndClicksAsOnThePlatform)
+{
+    const ClickPoint grayed { kLeft + 30, entry_y(1) };
+    const ClickPoint separator { kLeft + 30, entry_y(2) - kEntry / 2 + 4 };
+    const ClickPoint frame { kLeft + 1, entry_y(0) };
+
+    run_case("empty menu", {}, kTop, {});
+    run_case("Space with nothing highlighted", kShared, kTop, { look(), Key { "Space" }, look(), Dismiss {} });
+    run_case("Space on a highlighted entry", kShared, kTop, { Key { "Down" }, Key { "Space" }, look(), Dismiss {} });
+    run_case("shared mnemonic, nothing highlighted", kShared, kTop, { Key { "a" }, look(), Dismiss {} });
+    run_case("shared mnemonic from the first sharer", kShared, kTop, { Key { "Down" }, Key { "a" }, look(), Dismiss {} });
+    run_case("shared mnemonic from the second sharer", kShared, kTop, { Key { "Down" }, Key { "Down" }, Key { "a" }, look(), Dismiss {} });
+    run_case("shared mnemonic from below", kShared, kTop, { Key { "End" }, Key { "a" }, look(), Key { "a" }, look(), Dismiss {} });
+    run_case("unique mnemonic", kShared, kTop, { Key { "b" } });
+    run_case("click on a grayed entry, nothing highlighted", kWithGrayed, kTop, { grayed, look(), Key { "Down" }, look(), Dismiss {} });
+    run_case("click on a grayed entry from Apple", kWithGrayed, kTop, { Key { "Down" }, grayed, look(), Key { "Down" }, look(), Dismiss {} });
+    run_case("click on the separator from Apple", kWithGrayed, kTop, { Key { "Down" }, separator, look(), Key { "Down" }, look(), Dismiss {} });
+    run_case("click on the frame from Cherry", kWithGrayed, kTop, { Key { "End" }, frame, look(), Key { "Down" }, look(), Dismiss {} });
+    run_case("taller than the screen", tall_menu(), 0, { look(), Key { "End" }, look(), Key { "Enter" } });
+    run_case("taller than the screen, Up from the top", tall_menu(), 0, { Key { "Down" }, Key { "Up" }, look(), Key { "Enter" } });
+    expect_platform_record("menu_behaviour", m_lines);
+}
+
+} // namespace
+} // namespace conformance
