@@ -52,7 +52,9 @@ TEST(TarvikCommand, InfoListsTheRegisteredClass)
     ASSERT_EQ(run.exit_code, 0) << run.output;
     for (const char* row : { "   14  MenuAlignment   ENUM     0x00012206  10      yes    by host",
              "    9  Menu            HLSTR    0x0006000D  0       yes    by message",
-             "0  Click(MenuIndex As Integer, MenuCommand As String)  parameters I2 SD" })
+             "0  Click(MenuIndex As Integer, MenuCommand As String)  parameters I2 SD",
+             // Read back from the built file, not from the loaded module.
+             ": description \"Visual Basic Tarvik Custom Control\"\n" })
         EXPECT_NE(run.output.find(row), std::string::npos) << "missing row: " << row << "\n" << run.output;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/model_entry.h"
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/module_file.h"
 #include "tools/tarvik/session.h"
 
 namespace tarvik_tool {
@@ -59,6 +60,15 @@ int info(const InfoOptions& options, std::ostream& out, std::ostream& err)
         err << error << "\n";
         return 1;
     }
+    // The description, from the module's file as it lies on disk.
+    auto description = module_file_description(session->module_path, &error);
+    out << "module " << session->module_path;
+    if (description)
+        out << ": description \"" << *description << "\"\n";
+    else if (error.empty())
+        out << ": no description note\n";
+    else
+        out << ": description not read, the file " << error << "\n";
     for (auto& class_name : session->host->class_names()) {
         auto* entry = session->host->find_model(class_name);
         if (!entry)
