@@ -39,6 +39,11 @@ ROWS = {
         ("form/load/667", "load, 667 entries", "host", "direct", "ratio", ("<=", 3.0)),
         ("form/save/0", "save, empty menu (for comparison)", "host", "direct", "ratio", None),
         ("form/load/0", "load, empty menu (for comparison)", "host", "direct", "ratio", None),
+        ("form/save_synced/667", "save, 667 entries, vs a write made durable (fsync of the file and its folder)", "host", "direct", "ratio", None),
+        ("form/load_two_files/667", "load, 667 entries, vs a raw read of the form's own two files", "host", "direct", "ratio", None),
+        ("form/controls/1000", "load, 1,000 controls, vs a raw read of the text file", "host", "direct", "ratio", None),
+        ("form/controls/10000", "load, 10,000 controls, the same", "host", "direct", "ratio", None),
+        ("form/controls/65000", "load, 65,000 controls, the same", "host", "direct", "ratio", None),
     ],
     "dialog": [
         ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL", "fill", "bare", "ratio", None),
@@ -57,19 +62,25 @@ WINE_ROWS = [
 # run's own; {profile} is the call-graph profile that scripts/bench.sh takes of the benchmark.
 MISSED_NOTES = {
     "form/load/667": (
-        "Loading is not within 3 times of reading the bytes. Reading the {bytes} bytes from a file in the "
-        "page cache into a buffer that exists takes {direct}. The host's load does far more: the same form "
-        "with an empty menu takes {empty} ({empty_ratio} times that read): parsing the form text, making the "
-        "form window, the control instance and its window. The 667 entries add {entries_cost}. {profile} "
+        "Loading is not within 3 times of reading the bytes. Reading the {bytes} bytes from one file in the "
+        "page cache into a buffer that exists takes {direct}. The host reads the form's two files (each "
+        "opened without blocking, looked at with fstat and read once with its size known), then looks for a "
+        "commit record and at the text file's identity, so that a save running meanwhile cannot hand it a "
+        "mix (docs/FORM_FILES.md): about twice the calls of the one-file read, as the row against the form's "
+        "own two files shows. The same form with an empty menu takes {empty} ({empty_ratio} times the "
+        "one-file read): parsing the form text, making the form window, the control instance and its "
+        "window. The 667 entries add {entries_cost}: the side file's read and the control's own load (a "
+        "zero-filled block, then one VBReadFormFile copy from the host's view of the side file). {profile} "
         "Of these, only `TARVIKCTLPROC` and what it calls (the control's two VBReadFormFile calls and its "
         "list block) is the control's; the rest is the host's form loading, outside the control and the "
         "benchmarks."
     ),
     "form/save/667": (
-        "Saving is not within 3 times of writing the bytes: the host commits the form's two files "
-        "together (docs/FORM_FILES.md: a lock file, both files written under fresh names and synced to the "
-        "disk, a commit record, then the renames), so that a save broken off at any point leaves the old "
-        "form or the new one, where the direct write opens, writes and closes one file."
+        "Saving is not within 3 times of writing the bytes: a save is made durable and whole "
+        "(docs/FORM_FILES.md): a lock file, both files written under fresh names and fsynced, a commit "
+        "record fsynced and renamed into place, the folder fsynced four times, where the direct write "
+        "opens, writes and closes one file without fsync. The row against a write made durable (one file "
+        "and its folder fsynced) shows what the protocol adds to durability itself."
     ),
 }
 
@@ -320,7 +331,11 @@ def main():
          "entries: at least 50 times faster."),
         ("4. Saving and loading a form with 667 entries", "form",
          "Form::save and Host::load_form (design mode) through the host and the loaded module, against writing "
-         "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times."),
+         "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times. "
+         "The load checks that the loaded control holds every entry, with no load warning. For comparison, the "
+         "save beside a write made durable, the load beside a raw read of the form's two files, and forms of "
+         "1,000 to 65,000 controls (no side file) beside a raw read of their text: a ratio that stays flat "
+         "shows a load that grows with the form, not with its square."),
         ("5. The design dialog with 667 lines", "dialog",
          "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. OK runs through "
          "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
