@@ -16,7 +16,7 @@ PROFILE = """# Children      Self  Symbol
     40.00%     1.00%  [k] do_syscall_64                              -      -
     14.77%     0.00%  [.] host::parse_form_text                      -      -
      7.26%     0.01%  [.] win16::CreateWindow                        -      -
-     5.40%     0.23%  [.] host::read_regular_file                    -      -
+     5.40%     0.23%  [.] host::read_whole_file                      -      -
      2.88%     0.06%  [.] tarvik::TARVIK::LOADPROPERTY               -      -
 """
 CASES = [
