@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Paints the arrow buttons (raised, pressed, focused, pressed and focused) with the control's
 # own painting code and writes them, the arrow bitmaps and the toolbox pictures as enlarged
-# PNG files into docs/images/ (or the folder given).
+# PNG files into docs/images/ (or the folder given); then the screens of the conformance
+# pictures: the sim's open cascade and design window beside the platform's recorded captures
+# of the same screens and the difference images, enlarged twice.
 #
 # Usage: scripts/paint_images.sh [output-folder] [scale]
 set -euo pipefail
@@ -14,3 +16,24 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target paintshots -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 mkdir -p "$out"
 "$build"/bin/paintshots --scale "$scale" "$out"
+
+# The screens come from the conformance suite, built as the tests are (a Debug build).
+tests=${TARVIK_TEST_BUILD:-build-dev}
+cmake -S . -B "$tests" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$tests" --target test_conformance -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+
+captures=$(mktemp -d)
+trap 'rm -rf "$captures"' EXIT
+TARVIK_CAPTURE_DIR=$captures "$tests"/bin/test_conformance --gtest_filter='*PictureTest.*' >"$captures/log" 2>&1 || {
+  cat "$captures/log" >&2
+  exit 1
+}
+enlarge() {
+  if command -v convert >/dev/null; then convert "$1" -scale 200% "$2"; else cp "$1" "$2"; fi
+}
+for name in cascade design; do
+  enlarge "$captures/sim_$name.png" "$out/screen_${name}_sim.png"
+  enlarge "tests/conformance/platform/screen_$name.png" "$out/screen_${name}_wine.png"
+  enlarge "$captures/sim_${name}_difference.png" "$out/screen_${name}_difference.png"
+done
+grep 'against the platform' "$captures/log"

@@ -112,5 +112,46 @@ TEST_F(GdiTest, PngExportRefusesAnUnwritablePathAndABadImage)
     EXPECT_FALSE(std::ifstream(std::string(TARVIK_BINARY_DIR) + "/broken.png"));
 }
 
+// What write_png wrote reads back pixel for pixel (scaled); a file that is not a PNG, or one
+// cut short, is refused with a message that names it.
+TEST_F(GdiTest, PngImportReadsBackWhatWasWrittenAndRefusesDamagedFiles)
+{
+    sim::PixelImage image { 3, 2, { RED, WHITE, BLACK, BLUE, LIGHT_GRAY, DARK_GRAY } };
+    const std::string path = std::string(TARVIK_BINARY_DIR) + "/gdi_import_test.png";
+    std::string error;
+    if (!sim::write_png(image, path, 2, &error))
+        GTEST_SKIP() << error;
+    std::optional<sim::PixelImage> read = sim::read_png(path, &error);
+    ASSERT_TRUE(read.has_value()) << error;
+    ASSERT_EQ(read->width, 6);
+    ASSERT_EQ(read->height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(read->at(x, y), image.at(x / 2, y / 2)) << x << "," << y;
+
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    struct Damaged {
+        const char* label;
+        std::string bytes;
+    };
+    const Damaged cases[] = {
+        { "not a PNG", "plain text, no signature" },
+        { "cut after the header", bytes.substr(0, 40) },
+        { "empty", "" },
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        error.clear();
+        EXPECT_FALSE(sim::read_png(path, &error).has_value());
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    std::remove(path.c_str());
+    EXPECT_FALSE(sim::read_png(path, &error).has_value());
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace gdi_test

@@ -1,4 +1,5 @@
-// Each control in the dialog's font (measured under Wine from screen captures):
+// Each control in the dialog's font, as the platform paints it (DesignPictureTest.DesignWindow
+// compares the picture with the platform's capture):
 // - a static: its text at the top-left, black, the mnemonic underlined;
 // - an edit field (a bordered one gets the sunken client edge): white, its text 1 pixel in
 //   from the client's left and top; with the focus its selection in the highlight colours

@@ -1,6 +1,7 @@
 // The dialog window: a 3-pixel modal frame (light and dark shadow outside, highlight and
 // shadow inside, then the face), the caption bar in the active-caption colour with its title
-// in the caption text colour and the close button, and the face behind the controls.
+// in the caption text colour and the close button, and the face behind the controls
+// (DesignPictureTest.DesignWindow compares the picture with the platform's capture).
 #include "platform/sim/paint/dialog_paint.h"
 
 #include "platform/api/window.h"

@@ -1,6 +1,5 @@
 // A dialog painted into the screen's surface as the platform paints it with its default
-// setup (measured under Wine from screen captures, see docs/PAINTING.md): the frame and the
-// caption, then each visible control.
+// setup (docs/PAINTING.md): the frame and the caption, then each visible control.
 #pragma once
 
 #include "platform/sim/gdi/gdi_internal.h"

@@ -1,4 +1,5 @@
-// A flat menu, as measured from screen captures under Wine:
+// A flat menu, as the platform paints it (ScreenPictureTest.OpenCascade compares the picture
+// with the platform's capture):
 // - a one-pixel frame in the button-shadow colour around the menu colour;
 // - the highlighted entry filled with the menu-highlight colour across the entry's rectangle
 //   (the menu less 3 pixels on every side), its text and symbols in the highlight-text colour;

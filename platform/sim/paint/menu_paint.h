@@ -1,5 +1,5 @@
 // One open pop-up menu painted into the screen's surface as the platform paints its flat
-// menus (measured under Wine from screen captures, see docs/PAINTING.md).
+// menus (docs/PAINTING.md).
 #pragma once
 
 #include "platform/sim/gdi/gdi_internal.h"
