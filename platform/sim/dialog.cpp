@@ -7,7 +7,8 @@
 // font's cell (6 x 13 pixels: the 15 x 15 unit arrow buttons are 23 x 24 pixels); other point
 // sizes and pixel densities scale these (rounded).
 // A template without DS_SETFONT uses the system font's 8 x 16. x pixels = MulDiv(x units, base x, 4) and y pixels =
-// MulDiv(y units, base y, 8), rounded to the nearest pixel. The template's x and y place
+// MulDiv(y units, base y, 8), rounded to the nearest pixel (the DESIGN template's controls:
+// DesignerTest.ControlsArePlacedInDialogUnits). The template's x and y place
 // the client area, relative to the owner's client area, and the dialog is kept on screen.
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The design window on both backends, driven by the keyboard and the mouse as a programmer
 // uses it: focus and selection moving through the fields, Enter running Next, the check box
-// mnemonics, OK storing the edited menu, and the three validation messages.
+// mnemonics, OK storing the edited menu, the three validation messages, and where the
+// template places the controls.
+#include "control/resource_ids.h"
 #include "tests/conformance/conformance_fixture.h"
 
 namespace conformance {
@@ -204,6 +206,59 @@ TEST_F(DesignerTest, ValidationMessages)
         EXPECT_EQ(entries_of(control), row.entries) << describe(entries_of(control));
         form().remove_control(control);
     }
+}
+
+// The design window's controls where its template puts them: dialog units turned into
+// pixels with the dialog font's base units, x by MulDiv(x, base x, 4) and y by
+// MulDiv(y, base y, 8), relative to the client area.
+TEST_F(DesignerTest, ControlsArePlacedInDialogUnits)
+{
+    struct Placed {
+        const char* name;
+        int id;
+        win16::RECT rect;
+    };
+    const Placed expected[] = {
+        { "Caption", IDC_CAPTION, { 68, 8, 259, 28 } },
+        { "Name", IDC_NAME, { 68, 33, 259, 53 } },
+        { "Outdent", IDC_OUTDENT, { 8, 80, 31, 104 } },
+        { "Indent", IDC_INDENT, { 32, 80, 55, 104 } },
+        { "Move up", IDC_MOVEUP, { 56, 80, 79, 104 } },
+        { "Move down", IDC_MOVEDOWN, { 80, 80, 103, 104 } },
+        { "Checked", IDC_CHECKED, { 9, 59, 71, 74 } },
+        { "Enabled", IDC_ENABLED, { 105, 59, 167, 74 } },
+        { "Visible", IDC_VISIBLE, { 194, 59, 256, 74 } },
+        { "Insert", IDC_INSERT, { 155, 81, 197, 104 } },
+        { "Next", IDC_NEXT, { 107, 81, 149, 104 } },
+        { "Delete", IDC_DELETE, { 203, 81, 245, 104 } },
+        { "List", IDC_LIST, { 6, 111, 252, 195 } },
+        { "OK", win16::IDOK, { 6, 203, 68, 232 } },
+        { "Cancel", win16::IDCANCEL, { 75, 203, 137, 232 } },
+    };
+    host::Control control = add_tarvik({ { 0, "Open", "mnuOpen" } });
+    win16::RECT client {};
+    std::vector<win16::RECT> seen;
+    open_designer(control, {
+        Look { [&] {
+            win16::HWND dialog = open_dialog();
+            win16::GetClientRect(dialog, &client);
+            for (const Placed& p : expected) {
+                win16::RECT r {};
+                win16::GetWindowRect(win16::GetDlgItem(dialog, p.id), &r);
+                win16::POINT top_left { r.left, r.top };
+                win16::POINT bottom_right { r.right, r.bottom };
+                win16::ScreenToClient(dialog, &top_left);
+                win16::ScreenToClient(dialog, &bottom_right);
+                seen.push_back({ top_left.x, top_left.y, bottom_right.x, bottom_right.y });
+            }
+        } },
+        ClickControl { "Cancel" },
+    });
+    EXPECT_EQ(client.right, 264) << backend_name();
+    EXPECT_EQ(client.bottom, 239) << backend_name();
+    ASSERT_EQ(seen.size(), std::size(expected)) << backend_name();
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(conformance::describe(seen[i]), conformance::describe(expected[i].rect)) << backend_name() << ": " << expected[i].name;
 }
 
 } // namespace

@@ -17,8 +17,8 @@ RECT rect_in_dialog_client(HWND dialog, HWND control)
     return RECT { r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y };
 }
 
-// Control rectangles of the DESIGN template as the reference platform places them
-// (measured with MapDialogRect's 6 x 13 base units), relative to the dialog's client area.
+// Control rectangles of the DESIGN template with the 6 x 13 base units, relative to the
+// dialog's client area (on both backends: DesignerTest.ControlsArePlacedInDialogUnits).
 struct PlacedControl {
     int id;
     RECT expected;
