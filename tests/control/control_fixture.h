@@ -16,6 +16,7 @@
 #include "control/tarvik.h"
 #include "host/program.h"
 #include "platform/sim/sim.h"
+#include "tests/support/module_form.h"
 
 namespace control_test {
 
@@ -67,10 +68,8 @@ protected:
     {
         sim::reset();
         default_calls().clear();
-        m_host.emplace(host::Environment::runtime);
-        host::Status status = m_host->register_model(nullptr, tarvik::control_model());
+        host::Status status = m_world.open_with_model(tarvik::control_model(), host::Mode::run);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_form = &m_host->new_form("Form1", host::Mode::run);
         m_object.emplace(nullptr);
     }
 
@@ -81,13 +80,13 @@ protected:
             serve(hctl, win16::WM_DESTROY, 0, 0);
         EXPECT_EQ(sim::accounting().heap_blocks, 0) << "expected no heap block left, got " << sim::describe(sim::accounting());
         m_object.reset();
-        m_host.reset();
+        m_world.close();
         default_calls().clear();
     }
 
     HCTL add_instance()
     {
-        auto control = m_form->add_control("Tarvik");
+        auto control = form().add_control("Tarvik");
         EXPECT_TRUE(control.ok()) << control.error();
         if (!control.ok())
             return 0;
@@ -96,7 +95,7 @@ protected:
     }
 
     TARVIK& object() { return *m_object; }
-    host::Form& form() { return *m_form; }
+    host::Form& form() { return m_world.form(); }
 
     // One message served by the control's own table.
     win16::LONG serve(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
@@ -120,8 +119,7 @@ protected:
     }
 
 private:
-    std::optional<host::Host> m_host;
-    host::Form* m_form = nullptr;
+    support::ModuleForm m_world;
     std::optional<TARVIK> m_object;
     std::vector<HCTL> m_instances;
 };

@@ -20,6 +20,7 @@
 #include "platform/sim/trace.h"
 #include "tests/support/menu_entries.h"
 #include "tests/support/menu_tree.h"
+#include "tests/support/module_form.h"
 
 namespace popup_test {
 
@@ -37,10 +38,8 @@ protected:
     void SetUp() override
     {
         sim::reset();
-        m_host.emplace(host::Environment::runtime);
-        host::Status status = m_host->register_model(nullptr, tarvik::control_model());
+        host::Status status = m_world.open_with_model(tarvik::control_model(), host::Mode::run);
         ASSERT_TRUE(status.ok()) << status.message;
-        m_form = &m_host->new_form("Form1", host::Mode::run);
         m_object.emplace(nullptr);
         m_baseline = sim::accounting();
     }
@@ -50,13 +49,13 @@ protected:
         for (HGLOBAL block : m_blocks)
             GlobalFree(block);
         m_object.reset();
-        m_host.reset();
+        m_world.close();
         sim::reset();
     }
 
     host::Control add_instance(const char* name = "Tarvik1")
     {
-        auto control = m_form->add_control("Tarvik", name);
+        auto control = form().add_control("Tarvik", name);
         EXPECT_TRUE(control.ok()) << control.error();
         return control.ok() ? control.value() : host::Control {};
     }
@@ -73,7 +72,7 @@ protected:
     }
 
     TARVIK& object() { return *m_object; }
-    host::Form& form() { return *m_form; }
+    host::Form& form() { return m_world.form(); }
     const sim::Accounting& baseline() const { return m_baseline; }
 
     // The WM_POPUPCHOICE messages delivered while the posted messages are pumped.
@@ -90,8 +89,7 @@ protected:
     }
 
 private:
-    std::optional<host::Host> m_host;
-    host::Form* m_form = nullptr;
+    support::ModuleForm m_world;
     std::optional<TARVIK> m_object;
     std::vector<HGLOBAL> m_blocks;
     sim::Accounting m_baseline;

@@ -1,6 +1,6 @@
 // The built module loaded by a host, with a form: where the suites that go through the module
 // as a program does start from. TARVIK_MODULE_PATH names the module (each suite's build
-// defines it).
+// defines it). Suites that link the control's objects register its model the same way.
 #pragma once
 
 #include <optional>
@@ -36,6 +36,19 @@ public:
     [[nodiscard]] host::Status open(host::Mode mode, std::string_view form_name = "Form1")
     {
         host::Status status = load(environment_for(mode));
+        if (status.number == 0)
+            m_form = &m_host->new_form(form_name, mode);
+        return status;
+    }
+
+    // A host of the environment for `mode` with `model` registered as the program's own (a
+    // suite that links the control's objects), and a form of that mode.
+    [[nodiscard]] host::Status open_with_model(MODEL* model, host::Mode mode, std::string_view form_name = "Form1")
+    {
+        m_form = nullptr;
+        m_host.reset();
+        m_host.emplace(environment_for(mode));
+        host::Status status = m_host->register_model(nullptr, model);
         if (status.number == 0)
             m_form = &m_host->new_form(form_name, mode);
         return status;
