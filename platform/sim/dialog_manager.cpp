@@ -236,8 +236,12 @@ void press_key(HWND dialog, const KeyStroke& stroke)
 
 void type_character(HWND dialog, char character)
 {
+    // Named strokes, not a conditional between two consteval temporaries: clang 14 crashes
+    // generating code for that.
+    static constexpr KeyStroke tab { "Tab" };
+    static constexpr KeyStroke enter { "Enter" };
     if (character == '\t' || character == '\r' || character == '\n') {
-        press_key(dialog, character == '\t' ? KeyStroke { "Tab" } : KeyStroke { "Enter" });
+        press_key(dialog, character == '\t' ? tab : enter);
         return;
     }
     HWND focus = focused_control(dialog);
