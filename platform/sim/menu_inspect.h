@@ -42,6 +42,7 @@
 //     the highlight is and however many entries share it (the character after a lone '&';
 //     "&&" is an ampersand). Enter, Space or a mnemonic on a grayed entry, and Enter or
 //     Space with nothing highlighted, close the menu without a command.
+//   - TypeText: each character as its key: a mnemonic, a line end Enter, a blank Space.
 //   - Any other action records a failure; the menu stays open.
 //
 // Text rendering: the open menus drawn on a character grid of the screen, one row per entry

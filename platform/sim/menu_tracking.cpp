@@ -94,6 +94,8 @@ public:
             click_point(*click);
         else if (auto* key = std::get_if<Key>(&action))
             press(key->stroke);
+        else if (auto* typed = std::get_if<TypeText>(&action))
+            type(typed->text);
         else
             report_failure("TrackPopupMenu: \"" + describe(action) + "\" does not apply to a menu");
     }
@@ -324,6 +326,22 @@ private:
             }
         }
         // No entry has that mnemonic: the platform only beeps.
+    }
+
+    // Typed characters reach the menu one by one as its mnemonics; a line end is Enter and a
+    // blank Space.
+    void type(const std::string& text)
+    {
+        for (char c : text) {
+            if (m_done || !cascade_alive())
+                return;
+            if (c == '\n')
+                press(base::KeyStroke("Enter"));
+            else if (c == ' ')
+                press(base::KeyStroke("Space"));
+            else if (static_cast<unsigned char>(c) > ' ')
+                press_mnemonic(c);
+        }
     }
 
     void press(const base::KeyStroke& stroke)

@@ -140,7 +140,8 @@ TEST_F(MenuScriptTest, Paths)
         { "a path ending at a submenu item", { PickPath { { "Cherry" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
         { "a path through a command", { PickPath { { "Apple", "Date" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
         { "a failed path leaves the menu open for the next", { PickPath { { "Fig" } }, PickPath { { "Cherry", "Date" } } }, TrackOutcome::picked, 4, 1 },
-        { "an action that is not for menus", { sim::TypeText { "x" }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+        { "an action that is not for menus", { sim::ClickControl { "OK" }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+        { "typed text acts as its keys", { sim::TypeText { "za" } }, TrackOutcome::picked, 1 },
     });
 }
 

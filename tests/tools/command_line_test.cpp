@@ -35,8 +35,8 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
         { "menu " + s_form + " extra.frm", 2, nullptr, "unexpected argument 'extra.frm'" },
         { "new", 2, nullptr, "FORM is required" },
         { "design " + s_form, 2, nullptr, "--keys is required" },
-        { "show " + s_form, 2, nullptr, "expected one of --pick PATH and --dismiss" },
-        { "show " + s_form + " --pick File --dismiss", 2, nullptr, "expected one of --pick PATH and --dismiss" },
+        { "show " + s_form, 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
+        { "show " + s_form + " --pick File --dismiss", 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
         { "show " + s_form + " --x", 2, nullptr, "--x" },
     };
     for (auto& c : cases) {

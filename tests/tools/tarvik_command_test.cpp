@@ -1,6 +1,7 @@
 // The tarvik command as a user runs it: every example scenario passes, the demo runs, and
 // malformed input gives an error naming the file and the line, with nothing written.
 #include <filesystem>
+#include <regex>
 #include <gtest/gtest.h>
 
 #include "tests/tools/tool_runner.h"
@@ -180,6 +181,41 @@ TEST(TarvikCommand, ShowPicksAndPrintsTheClick)
     EXPECT_EQ(dismissed.exit_code, 0) << dismissed.output;
     EXPECT_NE(dismissed.output.find("no Click"), std::string::npos) << dismissed.output;
     EXPECT_EQ(run_tool("show '" + s_examples + "/forms/file_menu.frm' --align up --dismiss").exit_code, 2);
+}
+
+// The menus still open after the user's actions, one line each, then dismissed; with
+// --pick, the menus open just before the pick.
+TEST(TarvikCommand, ShowPrintsTheOpenMenusAfterTheUsersActions)
+{
+    const std::string form = "show '" + s_examples + "/forms/file_menu.frm' --x 1500 --y 1200 ";
+    const std::regex line("open menu ([0-9]+): (-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+) highlight (-?[0-9]+)");
+    auto open_lines = [&](const std::string& output) {
+        std::vector<std::string> lines;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            lines.push_back("menu " + (*it)[1].str() + " highlight " + (*it)[6].str());
+        return lines;
+    };
+    struct Row {
+        const char* label;
+        std::string options;
+        int exit_code;
+        std::vector<std::string> open;  // "menu N highlight I"; the rectangles are the conformance suite's
+        const char* says;
+    };
+    const Row rows[] = {
+        { "a cascade left open", "--user 'key Down : key Right'", 0, { "menu 0 highlight 0", "menu 1 highlight 0" }, "no Click" },
+        { "typed text picks", "--user 'key Down : key Right : type \"x\"'", 0, {}, "Tarvik1_Click 7, \"mnuExit\"" },
+        { "before a pick", "--pick Edit/Paste", 0, { "menu 0 highlight -1" }, "Tarvik1_Click 10, \"mnuPaste\"" },
+        { "actions after the menu closed", "--user 'key Esc : key Down'", 1, {}, "closed before the last 1 of the --user actions" },
+        { "a malformed action", "--user 'key Down : jump'", 2, {}, "--user: action 2 \"jump\"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        auto run = run_tool(form + row.options);
+        EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
+        EXPECT_EQ(open_lines(run.output), row.open) << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+    }
 }
 
 TEST(TarvikCommand, DesignSavesOnlyWhenOkStoresTheMenu)

@@ -11,6 +11,7 @@
 #include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
+#include "tools/tarvik/user_action.h"
 #include "tools/tarvik/value_literal.h"
 
 namespace tarvik_tool {
@@ -37,7 +38,7 @@ std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
 struct ShowOptions {
     std::string form;
     std::string control;
-    std::optional<std::string> x, y, align, button, region, pick, png;
+    std::optional<std::string> x, y, align, button, region, pick, user, png;
     bool dismiss = false;
     std::string module;
 };
@@ -45,9 +46,18 @@ struct ShowOptions {
 int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    if (options.pick.has_value() == options.dismiss) {
-        err << "tarvik show: expected one of --pick PATH and --dismiss: what the user does with the open menu\n";
+    if (int(options.pick.has_value()) + int(options.dismiss) + int(options.user.has_value()) != 1) {
+        err << "tarvik show: expected one of --pick PATH, --dismiss and --user ACTIONS: what the user does with the open menu\n";
         return 2;
+    }
+    std::vector<sim::Action> actions;
+    if (options.user) {
+        auto parsed = parse_user_actions(*options.user, &error);
+        if (!parsed) {
+            err << "tarvik show: --user: " << error << "\n";
+            return 2;
+        }
+        actions = std::move(*parsed);
     }
     // Every property assignment, checked before anything runs.
     std::vector<std::pair<std::string, int>> assignments;
@@ -124,6 +134,16 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
+    // The menus open after the user's actions (just before the pick or the dismissal) are
+    // looked at, then closed.
+    for (auto& action : actions)
+        sim::queue_action(std::move(action));
+    std::vector<sim::CascadePlacement> open;
+    std::vector<int> highlights;
+    sim::queue_action(sim::Observe { "open menus", [&] {
+        open = sim::open_menu_placement();
+        highlights = sim::open_menu_highlights();
+    } });
     if (options.pick) {
         sim::PickPath pick;
         pick.path = split(*options.pick, '/');
@@ -137,6 +157,11 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     host::pump();
+    // Actions the menu never took: it closed before them (the look and the closing step of
+    // --user count as taken then).
+    const std::size_t untaken = sim::pending_actions();
+    sim::clear_actions();
+    const std::size_t user_untaken = untaken > 2 ? untaken - 2 : 0;
     const sim::TrackRecord* track = sim::last_track();
     if (!track) {
         out << "no menu was shown\n";
@@ -151,6 +176,11 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         << "; drawn from screen row " << first << " (a row is 16 pixels, a column 8)\n";
     for (std::size_t i = first; i < rows.size(); ++i)
         out << trim_right(rows[i]) << "\n";
+    for (std::size_t level = 0; level < open.size(); ++level) {
+        const win16::RECT& r = open[level].rect;
+        out << "open menu " << level << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " highlight "
+            << (level < highlights.size() ? highlights[level] : -1) << "\n";
+    }
     out << "menu " << sim::describe(track->outcome) << "\n";
     if (options.png) {
         if (!save_screen(*track, *options.png, err))
@@ -159,6 +189,8 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     }
     for (auto& failure : sim::failures())
         err << "user: " << failure << "\n";
+    if (user_untaken > 0)
+        err << "user: the menu closed before the last " << user_untaken << " of the --user actions\n";
     bool clicked = false;
     for (auto& event : form.events()) {
         out << event.control << "_" << event.event << " ";
@@ -169,7 +201,7 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     }
     if (!clicked)
         out << "no Click\n";
-    return sim::failures().empty() ? 0 : 1;
+    return sim::failures().empty() && user_untaken == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -185,7 +217,11 @@ Runner declare_show(CLI::App& app)
     app.add_option("--button", options->button, "MouseButton the menu tracks: left or right")->option_text("BUTTON");
     app.add_option("--region", options->region, "a rectangle L,T,R,B in twips from the screen's corner where a click keeps the menu open")->option_text("L,T,R,B");
     app.add_option("--pick", options->pick, "pick an entry: captions such as File/Save, or positions such as #0/#2")->option_text("PATH");
-    app.add_flag("--dismiss", options->dismiss, "close the menu without picking (give this or --pick)");
+    app.add_flag("--dismiss", options->dismiss, "close the menu without picking (give this, --pick or --user)");
+    app.add_option("--user", options->user,
+           "the user's actions on the open menu, as a scenario writes them, separated by ':' such as\n"
+           "'key Down : type \"a\" : click 160 110 : click 120 105 right'; the menus still open are then dismissed")
+        ->option_text("ACTIONS");
     app.add_option("--png", options->png, "write the screen with the menus open just before the pick or dismissal as a PNG picture")
         ->option_text("FILE");
     add_module_option(app, options->module);

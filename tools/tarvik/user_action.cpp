@@ -98,4 +98,33 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
     return std::nullopt;
 }
 
+std::optional<std::vector<sim::Action>> parse_user_actions(std::string_view text, std::string* error)
+{
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && quoted && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == ':' && !quoted) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    std::vector<sim::Action> actions;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string why;
+        auto action = parse_user_action(parts[i], &why);
+        if (!action) {
+            *error = "action " + std::to_string(i + 1) + " \"" + std::string(trim(parts[i])) + "\": " + why;
+            return std::nullopt;
+        }
+        actions.push_back(std::move(*action));
+    }
+    return actions;
+}
+
 } // namespace tarvik_tool

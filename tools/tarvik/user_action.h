@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sim/input.h"
 
 namespace tarvik_tool {
 
 std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error);
+// Several actions separated by ':' (outside quoted text): "key Down : type \"a:b\" : dismiss".
+// The error names the action that is wrong, counted from 1.
+std::optional<std::vector<sim::Action>> parse_user_actions(std::string_view text, std::string* error);
 
 } // namespace tarvik_tool
