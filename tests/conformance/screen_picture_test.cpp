@@ -5,6 +5,7 @@
 // the Wine suite, or the recorded one): the share of identical pixels is printed and
 // recorded, with a difference image beside them; docs/PAINTING.md names each difference.
 #include <cstdio>
+#include <map>
 
 #include "tests/conformance/conformance_fixture.h"
 #include "tests/conformance/picture_compare.h"
@@ -37,47 +38,64 @@ const std::vector<Entry> kCascade = {
     { 0, "&Help\tF1", "mnuHelp" },
 };
 
+// One look at the screen: the picture and the areas compared in it.
+struct Shot {
+    std::vector<win16::RECT> areas;  // the open menus, or the open dialog; screen pixels
+    std::optional<Pixels> picture;
+};
+
 class ScreenPictureTest : public ConformanceTest {
 protected:
-    // Captures the screen and the areas compared: the open menus, or the open dialog.
-    Look capture()
+    // Captures the screen as `name`, with the open menus or the open dialog as its areas.
+    Look capture(const std::string& name)
     {
-        return Look { [this] {
-            m_areas = open_menus();
-            m_menus = m_areas.size();
+        return Look { [this, name] {
+            Shot& shot = m_shots[name];
+            shot.areas = open_menus();
+            m_menus = shot.areas.size();
             if (win16::HWND dialog = open_dialog()) {
                 win16::RECT r {};
                 if (win16::GetWindowRect(dialog, &r))
-                    m_areas.push_back(r);
-                // Every control's window and client rectangle (in the dialog's client area).
-                for (const int id : kDesignControls) {
-                    win16::HWND control = win16::GetDlgItem(dialog, id);
-                    win16::RECT window {};
-                    win16::RECT client {};
-                    win16::GetWindowRect(control, &window);
-                    win16::GetClientRect(control, &client);
-                    win16::POINT origin {};
-                    win16::ClientToScreen(dialog, &origin);
-                    m_controls.push_back("control " + std::to_string(id) + ": " + std::to_string(window.left - origin.x) + ","
-                        + std::to_string(window.top - origin.y) + " " + std::to_string(window.right - window.left) + " x "
-                        + std::to_string(window.bottom - window.top) + ", client " + std::to_string(client.right) + " x "
-                        + std::to_string(client.bottom));
-                }
+                    shot.areas.push_back(r);
+                if (m_controls.empty())
+                    m_controls = control_rectangles(dialog);
             }
-            m_picture = screen_pixels();
+            shot.picture = screen_pixels();
         } };
+    }
+
+    // Every control's window and client rectangle (in the dialog's client area).
+    static std::vector<std::string> control_rectangles(win16::HWND dialog)
+    {
+        std::vector<std::string> lines;
+        win16::POINT origin {};
+        win16::ClientToScreen(dialog, &origin);
+        for (const int id : kDesignControls) {
+            win16::HWND control = win16::GetDlgItem(dialog, id);
+            win16::RECT window {};
+            win16::RECT client {};
+            win16::GetWindowRect(control, &window);
+            win16::GetClientRect(control, &client);
+            lines.push_back("control " + std::to_string(id) + ": " + std::to_string(window.left - origin.x) + ","
+                + std::to_string(window.top - origin.y) + " " + std::to_string(window.right - window.left) + " x "
+                + std::to_string(window.bottom - window.top) + ", client " + std::to_string(client.right) + " x "
+                + std::to_string(client.bottom));
+        }
+        return lines;
     }
 
     // Saves the capture and, where the platform's capture is there, compares the two.
     void save_and_compare(const std::string& name)
     {
-        ASSERT_TRUE(m_picture.has_value()) << backend_name() << ": no screen capture";
-        ASSERT_FALSE(m_areas.empty()) << backend_name() << ": nothing open to capture";
-        for (const win16::RECT& r : m_areas)
+        const Shot& shot = m_shots[name];
+        ASSERT_TRUE(shot.picture.has_value()) << backend_name() << ": no screen capture " << name;
+        ASSERT_FALSE(shot.areas.empty()) << backend_name() << ": nothing open to capture in " << name;
+        for (const win16::RECT& r : shot.areas)
             std::printf("%s: %s area %s\n", name.c_str(), backend_name(), describe(r).c_str());
         std::string error;
-        const win16::RECT box = bounding_box(m_areas);
-        const std::string path = save_capture(crop(*m_picture, box), name, &error);
+        const win16::RECT box = bounding_box(shot.areas);
+        const Pixels seen = crop(*shot.picture, box);
+        const std::string path = save_capture(seen, name, &error);
         ASSERT_FALSE(path.empty()) << error;
         std::printf("%s: %s screen written to %s\n", name.c_str(), backend_name(), path.c_str());
         std::optional<Pixels> platform = platform_capture(name, &error);
@@ -86,9 +104,8 @@ protected:
             return;
         }
         // The platform's capture is cropped to its own box: the same box when the areas agree.
-        const Pixels seen = crop(*m_picture, box);
         std::vector<win16::RECT> areas;
-        for (const win16::RECT& r : m_areas)
+        for (const win16::RECT& r : shot.areas)
             areas.push_back({ r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top });
         PictureComparison comparison = compare_pictures(seen, *platform, areas);
         if (!comparison.same_size) {
@@ -106,10 +123,9 @@ protected:
         RecordProperty(name + "_identical_percent", std::to_string(comparison.share()));
     }
 
-    std::size_t m_menus = 0;
-    std::vector<win16::RECT> m_areas;  // screen pixels
-    std::vector<std::string> m_controls;  // the open dialog's control rectangles
-    std::optional<Pixels> m_picture;
+    std::size_t m_menus = 0;  // menus open at the last capture
+    std::map<std::string, Shot> m_shots;
+    std::vector<std::string> m_controls;  // the open dialog's control rectangles, at its first capture
 };
 
 TEST_F(ScreenPictureTest, OpenCascade)
@@ -124,7 +140,7 @@ TEST_F(ScreenPictureTest, OpenCascade)
         Key { "Down" },
         Key { "Down" },
         Key { "Right" },
-        capture(),
+        capture("cascade"),
         Dismiss {},
     });
     EXPECT_EQ(m_menus, 3u);
@@ -140,9 +156,19 @@ TEST_F(DesignPictureTest, DesignWindow)
 {
     // The window opens on line 0 selected, its caption selected in the focused field.
     host::Control control = add_tarvik({ { 0, "&File", "mnuFile" }, { 1, "&Open", "mnuOpen" }, { 1, "&Save", "mnuSave" } });
-    open_designer(control, { capture(), Key { "Esc" } });
+    // Then the focus on the default button (nine tab stops on) and on the list box (three more).
+    std::vector<Step> steps { capture("design") };
+    for (int i = 0; i < 9; ++i)
+        steps.push_back(Key { "Tab" });
+    steps.push_back(capture("design_button_focus"));
+    for (int i = 0; i < 3; ++i)
+        steps.push_back(Key { "Tab" });
+    steps.push_back(capture("design_list_focus"));
+    steps.push_back(Key { "Esc" });
+    open_designer(control, steps);
     expect_platform_record("design_controls", m_controls);
-    save_and_compare("design");
+    for (const char* name : { "design", "design_button_focus", "design_list_focus" })
+        save_and_compare(name);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 //   line in the highlight colours, a vertical scroll bar at the right (no thumb while every
 //   line fits);
 // - an owner-drawn button: the pixels its owner painted into its client area;
-// - the focus rectangle: dotted, 1 pixel inside a focused push button's edge, and around the
+// - the focus rectangle: dotted, 3 pixels inside a focused push button's rectangle, and around the
 //   focused list box line.
 #include "platform/sim/paint/control_paint.h"
 
@@ -106,7 +106,7 @@ void paint_push_button(gdi::Surface& surface, HWND control, const RECT& r, bool 
     const RECT inside = inset(face, client_edge);
     draw_caption(surface, font, x, y, caption, system_color(SystemColor::button_text), &inside);
     if (GetFocus() == control)
-        focus_rect(surface, inset(face, 3));
+        focus_rect(surface, inset(r, 3));
 }
 
 void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
