@@ -334,8 +334,8 @@ def main():
          "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times. "
          "The load checks that the loaded control holds every entry, with no load warning. For comparison, the "
          "save beside a write made durable, the load beside a raw read of the form's two files, and forms of "
-         "1,000 to 65,000 controls (no side file) beside a raw read of their text: a ratio that stays flat "
-         "shows a load that grows with the form, not with its square."),
+         "1,000 to 65,000 controls (no side file) beside a raw read of their text, with the load's time per "
+         "control below the table."),
         ("5. The design dialog with 667 lines", "dialog",
          "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. OK runs through "
          "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
@@ -354,6 +354,14 @@ def main():
             if all(size for _, size in sizes):
                 out.append("The form's two files hold {:,} bytes with 667 entries and {:,} bytes with an empty menu.".format(
                     int(sizes[0][1]), int(sizes[1][1])))
+                out.append("")
+            per_control = []
+            for n in (1000, 10000, 65000):
+                host_ns = figures.get("form/controls/%d" % n, {}).get("host_ns")
+                if host_ns:
+                    per_control.append("%s at %s controls" % (duration(host_ns / n), "{:,}".format(n)))
+            if per_control:
+                out.append("The load's time per control: " + ", ".join(per_control) + ".")
                 out.append("")
         if group == "build":
             out.append("### 1b. The same, under Wine (Win32 adapter)")
