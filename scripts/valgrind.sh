@@ -21,7 +21,7 @@ for scenario in *.scn; do
   cp -r . "$scratch/"
   set +e
   (cd "$scratch" && valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
-      --track-origins=yes --error-exitcode=99 --log-file="$log" "$build/bin/tarvik" run "$scenario" >/dev/null 2>&1)
+      --track-origins=yes --error-exitcode=99 --log-file="$log" "$build/bin/tarvik" run "$scenario" --out . >/dev/null 2>&1)
   rc=$?
   set -e
   rm -rf "$scratch"

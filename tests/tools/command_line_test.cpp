@@ -91,6 +91,17 @@ TEST(TarvikCommandLine, OutFolderIsCreated)
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/made/here/f.frm"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/f.frm"));
+    // Without --out nothing lands beside the scenario: a temporary folder, named at the end.
+    auto elsewhere = run_tool("run save.scn", dir);
+    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/f.frm"));
+    const std::string said = "saved files are in ";
+    auto at = elsewhere.output.find(said);
+    ASSERT_NE(at, std::string::npos) << elsewhere.output;
+    std::string folder = elsewhere.output.substr(at + said.size());
+    folder = folder.substr(0, folder.find('\n'));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/f.frm")) << folder;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

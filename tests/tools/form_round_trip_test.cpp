@@ -28,7 +28,7 @@ TEST(FormRoundTrip, TwoNestedMenusSurviveANewProcessByteForByte)
     ASSERT_EQ(second.exit_code, 0) << second.output;
 
     write_text(dir + "/copy.scn", "load a.frm\nsave b.frm\n");
-    auto copied = run_tool("run copy.scn", dir);
+    auto copied = run_tool("run copy.scn --out .", dir);
     ASSERT_EQ(copied.exit_code, 0) << copied.output;
 
     std::string a = read_text(dir + "/a.frx");

@@ -1,9 +1,8 @@
 // tarvik run and tarvik demo.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-
-#include <unistd.h>
 
 #include "tools/tarvik/commands.h"
 #include "tools/tarvik/scenario_runner.h"
@@ -76,8 +75,23 @@ protected:
     int overflow(int c) override { return c; }
 };
 
+// A new folder of this run's own in the temporary folder (mkdtemp: a fresh name, mode 0700).
+std::optional<std::filesystem::path> scratch_folder(const char* prefix, std::ostream& err)
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / (std::string(prefix) + "-XXXXXX")).string();
+    if (error || !::mkdtemp(pattern.data())) {
+        err << "tarvik: cannot make a temporary folder for the files the run saves\n";
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
+}
+
 int run(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
 {
+    NullBuffer nothing;
+    std::ostream silent(&nothing);
+    std::ostream& transcript = options.quiet ? silent : out;
     if (!options.out.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.out, error);
@@ -85,19 +99,30 @@ int run(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
             err << options.out << ": cannot create the folder: " << error.message() << "\n";
             return 1;
         }
+        return run_file(options.scenario, options.module, options.out, transcript, err);
     }
-    NullBuffer nothing;
-    std::ostream silent(&nothing);
-    return run_file(options.scenario, options.module, options.out, options.quiet ? silent : out, err);
+    // Without --out the files a run saves go to a temporary folder, never beside the scenario
+    // (which may be in a checkout); the folder stays when it holds something.
+    auto scratch = scratch_folder("tarvik-run", err);
+    if (!scratch)
+        return 1;
+    int exit = run_file(options.scenario, options.module, *scratch, transcript, err);
+    std::error_code error;
+    if (std::filesystem::is_empty(*scratch, error))
+        std::filesystem::remove(*scratch, error);
+    else
+        transcript << "saved files are in " << scratch->string() << "\n";
+    return exit;
 }
 
 int demo(const std::string& module, std::ostream& out, std::ostream& err)
 {
-    auto scratch = std::filesystem::temp_directory_path() / ("tarvik-demo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
-    int exit = run_file((examples_directory() / "demo.scn").string(), module, scratch, out, err);
+    auto scratch = scratch_folder("tarvik-demo", err);
+    if (!scratch)
+        return 1;
+    int exit = run_file((examples_directory() / "demo.scn").string(), module, *scratch, out, err);
     std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::remove_all(*scratch, ignored);
     return exit;
 }
 
@@ -107,7 +132,7 @@ Runner declare_run(CLI::App& app)
 {
     auto options = std::make_shared<RunCommandOptions>();
     app.add_option("SCENARIO", options->scenario, "the scenario file (.scn)")->required()->type_name("");
-    app.add_option("--out", options->out, "the folder relative save paths start at (default: the scenario's)")->option_text("DIR");
+    app.add_option("--out", options->out, "the folder relative save paths start at, made when missing (default: a new temporary folder)")->option_text("DIR");
     app.add_flag("-q,--quiet", options->quiet, "print no transcript, only errors; the exit code tells the result");
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return run(*options, out, err); };

@@ -33,7 +33,8 @@ const Command s_commands[] = {
         declare_design },
     { "run", "run a scenario file",
         "Runs the scenario's statements and user actions and prints a transcript. Relative\n"
-        "save paths start at --out (default: the scenario's folder); relative load paths too,\n"
+        "save paths start at --out (default: a new temporary folder, named at the end when it\n"
+        "holds something); relative load paths too,\n"
         "and then at the scenario's folder. Exits 1 at the first failed expectation or\n"
         "unexpected error, with the file and line.",
         declare_run },

@@ -369,13 +369,14 @@ private:
     bool picture(const Statement& statement)
     {
         const std::string path = resolve(m_options.save_directory, statement.path).string();
-        sim::queue_action(sim::Observe { "png " + statement.path, [this, path] {
+        // Queued with its line, so that a picture that cannot be written names this line.
+        m_actions.queue(sim::Observe { "png " + statement.path, [this, path] {
             std::ostringstream problem;
             if (save_screen(path, problem))
                 m_out << "  picture of the screen written to " << path << "\n";
             else
                 sim::report_failure(std::string(trim(problem.str())));
-        } });
+        } }, m_line, statement.source);
         return true;
     }
 
