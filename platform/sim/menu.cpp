@@ -1,6 +1,6 @@
 // Pop-up menus: creating, filling, reading back and destroying them.
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/menu_model.h"
@@ -16,7 +16,7 @@ constexpr std::uintptr_t FIRST_MENU_HANDLE = 0x0101;
 constexpr UINT NO_ITEM = 0xFFFF;  // (UINT)-1 on the 16-bit API
 
 struct MenuStore {
-    std::map<std::uintptr_t, MenuRecord> menus;  // live menus by handle value
+    std::unordered_map<std::uintptr_t, MenuRecord> menus;  // live menus by handle value
     std::uintptr_t next_handle = FIRST_MENU_HANDLE;  // handles are never reused before a reset
 };
 
@@ -37,16 +37,18 @@ struct Registration {
 };
 const Registration s_registration;
 
-// True when `target` is `menu` or one of the menus below it.
-bool reaches(HMENU menu, HMENU target, int depth = 0)
+// True when `ancestor` is `menu` or holds it, through any number of submenu levels. Walks up
+// from `menu`, so attaching a built subtree costs its new parent's depth, not the subtree's
+// size.
+bool holds(HMENU ancestor, HMENU menu, int depth = 0)
 {
-    if (menu == target)
+    if (menu == ancestor)
         return true;
     const MenuRecord* record = find_menu(menu);
     if (!record || depth > 64)
         return false;
-    for (const MenuEntry& entry : record->entries) {
-        if (entry.submenu && reaches(entry.submenu, target, depth + 1))
+    for (HMENU parent : record->parents) {
+        if (holds(ancestor, parent, depth + 1))
             return true;
     }
     return false;
@@ -144,8 +146,10 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text
     if (flags & MF_POPUP) {
         HMENU submenu = reinterpret_cast<HMENU>(id_or_submenu);
         // A popup item needs a live menu that does not contain this one.
-        if (!find_menu(submenu) || reaches(submenu, menu))
+        MenuRecord* attached = find_menu(submenu);
+        if (!attached || holds(submenu, menu))
             return FALSE;
+        attached->parents.push_back(menu);
         entry.submenu = submenu;
         entry.id = NO_ITEM;
     } else {

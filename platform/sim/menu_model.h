@@ -19,6 +19,7 @@ struct MenuEntry {
 
 struct MenuRecord {
     std::vector<MenuEntry> entries;  // in display order
+    std::vector<win16::HMENU> parents;  // the menus that hold this one as a submenu
 };
 
 // The live menu behind a handle, or null for a destroyed or forged handle.

@@ -26,6 +26,11 @@ ROWS = {
         ("build/deep30", "30 levels deep: levels 0..29 repeated (645 menus)", "builder", "bare", "overhead", ("<=", 20.0)),
         ("build/alternating", "alternating: levels 0, 1, 0, 1, ... (334 menus)", "builder", "bare", "overhead", ("<=", 20.0)),
     ],
+    "attach": [
+        ("attach/deep30/10", "10 entries", "entries", "ten", "ratio", None),
+        ("attach/deep30/100", "100 entries", "entries", "ten", "ratio", ("<=", 2.0)),
+        ("attach/deep30/667", "667 entries", "entries", "ten", "ratio", ("<=", 2.0)),
+    ],
     "property": [
         ("property/round_trip", "get MenuItems + set MenuIndex", "host", "bare", "ratio", None),
     ],
@@ -321,6 +326,12 @@ def main():
     sections = [
         ("1. Building the pop-up tree (667 entries), sim", "build",
          "TARVIK::BUILDMENU against the same CreatePopupMenu / AppendMenu calls made bare on the sim. Goal: overhead at most 20%."),
+        ("1c. The sim's menus: attaching submenus, 30 levels deep", "attach",
+         "The CreatePopupMenu and AppendMenu calls that build a list whose entries run 30 levels deep "
+         "(levels 0..29 repeated), replayed bare on the sim, for 10, 100 and 667 entries: the time per entry "
+         "against the time per entry for 10 entries, side by side. AppendMenu checks that a submenu does not "
+         "hold its new parent by walking up from the parent, not through the submenu's tree. Goal: a ratio "
+         "of at most 2, a build linear in the entries."),
         ("2. One property round trip", "property",
          "host::get_property(MenuItems) and host::set_property(MenuIndex) through the host, the loaded module and "
          "TARVIKCTLPROC, against the same two messages (VBM_GETPROPERTY, VBM_SETPROPERTY) sent to TARVIKCTLPROC "

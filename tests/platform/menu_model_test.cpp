@@ -134,8 +134,17 @@ TEST_F(MenuModelTest, APopupItemNeedsALiveMenuThatDoesNotContainItsParent)
     EXPECT_FALSE(AppendMenu(top, MF_POPUP, reinterpret_cast<UINT_PTR>(top), "itself"));
     ASSERT_TRUE(AppendMenu(top, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "sub"));
     EXPECT_FALSE(AppendMenu(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(top), "cycle"));
+    // Two levels down, and through a submenu that a second menu holds too.
+    HMENU leaf = CreatePopupMenu();
+    HMENU other = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(other, MF_POPUP, reinterpret_cast<UINT_PTR>(leaf), "shared"));
+    ASSERT_TRUE(AppendMenu(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(leaf), "leaf"));
+    EXPECT_FALSE(AppendMenu(leaf, MF_POPUP, reinterpret_cast<UINT_PTR>(top), "two levels up"));
+    EXPECT_FALSE(AppendMenu(leaf, MF_POPUP, reinterpret_cast<UINT_PTR>(other), "its other holder"));
     EXPECT_EQ(GetMenuItemCount(top), 1);
-    EXPECT_EQ(GetMenuItemCount(sub), 0);
+    EXPECT_EQ(GetMenuItemCount(sub), 1);
+    EXPECT_EQ(GetMenuItemCount(leaf), 0);
+    DestroyMenu(other);
     DestroyMenu(top);
     EXPECT_EQ(sim::accounting().menus, 0);
 }
