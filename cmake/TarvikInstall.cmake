@@ -50,6 +50,8 @@ install(TARGETS ${installed_targets} EXPORT TarvikTargets
 install(DIRECTORY ${tarvik_SOURCE_DIR}/platform/api DESTINATION ${TARVIK_INSTALL_INCLUDEDIR}/platform FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${tarvik_SOURCE_DIR}/host/api DESTINATION ${TARVIK_INSTALL_INCLUDEDIR}/host FILES_MATCHING PATTERN "*.h")
 install(FILES ${tarvik_SOURCE_DIR}/host/program.h DESTINATION ${TARVIK_INSTALL_INCLUDEDIR}/host)
+# program.h answers base's Status and Result.
+install(FILES ${tarvik_SOURCE_DIR}/base/result.h DESTINATION ${TARVIK_INSTALL_INCLUDEDIR}/base)
 if(NOT WIN32)
   install(FILES ${tarvik_SOURCE_DIR}/platform/sim/sim.h ${tarvik_SOURCE_DIR}/platform/sim/input.h
     DESTINATION ${TARVIK_INSTALL_INCLUDEDIR}/platform/sim)

@@ -64,8 +64,8 @@ public:
             case State::form:
                 if (!base::equal_ignoring_case(word, "Begin"))
                     return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
-                if (!begin_block(rest, result.form))
-                    return m_error;
+                if (Status status = begin_block(rest, result.form); !status)
+                    return status;
                 m_form_block = &result.form;
                 if (!base::equal_ignoring_case(result.form.class_name, "Form"))
                     return error("expected 'Begin Form <name>', found a block of class " + result.form.class_name);
@@ -78,15 +78,15 @@ public:
                     result.form.controls.emplace_back();
                     control = &result.form.controls.back();
                     m_control_names.clear();
-                    if (!begin_block(rest, *control))
-                        return m_error;
+                    if (Status status = begin_block(rest, *control); !status)
+                        return status;
                 } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
                     if (control)
                         control = nullptr;
                     else
                         state = State::done;
-                } else if (!property_line(line, control ? *control : result.form)) {
-                    return m_error;
+                } else if (Status status = property_line(line, control ? *control : result.form); !status) {
+                    return status;
                 }
                 break;
             case State::done:
@@ -140,44 +140,40 @@ private:
 
     Status error_at(int line, std::string message)
     {
-        m_error = Status::failure(ERR_LOAD, std::string(m_file) + ":" + std::to_string(line) + ": " + message);
-        return m_error;
+        return Status::failure(ERR_LOAD, std::string(m_file) + ":" + std::to_string(line) + ": " + message);
     }
 
-    bool begin_block(std::string_view rest, FormBlock& block)
+    Status begin_block(std::string_view rest, FormBlock& block)
     {
         auto [class_name, after] = split_word(rest);
         auto [name, extra] = split_word(after);
         if (!is_identifier(class_name) || !is_identifier(name) || !extra.empty()) {
-            error("expected 'Begin <class> <name>', found 'Begin " + std::string(rest) + "'");
-            return false;
+            return error("expected 'Begin <class> <name>', found 'Begin " + std::string(rest) + "'");
         }
         block.class_name = class_name;
         block.name = name;
         block.line = m_number;
-        return true;
+        return Status::success();
     }
 
-    bool property_line(std::string_view line, FormBlock& block)
+    Status property_line(std::string_view line, FormBlock& block)
     {
         std::size_t equals = line.find('=');
         std::string_view name = trim(line.substr(0, equals == std::string_view::npos ? line.size() : equals));
         if (equals == std::string_view::npos || !is_identifier(name)) {
-            error("expected 'Name = value', 'Begin <class> <name>' or 'End', found '" + std::string(line) + "'");
-            return false;
+            return error("expected 'Name = value', 'Begin <class> <name>' or 'End', found '" + std::string(line) + "'");
         }
         FormProperty property;
         property.name = name;
         property.line = m_number;
         std::string_view rest = trim(line.substr(equals + 1));
-        if (!parse_value(rest, property))
-            return false;
+        if (Status status = parse_value(rest, property); !status)
+            return status;
         if (const FormProperty* first = given_before(block, property.name)) {
-            error(first->name + " is given twice in " + block.name + " (first on line " + std::to_string(first->line) + ")");
-            return false;
+            return error(first->name + " is given twice in " + block.name + " (first on line " + std::to_string(first->line) + ")");
         }
         block.properties.push_back(std::move(property));
-        return true;
+        return Status::success();
     }
 
     // The property of that name given earlier in the block. A block of few properties (as the
@@ -202,13 +198,13 @@ private:
         return fresh ? nullptr : &block.properties[earlier->second];
     }
 
-    bool parse_value(std::string_view text, FormProperty& property)
+    Status parse_value(std::string_view text, FormProperty& property)
     {
         std::size_t used = 0;
         FormValue& value = property.value;
         if (!text.empty() && text.front() == '"') {
-            if (!quoted(text, value.text, used))
-                return false;
+            if (Status status = quoted(text, value.text, used); !status)
+                return status;
             if (used < text.size() && text[used] == ':') {
                 std::size_t start = used + 1, end = start;
                 while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])))
@@ -216,8 +212,7 @@ private:
                 std::uint32_t offset = 0;
                 auto [stop, failure] = std::from_chars(text.data() + start, text.data() + end, offset, 16);
                 if (end == start || end - start > 8 || failure != std::errc() || stop != text.data() + end) {
-                    error(property.name + ": expected a hexadecimal offset after \"" + value.text + "\":, found '" + std::string(text.substr(start)) + "'");
-                    return false;
+                    return error(property.name + ": expected a hexadecimal offset after \"" + value.text + "\":, found '" + std::string(text.substr(start)) + "'");
                 }
                 value.kind = FormValue::Kind::blob;
                 value.offset = offset;
@@ -232,23 +227,21 @@ private:
             std::string_view word = text.substr(0, end);
             auto [stop, failure] = std::from_chars(word.data(), word.data() + word.size(), value.number);
             if (word.empty() || failure != std::errc() || stop != word.data() + word.size()) {
-                error(property.name + ": expected a number or a quoted text, found '" + std::string(word) + "'");
-                return false;
+                return error(property.name + ": expected a number or a quoted text, found '" + std::string(word) + "'");
             }
             value.kind = FormValue::Kind::number;
             used = end;
         }
         std::string_view rest = trim(text.substr(used));
         if (!rest.empty() && rest.front() != '\'') {
-            error(property.name + ": unexpected text after the value: '" + std::string(rest) + "'");
-            return false;
+            return error(property.name + ": unexpected text after the value: '" + std::string(rest) + "'");
         }
         if (!rest.empty())
             property.comment = trim(rest.substr(1));
-        return true;
+        return Status::success();
     }
 
-    bool quoted(std::string_view text, std::string& out, std::size_t& used)
+    Status quoted(std::string_view text, std::string& out, std::size_t& used)
     {
         for (std::size_t i = 1; i < text.size(); ++i) {
             if (text[i] != '"') {
@@ -261,10 +254,9 @@ private:
                 continue;
             }
             used = i + 1;
-            return true;
+            return Status::success();
         }
-        error("a quoted text without its closing quote");
-        return false;
+        return error("a quoted text without its closing quote");
     }
 
     // The property names given so far in the form's block and the open control's block, by
@@ -277,7 +269,6 @@ private:
     std::string_view m_line;
     std::size_t m_position = 0;
     int m_number = 0;  // number of the current line
-    Status m_error;
 };
 
 std::string quote(std::string_view text)

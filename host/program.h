@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "host/api/control_api.h"
 
 namespace host {
@@ -40,35 +41,9 @@ constexpr int ERR_LOAD = 700;  // a module or a form could not be loaded
 constexpr int ERR_SAVE = 701;  // a form could not be saved; the old files are untouched
 constexpr int ERR_MODE = 702;  // the operation needs the other mode (design or run)
 
-struct Status {
-    int number = 0;  // 0: success
-    std::string message;  // empty on success
-    bool ok() const { return number == 0; }
-    explicit operator bool() const { return ok(); }
-    static Status success() { return {}; }
-    static Status failure(int number, std::string message) { return { number, std::move(message) }; }
-};
-
-// A value or the Status that says why there is none.
+using base::Status;
 template<typename T>
-class Result {
-public:
-    Result(T value) : m_value(std::move(value)) { }
-    Result(Status status) : m_status(std::move(status)) { }
-    bool ok() const { return m_value.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const { return *m_value; }
-    T& value() { return *m_value; }
-    const T* operator->() const { return &*m_value; }
-    T* operator->() { return &*m_value; }
-    const Status& status() const { return m_status; }
-    int error_number() const { return m_status.number; }
-    const std::string& error() const { return m_status.message; }
-
-private:
-    std::optional<T> m_value;
-    Status m_status;
-};
+using Result = base::Result<T>;
 
 // A property value as the program sees it: numbers and booleans (True is -1) as int32,
 // texts as strings.

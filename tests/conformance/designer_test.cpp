@@ -204,7 +204,7 @@ TEST_F(DesignerTest, ValidationMessages)
         EXPECT_EQ(after.selected, row.failing_line) << describe(after);
         EXPECT_EQ(after.caption, row.entries[static_cast<std::size_t>(row.failing_line)].caption) << describe(after);
         EXPECT_EQ(entries_of(control), row.entries) << describe(entries_of(control));
-        form().remove_control(control);
+        EXPECT_TRUE(form().remove_control(control).ok());
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(PopupTest, TopMenuPlacement)
         EXPECT_EQ(r.top, top) << describe(r);
         EXPECT_EQ(height(r), 2 * kFrame + 3 * kEntry) << describe(r);
         EXPECT_TRUE(clicks().empty());
-        form().remove_control(control);
+        EXPECT_TRUE(form().remove_control(control).ok());
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(PopupTest, SubmenuPlacement)
         ASSERT_EQ(clicks().size(), before + 1);
         EXPECT_EQ(clicks().back().index, 5);
         EXPECT_EQ(clicks().back().command, "mnuSubTwo");
-        form().remove_control(control);
+        EXPECT_TRUE(form().remove_control(control).ok());
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(PopupTest, KeysAndClicksThatMakeNoChoice)
         host::Control control = menu_at(row.entries, 200, 100);
         show_menu(control, row.steps);
         EXPECT_TRUE(clicks().empty());
-        form().remove_control(control);
+        EXPECT_TRUE(form().remove_control(control).ok());
     }
     EXPECT_TRUE(open_after_right_click) << backend_name() << ": the right click outside closed the menu";
 }
@@ -299,7 +299,7 @@ TEST_F(PopupTest, KeysThatPick)
         show_menu(control, row.steps);
         ASSERT_EQ(clicks().size(), before + 1);
         EXPECT_EQ(clicks().back().command, row.picked);
-        form().remove_control(control);
+        EXPECT_TRUE(form().remove_control(control).ok());
     }
 }
 

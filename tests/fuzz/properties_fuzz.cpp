@@ -213,6 +213,13 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
     }
 }
 
+// An assignment of the starting state, which must succeed.
+void seed(host::Control control, const char* name, const host::Value& value)
+{
+    host::Status status = host::set_property(control, name, value);
+    FUZZ_CHECK(status.ok(), "seeding %s = %s: %s", name, host::describe(value).c_str(), status.message.c_str());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -226,18 +233,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(added.ok(), "a Tarvik control is added: %s", added.error().c_str());
         controls.push_back(added.value());
     }
-    // The first control starts with a list of two levels, so that submenus and names exist.
+    // The first control starts with a named entry. The run-time properties reach only the
+    // entries a list already has (MenuIndex refuses the empty slots after the last caption),
+    // so a seed of more entries cannot be made with them.
     const host::Control seeded = controls[0];
-    host::set_property(seeded, "MenuItems", std::int32_t { 5 });
-    for (std::int32_t i = 0; i < 5; ++i) {
-        host::set_property(seeded, "MenuIndex", i);
-        host::set_property(seeded, "MenuCaption", std::string("Entry ") + std::to_string(i));
-        host::set_property(seeded, "MenuName", std::string("mnu") + std::to_string(i));
-        host::set_property(seeded, "MenuIndention", std::int32_t { i == 1 || i == 2 ? 1 : 0 });
-        host::set_property(seeded, "MenuEnabled", std::int32_t { 1 });
-        host::set_property(seeded, "MenuVisible", std::int32_t { 1 });
-    }
-    host::set_property(seeded, "MenuIndex", std::int32_t { 0 });
+    seed(seeded, "MenuItems", std::int32_t { 5 });
+    seed(seeded, "MenuCaption", std::string("Entry 0"));
+    seed(seeded, "MenuName", std::string("mnu0"));
+    seed(seeded, "MenuEnabled", std::int32_t { 1 });
+    seed(seeded, "MenuVisible", std::int32_t { 1 });
+    seed(seeded, "MenuIndex", std::int32_t { 0 });
 
     Input input(data, size);
     for (int steps = 0; !input.empty() && steps < MAX_STEPS; ++steps) {

@@ -141,7 +141,7 @@ TEST_F(InstanceTest, ClosingTheHostEndsEveryInstance)
 {
     add();
     add();
-    m_host->new_form("Form2").add_control("FakeVisible");
+    ASSERT_TRUE(m_host->new_form("Form2").add_control("FakeVisible").ok());
     EXPECT_EQ(host::testing::live_instances(), 3u);
     // TearDown checks that nothing is left.
 }

@@ -87,7 +87,9 @@ WalkScenario resize_scenario(int from, int to)
         [from](Run& run) {
             run.world = std::make_unique<World>(host::Environment::runtime);
             run.control = run.world->add_form_with_control(host::Mode::run, entries(from));
-            host::set_property(run.control, "MenuIndex", std::int32_t { from > 0 ? from - 1 : 0 });
+            if (from > 0) {  // an empty list has no index to set
+                ASSERT_TRUE(host::set_property(run.control, "MenuIndex", std::int32_t { from - 1 }).ok());
+            }
             run.before = before_of(*run.world, run.control);
         },
         [to](Run& run) { run.status = host::set_property(run.control, "MenuItems", std::int32_t { to }); },
@@ -135,7 +137,7 @@ WalkScenario load_scenario()
                 // The form is saved in a design session of its own, outside the walked step.
                 World design(host::Environment::design);
                 host::Control control = design.add_form_with_control(host::Mode::design, FILE_MENU);
-                host::set_property(control, "MenuAlignment", std::int32_t { 2 });
+                ASSERT_TRUE(host::set_property(control, "MenuAlignment", std::int32_t { 2 }).ok());
                 host::Status saved = design.form().save(path);
                 ASSERT_TRUE(saved.ok()) << saved.message;
             }
@@ -226,8 +228,8 @@ WalkScenario show_scenario()
         [](Run& run) {
             run.world = std::make_unique<World>(host::Environment::runtime);
             run.control = run.world->add_form_with_control(host::Mode::run, FILE_MENU);
-            host::set_property(run.control, "MenuX", std::int32_t { 1200 });
-            host::set_property(run.control, "MenuY", std::int32_t { 900 });
+            ASSERT_TRUE(host::set_property(run.control, "MenuX", std::int32_t { 1200 }).ok());
+            ASSERT_TRUE(host::set_property(run.control, "MenuY", std::int32_t { 900 }).ok());
             run.before = before_of(*run.world, run.control);
             queue({ sim::PickPath { { "File", "Open" } } });
             run.live_before_step = live();

@@ -72,11 +72,25 @@ void open_menu_at(POINT screen)
     const int dpi_x = ::GetDeviceCaps(dc, win16::LOGPIXELSX);
     const int dpi_y = ::GetDeviceCaps(dc, win16::LOGPIXELSY);
     ::ReleaseDC(nullptr, dc);
-    host::set_property(d.running_control, "MenuHWnd", 0);
-    host::set_property(d.running_control, "MenuX", screen.x * kTwipsPerInch / dpi_x);
-    host::set_property(d.running_control, "MenuY", screen.y * kTwipsPerInch / dpi_y);
+    const struct {
+        const char* name;
+        std::int32_t value;
+    } placement[] = {
+        { "MenuHWnd", 0 },
+        { "MenuX", static_cast<std::int32_t>(screen.x * kTwipsPerInch / dpi_x) },
+        { "MenuY", static_cast<std::int32_t>(screen.y * kTwipsPerInch / dpi_y) },
+    };
+    for (const auto& [name, value] : placement) {
+        if (host::Status status = host::set_property(d.running_control, name, value); !status) {
+            set_status(std::string("the menu cannot be placed: ") + status.message);
+            return;
+        }
+    }
     set_status("(menu open)");
-    host::set_property(d.running_control, "Action", 1);
+    if (host::Status status = host::set_property(d.running_control, "Action", 1); !status) {
+        set_status("the menu did not open: " + status.message);
+        return;
+    }
     char text[128] = {};
     ::GetWindowTextA(d.status, text, sizeof text);
     if (std::strcmp(text, "(menu open)") == 0)
