@@ -156,7 +156,7 @@ Status message_set(Instance& instance, const PropertyEntry& entry, const Value& 
         answer = call_control(hctl, VBM_SETPROPERTY, entry.index, static_cast<win16::LPARAM>(hlstr));
         VBDestroyHlstr(hlstr);
     } else {
-        auto number = number_for(entry, value, label);
+        auto number = number_for(value, label);
         if (!number)
             return number.status();
         if (Status status = check_range(entry, number.value(), label); !status)
@@ -201,7 +201,7 @@ std::string text_of(const Value& value)
     return std::get<std::string>(value);
 }
 
-Result<std::int32_t> number_for(const PropertyEntry&, const Value& value, std::string_view owner)
+Result<std::int32_t> number_for(const Value& value, std::string_view owner)
 {
     if (auto* number = std::get_if<std::int32_t>(&value))
         return *number;
@@ -227,7 +227,7 @@ Status write_data_property(Instance& instance, const PropertyEntry& entry, const
         store(at, hsz);
         return Status::success();
     }
-    auto number = number_for(entry, value, label);
+    auto number = number_for(value, label);
     if (!number)
         return number.status();
     if (Status status = check_range(entry, number.value(), label); !status)
@@ -284,7 +284,7 @@ Status write_standard_property(Instance& instance, const PropertyEntry& entry, c
     case Standard::index: {
         if (!design)
             return Status::failure(ERR_READ_ONLY, label + ": the index cannot be changed at run time");
-        auto number = number_for(entry, value, label);
+        auto number = number_for(value, label);
         if (!number)
             return number.status();
         if (number.value() < -1 || number.value() > INT16_MAX)
@@ -301,7 +301,7 @@ Status write_standard_property(Instance& instance, const PropertyEntry& entry, c
     case Standard::top:
     case Standard::width:
     case Standard::height: {
-        auto number = number_for(entry, value, label);
+        auto number = number_for(value, label);
         if (!number)
             return number.status();
         bool size = entry.standard == Standard::width || entry.standard == Standard::height;

@@ -19,7 +19,7 @@ Result<Value> read_data_property(const Instance& instance, const PropertyEntry& 
 Status write_data_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Status write_standard_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Result<Value> read_standard_property(const Instance& instance, const PropertyEntry& entry);
-Result<std::int32_t> number_for(const PropertyEntry& entry, const Value& value, std::string_view owner);
+Result<std::int32_t> number_for(const Value& value, std::string_view owner);
 std::string text_of(const Value& value);
 std::string property_label(const Instance& instance, const PropertyEntry& entry);  // "Tarvik1.MenuX"
 bool is_error_answer(win16::LONG answer);  // neither 0 nor -1

@@ -54,11 +54,13 @@ public:
         }
         if (m_pending) {
             m_line = m_pending_line;
-            return fail("run-time error " + std::to_string(m_pending->number) + ": " + m_pending->message);
+            fail("run-time error " + std::to_string(m_pending->number) + ": " + m_pending->message);
+            return 1;
         }
         if (auto untaken = m_actions.first_untaken()) {
             m_line = untaken->line;
-            return fail(untaken->text + ": never taken: no menu, dialog or message box was open for it");
+            fail(untaken->text + ": never taken: no menu, dialog or message box was open for it");
+            return 1;
         }
         m_out << "scenario passed: " << m_scenario.lines.size() << " lines\n";
         return 0;
@@ -67,14 +69,11 @@ public:
 private:
     host::Form* form() { return m_running ? m_running : m_design; }
 
-    int fail(const std::string& message)
+    // Reports the scenario's failure at the current line. Answers false: the statement
+    // failed and the run stops.
+    bool fail(const std::string& message)
     {
         m_err << m_scenario.file << ":" << m_line << ": " << message << "\n";
-        return 1;
-    }
-    bool failed(const std::string& message)
-    {
-        fail(message);
         return false;
     }
 
@@ -85,7 +84,7 @@ private:
             // Named at the line of the user action that failed, when one was taken.
             if (failures.front().line > 0)
                 m_line = failures.front().line;
-            return failed(failures.front().text);
+            return fail(failures.front().text);
         }
         return true;
     }
@@ -119,12 +118,12 @@ private:
     std::optional<host::Control> control(const std::string& name)
     {
         if (!form()) {
-            failed("no form: start with new or load");
+            fail("no form: start with new or load");
             return std::nullopt;
         }
         auto found = form()->control(name);
         if (!found)
-            failed("the form has no control named " + name);
+            fail("the form has no control named " + name);
         return found;
     }
 
@@ -134,20 +133,21 @@ private:
         return p.is_absolute() ? p : directory / p;
     }
 
-    bool raised(const host::Status& status)
+    // A run-time error of the program's code does not stop the statement: it is held until
+    // an "expect error" statement takes it (any other statement then fails).
+    void hold_error(const host::Status& status)
     {
         if (status)
-            return true;
+            return;
         m_pending = PendingError { status.number, status.message };
         m_pending_line = m_line;
         m_out << "  error " << status.number << ": " << status.message << "\n";
-        return true;
     }
 
     bool run_statement(const Statement& statement)
     {
         if (m_pending && statement.kind != StatementKind::expect_error)
-            return failed("run-time error " + std::to_string(m_pending->number) + " of line " + std::to_string(m_pending_line) + ": " + m_pending->message);
+            return fail("run-time error " + std::to_string(m_pending->number) + " of line " + std::to_string(m_pending_line) + ": " + m_pending->message);
         switch (statement.kind) {
         case StatementKind::new_form: return new_form();
         case StatementKind::load: return load(statement);
@@ -167,7 +167,7 @@ private:
         case StatementKind::expect_menu: return expect_menu(statement);
         case StatementKind::png: return picture(statement);
         }
-        return failed("unknown statement");
+        return fail("unknown statement");
     }
 
     void leave_run()
@@ -197,7 +197,7 @@ private:
             path = resolve(m_options.load_directory, statement.path);
         auto loaded = m_session.host->load_form(path.string(), host::Mode::design);
         if (!loaded)
-            return failed(loaded.error());
+            return fail(loaded.error());
         if (m_design)
             m_session.host->close_form(*m_design);
         m_design = loaded.value();
@@ -209,30 +209,30 @@ private:
     bool save(const Statement& statement)
     {
         if (!m_design)
-            return failed("no form to save: start with new or load");
+            return fail("no form to save: start with new or load");
         std::string path = statement.path.empty() ? m_design->path() : resolve(m_options.save_directory, statement.path).string();
         if (path.empty())
-            return failed("save needs a file name: the form was never saved");
+            return fail("save needs a file name: the form was never saved");
         auto status = m_design->save(path);
         if (!status)
-            return failed(status.message);
+            return fail(status.message);
         return true;
     }
 
     bool add(const Statement& statement)
     {
         if (!m_design || m_running)
-            return failed("add needs the design-time form (new or load, and not running)");
+            return fail("add needs the design-time form (new or load, and not running)");
         auto added = m_design->add_control(statement.class_name, statement.name);
         if (!added)
-            return failed(added.error());
+            return fail(added.error());
         return true;
     }
 
     bool design()
     {
         if (!m_running)
-            return failed("design: the program is not running");
+            return fail("design: the program is not running");
         leave_run();
         return true;
     }
@@ -240,12 +240,12 @@ private:
     bool run_mode()
     {
         if (!m_design)
-            return failed("run needs a form: start with new or load");
+            return fail("run needs a form: start with new or load");
         if (m_running)
-            return failed("run: the program is running already");
+            return fail("run: the program is running already");
         auto running = m_session.host->run(*m_design);
         if (!running)
-            return failed(running.error());
+            return fail(running.error());
         m_running = running.value();
         return true;
     }
@@ -255,7 +255,8 @@ private:
         auto target = control(statement.property.control);
         if (!target)
             return false;
-        return raised(host::set_property(*target, statement.property.property, statement.value));
+        hold_error(host::set_property(*target, statement.property.property, statement.value));
+        return true;
     }
 
     bool print(const Statement& statement)
@@ -264,8 +265,10 @@ private:
         if (!target)
             return false;
         auto value = host::get_property(*target, statement.property.property);
-        if (!value)
-            return raised(value.status());
+        if (!value) {
+            hold_error(value.status());
+            return true;
+        }
         m_out << statement.property.control << "." << statement.property.property << " = " << literal(value.value()) << "\n";
         return true;
     }
@@ -277,20 +280,20 @@ private:
             return false;
         auto value = host::get_property(*target, statement.property.property);
         if (!value)
-            return failed("expected " + statement.property.control + "." + statement.property.property + " = " + literal(statement.value) + ", got error " + std::to_string(value.error_number()) + ": " + value.error());
+            return fail("expected " + statement.property.control + "." + statement.property.property + " = " + literal(statement.value) + ", got error " + std::to_string(value.error_number()) + ": " + value.error());
         if (!same_value(value.value(), statement.value))
-            return failed("expected " + statement.property.control + "." + statement.property.property + " = " + literal(statement.value) + ", got " + literal(value.value()));
+            return fail("expected " + statement.property.control + "." + statement.property.property + " = " + literal(statement.value) + ", got " + literal(value.value()));
         return true;
     }
 
     bool expect_error(const Statement& statement)
     {
         if (!m_pending)
-            return failed("expected run-time error " + std::to_string(statement.number) + ", got no error");
+            return fail("expected run-time error " + std::to_string(statement.number) + ", got no error");
         PendingError pending = *m_pending;
         m_pending.reset();
         if (pending.number != statement.number)
-            return failed("expected run-time error " + std::to_string(statement.number) + ", got " + std::to_string(pending.number) + ": " + pending.message);
+            return fail("expected run-time error " + std::to_string(statement.number) + ", got " + std::to_string(pending.number) + ": " + pending.message);
         return true;
     }
 
@@ -301,7 +304,7 @@ private:
             return false;
         auto status = host::open_editor(*target, statement.property.property);
         if (!status)
-            return failed(status.message);
+            return fail(status.message);
         return true;
     }
 
@@ -342,7 +345,7 @@ private:
             && events[0].params.size() == 2 && events[0].params[0] == host::Value { std::int32_t { statement.number } }
             && events[0].params[1] == host::Value { statement.name };
         if (!match)
-            return failed("expected exactly one " + expected + ", got " + describe_events(events));
+            return fail("expected exactly one " + expected + ", got " + describe_events(events));
         return true;
     }
 
@@ -350,7 +353,7 @@ private:
     {
         auto events = take_events();
         if (!events.empty())
-            return failed("expected no Click, got " + describe_events(events));
+            return fail("expected no Click, got " + describe_events(events));
         return true;
     }
 
@@ -358,10 +361,10 @@ private:
     {
         auto& boxes = sim::message_boxes();
         if (m_boxes_checked >= boxes.size())
-            return failed("expected a message box \"" + statement.message + "\", got none");
+            return fail("expected a message box \"" + statement.message + "\", got none");
         auto& box = boxes[m_boxes_checked++];
         if (box.text != statement.message)
-            return failed("expected a message box \"" + statement.message + "\", got \"" + box.text + "\"");
+            return fail("expected a message box \"" + statement.message + "\", got \"" + box.text + "\"");
         return true;
     }
 
@@ -384,7 +387,7 @@ private:
     {
         const sim::TrackRecord* track = sim::last_track();
         if (!track)
-            return failed("expected a menu, but none was shown");
+            return fail("expected a menu, but none was shown");
         auto actual = lines_of(track->rendering);
         for (auto& row : actual)
             row = trim_right(row);
@@ -399,7 +402,7 @@ private:
             text << "got\n";
             for (auto& row : actual)
                 text << "  " << row << "\n";
-            return failed(text.str());
+            return fail(text.str());
         }
         return true;
     }
