@@ -38,13 +38,6 @@ constexpr int check_box = 13;
 constexpr int check_gap = 4;  // between the box and the caption
 constexpr int scroll_bar = 17;  // SM_CXVSCROLL
 
-std::string window_text(HWND hwnd)
-{
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowText(hwnd, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
-}
-
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 void focus_rect(gdi::Surface& surface, const RECT& r)

@@ -24,13 +24,6 @@ constexpr int close_width = 16;  // the close button, 2 pixels inside the bar's 
 constexpr int close_height = 14;
 constexpr int close_inset = 2;
 
-std::string window_text(HWND hwnd)
-{
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowText(hwnd, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
-}
-
 void paint_close_button(gdi::Surface& surface, const RECT& bar)
 {
     const RECT button { bar.right - close_inset - close_width, bar.top + close_inset, bar.right - close_inset, bar.top + close_inset + close_height };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "platform/api/window.h"
 #include "platform/sim/gdi/text_drawing.h"
 #include "platform/sim/paint/system_colors.h"
 
@@ -51,6 +52,13 @@ void draw_caption(gdi::Surface& surface, const text::FontSpec& font, int x, int 
 int caption_width(const text::FontSpec& font, const std::string& caption)
 {
     return text::extent(font, base::read_mnemonic(caption).shown).width;
+}
+
+std::string window_text(HWND hwnd)
+{
+    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLength(hwnd), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(std::max(GetWindowText(hwnd, text.data(), static_cast<int>(text.size())), 0)));
+    return text;
 }
 
 } // namespace sim::paint

@@ -23,4 +23,7 @@ void draw_caption(gdi::Surface& surface, const text::FontSpec& font, int x, int 
     const win16::RECT* clip = nullptr);
 int caption_width(const text::FontSpec& font, const std::string& caption);
 
+// The window's text, empty for a window without one.
+std::string window_text(win16::HWND hwnd);
+
 } // namespace sim::paint
