@@ -28,7 +28,7 @@ void expect_covered(const std::string& path, int x, int y)
     EXPECT_NE(picture->at(x, y), picture->at(639, 479)) << path << ": nothing painted at " << x << "," << y;
 }
 
-TEST(ScreenPicture, ShowWritesTheMenusOpenBeforeThePick)
+TEST(ScreenPicture, ShowWritesTheMenusOpenAfterTheUsersActions)
 {
     const std::string dir = scratch_directory("show_png");
     auto run = run_tool("show '" + s_form + "' --x 1500 --y 1200 --pick 'File/New' --png menus.png", dir);
@@ -36,6 +36,10 @@ TEST(ScreenPicture, ShowWritesTheMenusOpenBeforeThePick)
     // The menu opens at 100,80; its submenu opened from File stands to its right.
     expect_covered(dir + "/menus.png", 101, 81);
     expect_covered(dir + "/menus.png", 140, 85);
+    // After the user's own actions: File's submenu opened by the keyboard.
+    auto keys = run_tool("show '" + s_form + "' --x 1500 --y 1200 --user 'key Down : key Right' --png keys.png", dir);
+    ASSERT_EQ(keys.exit_code, 0) << keys.output;
+    expect_covered(dir + "/keys.png", 160, 85);
 }
 
 TEST(ScreenPicture, ScenarioStatementTakesThePictureWhereTheUserStands)

@@ -222,7 +222,7 @@ Runner declare_show(CLI::App& app)
            "the user's actions on the open menu, as a scenario writes them, separated by ':' such as\n"
            "'key Down : type \"a\" : click 160 110 : click 120 105 right'; the menus still open are then dismissed")
         ->option_text("ACTIONS");
-    app.add_option("--png", options->png, "write the screen with the menus open just before the pick or dismissal as a PNG picture")
+    app.add_option("--png", options->png, "write the screen with the menus open after the user's actions (just before the pick or the dismissal) as a PNG picture")
         ->option_text("FILE");
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return show(*options, out, err); };
