@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/api/gdi.h"
 
 namespace sim {
@@ -65,9 +66,9 @@ struct DecodedBitmap {
     std::vector<unsigned char> indices;  // width * height colour-table indices, top row first
     PixelImage image;  // the pixels in colour, top row first
 };
-// Refuses anything malformed, with `error` saying what was expected, and never reads
+// Refuses anything malformed with an error saying what was expected, and never reads
 // outside `bytes`.
-std::optional<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> bytes, std::string* error = nullptr);
+base::Result<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> bytes);
 
 // Writes the image as a PNG file, each pixel scaled up to a `scale` x `scale` block.
 // Writes to a temporary file beside `path` and renames it, so no half-written file stays.

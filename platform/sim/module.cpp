@@ -81,9 +81,8 @@ HINSTANCE LoadLibrary(const char* path)
     }
     module.handle = handle;
     if (auto* directory = static_cast<const SimResourceDirectory*>(dlsym(handle, "SIM_RESOURCES"))) {
-        std::string error;
-        if (!sim::register_module_resources(instance, directory, &error)) {
-            sim::report_failure(std::string("LoadLibrary: ") + path + ": " + error);
+        if (base::Status registered = sim::register_module_resources(instance, directory); !registered) {
+            sim::report_failure(std::string("LoadLibrary: ") + path + ": " + registered.message);
             loaded().erase(instance);
             dlclose(handle);
             return nullptr;

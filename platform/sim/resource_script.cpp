@@ -576,27 +576,18 @@ const ModuleResources* resources_of(HINSTANCE instance)
 
 } // namespace
 
-bool register_module_resources(HINSTANCE instance, const SimResourceDirectory* directory, std::string* error)
+base::Status register_module_resources(HINSTANCE instance, const SimResourceDirectory* directory)
 {
-    if (!directory || !directory->script) {
-        if (error)
-            *error = "line 1: expected a resource script, found none";
-        return false;
-    }
-    if (directory->file_count > 0 && !directory->files) {
-        if (error)
-            *error = "line 1: expected the embedded files, found none";
-        return false;
-    }
+    if (!directory || !directory->script)
+        return base::Status::error("line 1: expected a resource script, found none");
+    if (directory->file_count > 0 && !directory->files)
+        return base::Status::error("line 1: expected the embedded files, found none");
     ModuleResources parsed;
     std::string message;
-    if (!Parser(*directory, parsed).parse(message)) {
-        if (error)
-            *error = message;
-        return false;
-    }
+    if (!Parser(*directory, parsed).parse(message))
+        return base::Status::error(message);
     modules()[instance] = std::move(parsed);
-    return true;
+    return base::Status::success();
 }
 
 void unregister_module_resources(HINSTANCE instance) { modules().erase(instance); }

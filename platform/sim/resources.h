@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/api/types.h"
 
 extern "C" {
@@ -47,9 +48,9 @@ struct DialogTemplate {
 };
 
 // Registers the resources of a module (LoadLibrary does this for a module it loads; tests
-// that link a module's code directly call it themselves). Answers false, with `error` set
-// to "line N: what was expected", when the script does not parse.
-bool register_module_resources(win16::HINSTANCE instance, const SimResourceDirectory* directory, std::string* error = nullptr);
+// that link a module's code directly call it themselves). Answers an error "line N: what
+// was expected" when the script does not parse.
+base::Status register_module_resources(win16::HINSTANCE instance, const SimResourceDirectory* directory);
 void unregister_module_resources(win16::HINSTANCE instance);
 
 // Null when the module has no such template. `name` may be MAKEINTRESOURCE.

@@ -54,9 +54,8 @@ LRESULT body_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 std::string with_dialog(const std::function<void(HWND)>& body)
 {
     sim::reset();
-    std::string error;
-    if (!sim::register_module_resources(bench_instance(), &SIM_RESOURCES, &error))
-        return error;
+    if (base::Status registered = sim::register_module_resources(bench_instance(), &SIM_RESOURCES); !registered)
+        return registered.message;
     LIBMAIN(bench_instance(), 0, 0, nullptr);
     tarvik::set_designer_control(0);
     dialog_body() = body;

@@ -14,7 +14,7 @@ using sim::TypeText;
 TEST(DesignTemplate, MatchesTheDialogLayout)
 {
     sim::reset();
-    ASSERT_TRUE(sim::register_module_resources(test_instance(), &SIM_RESOURCES));
+    ASSERT_TRUE(sim::register_module_resources(test_instance(), &SIM_RESOURCES).ok());
     const sim::DialogTemplate* design = sim::find_dialog_template(test_instance(), "DESIGN");
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->style, 0x90C800C0u);

@@ -210,8 +210,7 @@ protected:
     void SetUp() override
     {
         sim::reset();
-        std::string error;
-        ASSERT_TRUE(sim::register_module_resources(test_instance(), &SIM_RESOURCES, &error)) << error;
+        ASSERT_EQ(sim::register_module_resources(test_instance(), &SIM_RESOURCES).message, "");
         LIBMAIN(test_instance(), 0, 0, nullptr);
         tarvik::set_designer_control(0);
     }

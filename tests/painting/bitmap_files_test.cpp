@@ -41,9 +41,8 @@ TEST_P(ArrowFileTest, IsA15By15FourBitPictureMatchingItsTable)
     auto bytes = read_resource(c.name);
     // 14-byte file header, 40-byte information header, 16 colours, 15 rows of 8 bytes.
     ASSERT_EQ(bytes.size(), 14u + 40u + 64u + 120u) << c.name;
-    std::string error;
-    auto decoded = sim::decode_bitmap_file(bytes, &error);
-    ASSERT_TRUE(decoded) << c.name << ": " << error;
+    auto decoded = sim::decode_bitmap_file(bytes);
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error();
     EXPECT_EQ(decoded->bits_per_pixel, 4) << c.name;
     ASSERT_EQ(decoded->palette.size(), 16u) << c.name;
     for (std::size_t i = 0; i < 16; ++i)
@@ -82,9 +81,8 @@ class ToolboxFileTest : public ::testing::TestWithParam<ToolboxFile> {};
 TEST_P(ToolboxFileTest, HasItsSizeAndDepth)
 {
     const auto& c = GetParam();
-    std::string error;
-    auto decoded = sim::decode_bitmap_file(read_resource(c.name), &error);
-    ASSERT_TRUE(decoded) << c.name << ": " << error;
+    auto decoded = sim::decode_bitmap_file(read_resource(c.name));
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error();
     EXPECT_EQ(decoded->image.width, c.width) << c.name;
     EXPECT_EQ(decoded->image.height, c.height) << c.name;
     EXPECT_EQ(decoded->bits_per_pixel, c.bits) << c.name;

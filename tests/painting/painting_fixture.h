@@ -91,8 +91,7 @@ protected:
     {
         sim::reset();
         LIBMAIN(test_instance(), 0, 0, nullptr);
-        std::string error;
-        ASSERT_TRUE(sim::register_module_resources(test_instance(), &SIM_RESOURCES, &error)) << error;
+        ASSERT_EQ(sim::register_module_resources(test_instance(), &SIM_RESOURCES).message, "");
         WNDCLASS wc {};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "PAINTING_TEST_BUTTON";

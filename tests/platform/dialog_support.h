@@ -200,9 +200,8 @@ protected:
         sim::reset();
         recorder() = Recorder {};
         static const SimResourceDirectory small { s_small_script, nullptr, 0 };
-        std::string error;
-        ASSERT_TRUE(sim::register_module_resources(test_module(), &small, &error)) << error;
-        ASSERT_TRUE(sim::register_module_resources(design_module(), &design_resources().directory, &error)) << error;
+        ASSERT_EQ(sim::register_module_resources(test_module(), &small).message, "");
+        ASSERT_EQ(sim::register_module_resources(design_module(), &design_resources().directory).message, "");
     }
     void TearDown() override
     {

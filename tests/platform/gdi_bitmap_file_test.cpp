@@ -32,9 +32,8 @@ TEST_P(DecodeTest, DecodesBottomUpRowsIntoATopDownPicture)
 {
     const auto& c = GetParam();
     auto bytes = bitmap_file(c.bits, c.palette, c.rows);
-    std::string error;
-    auto decoded = sim::decode_bitmap_file(bytes, &error);
-    ASSERT_TRUE(decoded) << c.name << ": " << error;
+    auto decoded = sim::decode_bitmap_file(bytes);
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error();
     EXPECT_EQ(decoded->bits_per_pixel, c.bits);
     EXPECT_EQ(decoded->palette, c.palette);
     ASSERT_EQ(decoded->image.width, static_cast<int>(c.rows[0].size()));
@@ -87,9 +86,9 @@ TEST_P(MalformedTest, IsRefusedWithAReason)
     c.spoil(bytes);
     // A copy of exactly the file's size, so a read past the end shows under the sanitizer.
     std::vector<unsigned char> exact(bytes.begin(), bytes.end());
-    std::string error;
-    EXPECT_FALSE(sim::decode_bitmap_file(exact, &error)) << c.name;
-    EXPECT_NE(error.find(c.error_part), std::string::npos) << c.name << ": expected an error about \"" << c.error_part << "\", got \"" << error << "\"";
+    auto decoded = sim::decode_bitmap_file(exact);
+    EXPECT_FALSE(decoded) << c.name;
+    EXPECT_NE(decoded.error().find(c.error_part), std::string::npos) << c.name << ": expected an error about \"" << c.error_part << "\", got \"" << decoded.error() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedTest, ::testing::ValuesIn(s_malformed_cases));
@@ -106,8 +105,7 @@ protected:
         m_files[0] = { "good.bmp", m_good.data(), m_good.size() };
         m_files[1] = { "broken.bmp", m_broken.data(), m_broken.size() };
         m_directory = { "7 BITMAP \"good.bmp\"\n8 BITMAP \"broken.bmp\"\n", m_files, 2 };
-        std::string error;
-        ASSERT_TRUE(sim::register_module_resources(instance(), &m_directory, &error)) << error;
+        ASSERT_EQ(sim::register_module_resources(instance(), &m_directory).message, "");
     }
     void TearDown() override
     {

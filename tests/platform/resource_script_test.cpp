@@ -75,8 +75,7 @@ TEST_F(ResourceScriptTest, TheModulesScriptGivesTheDesignTemplateInOrder)
     const std::string ids = "control/resource_ids.h";
     Directory directory(read_text(std::string(TARVIK_SOURCE_DIR) + "/resources/tarvik.rc"), s_module_files,
         { { ids, read_text(std::string(TARVIK_SOURCE_DIR) + "/" + ids) } });
-    std::string error;
-    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    ASSERT_EQ(sim::register_module_resources(instance(), directory.get()).message, "");
     const sim::DialogTemplate* design = sim::find_dialog_template(instance(), "DESIGN");
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->x, 40);
@@ -147,8 +146,7 @@ TEST_F(ResourceScriptTest, LookupsByNameIgnoreCaseAndByNumberTakeBothForms)
                         "Main DIALOG 1, 2, 3, 4\nBEGIN\nEND\n"
                         "12 BITMAP \"B.BMP\"\n",
         { "a.bmp", "b.bmp" });
-    std::string error;
-    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    ASSERT_EQ(sim::register_module_resources(instance(), directory.get()).message, "");
     struct Case {
         const char* label;
         const char* name;
@@ -186,8 +184,7 @@ TEST_F(ResourceScriptTest, QuotesCommentsAndNumbersInTheirForms)
                         "BEGIN\n"
                         "  CONTROL \"\", -2147483648, \"X\", 0, 0, 0, 0, 0\n"
                         "END\n");
-    std::string error;
-    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    ASSERT_EQ(sim::register_module_resources(instance(), directory.get()).message, "");
     const auto* d = sim::find_dialog_template(instance(), "d");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->x, -5);
@@ -228,9 +225,9 @@ TEST_F(ResourceScriptTest, BrokenScriptsNameTheLineAndWhatWasExpected)
     };
     for (const auto& c : cases) {
         Directory directory(c.script, { "a.bmp" });
-        std::string error = "(unset)";
-        EXPECT_FALSE(sim::register_module_resources(instance(), directory.get(), &error)) << c.script;
-        EXPECT_EQ(error, c.error) << c.script;
+        base::Status registered = sim::register_module_resources(instance(), directory.get());
+        EXPECT_FALSE(registered.ok()) << c.script;
+        EXPECT_EQ(registered.message, c.error) << c.script;
         EXPECT_EQ(sim::find_dialog_template(instance(), "A"), nullptr) << "nothing registered for: " << c.script;
     }
 }
@@ -249,8 +246,7 @@ TEST_F(ResourceScriptTest, DefinedNamesFromHeadersAndTheScriptReadAsTheirNumbers
                         "    CONTROL \"#define X\", NEGATIVE, \"X\", 0, 0, 0, 0, 0 /* a comment\n */\n"
                         "END\n",
         { "a.bmp" }, { ids });
-    std::string error;
-    ASSERT_TRUE(sim::register_module_resources(instance(), directory.get(), &error)) << error;
+    ASSERT_EQ(sim::register_module_resources(instance(), directory.get()).message, "");
     EXPECT_TRUE(sim::find_bitmap_resource(instance(), MAKEINTRESOURCE(5)).has_value());
     EXPECT_TRUE(sim::find_bitmap_resource(instance(), "picture").has_value()) << "a name in another case is not the defined one";
     const auto* d = sim::find_dialog_template(instance(), "D");
@@ -290,9 +286,9 @@ TEST_F(ResourceScriptTest, BrokenDirectivesNameTheFileTheLineAndWhatWasExpected)
     };
     for (const auto& c : cases) {
         Directory directory(c.script, { "a.bmp" }, { { "ids.h", c.header } });
-        std::string error = "(unset)";
-        EXPECT_FALSE(sim::register_module_resources(instance(), directory.get(), &error)) << c.script;
-        EXPECT_EQ(error, c.error) << c.script;
+        base::Status registered = sim::register_module_resources(instance(), directory.get());
+        EXPECT_FALSE(registered.ok()) << c.script;
+        EXPECT_EQ(registered.message, c.error) << c.script;
         EXPECT_EQ(sim::find_dialog_template(instance(), "A"), nullptr) << "nothing registered for: " << c.script;
     }
 }
@@ -301,10 +297,10 @@ TEST_F(ResourceScriptTest, AFailedRegistrationKeepsTheResourcesRegisteredBefore)
 {
     Directory good("A DIALOG 0, 0, 1, 1 BEGIN END");
     Directory bad("A DIALOG 0, 0, 1");
-    ASSERT_TRUE(sim::register_module_resources(instance(), good.get()));
-    EXPECT_FALSE(sim::register_module_resources(instance(), bad.get()));
+    ASSERT_TRUE(sim::register_module_resources(instance(), good.get()).ok());
+    EXPECT_FALSE(sim::register_module_resources(instance(), bad.get()).ok());
     EXPECT_NE(sim::find_dialog_template(instance(), "A"), nullptr);
-    EXPECT_FALSE(sim::register_module_resources(instance(), nullptr));
+    EXPECT_FALSE(sim::register_module_resources(instance(), nullptr).ok());
 }
 
 } // namespace

@@ -207,9 +207,8 @@ int main(int argc, char** argv)
 
     sim::reset();
     LIBMAIN(tool_instance(), 0, 0, nullptr);
-    std::string error;
-    if (!sim::register_module_resources(tool_instance(), &SIM_RESOURCES, &error)) {
-        std::fprintf(stderr, "paintshots: the module's resources do not parse: %s\n", error.c_str());
+    if (base::Status registered = sim::register_module_resources(tool_instance(), &SIM_RESOURCES); !registered) {
+        std::fprintf(stderr, "paintshots: the module's resources do not parse: %s\n", registered.message.c_str());
         return 1;
     }
     Shots shots(folder, scale);

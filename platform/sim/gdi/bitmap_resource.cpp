@@ -27,25 +27,23 @@ std::uint32_t read32(std::span<const unsigned char> bytes, std::size_t at)
 }
 
 // "bitmap file: expected <what>, found <value>".
-std::optional<DecodedBitmap> refuse(std::string* error, const std::string& expected, long long found, const char* found_what = "")
+base::Status refuse(const std::string& expected, long long found, const char* found_what = "")
 {
-    if (error)
-        *error = "bitmap file: expected " + expected + ", found " + found_what + std::to_string(found);
-    return std::nullopt;
+    return base::Status::error("bitmap file: expected " + expected + ", found " + found_what + std::to_string(found));
 }
 
 } // namespace
 
-std::optional<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> bytes, std::string* error)
+base::Result<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> bytes)
 {
     if (bytes.size() < FILE_HEADER_SIZE + INFO_HEADER_SIZE)
-        return refuse(error, "at least " + std::to_string(FILE_HEADER_SIZE + INFO_HEADER_SIZE) + " bytes of headers", static_cast<long long>(bytes.size()), "a file of ");
+        return refuse("at least " + std::to_string(FILE_HEADER_SIZE + INFO_HEADER_SIZE) + " bytes of headers", static_cast<long long>(bytes.size()), "a file of ");
     if (bytes[0] != 'B' || bytes[1] != 'M')
-        return refuse(error, "the signature 19778 (\"BM\")", read16(bytes, 0));
+        return refuse("the signature 19778 (\"BM\")", read16(bytes, 0));
     std::uint32_t pixel_offset = read32(bytes, 10);
     std::uint32_t header_size = read32(bytes, 14);
     if (header_size != INFO_HEADER_SIZE)
-        return refuse(error, "an information header of 40 bytes", header_size, "a header of ");
+        return refuse("an information header of 40 bytes", header_size, "a header of ");
     auto width = static_cast<std::int32_t>(read32(bytes, 18));
     auto height = static_cast<std::int32_t>(read32(bytes, 22));
     std::uint16_t planes = read16(bytes, 26);
@@ -53,29 +51,29 @@ std::optional<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> b
     std::uint32_t compression = read32(bytes, 30);
     std::uint32_t colours_used = read32(bytes, 46);
     if (width <= 0 || width > MAX_SIDE)
-        return refuse(error, "a width from 1 to " + std::to_string(MAX_SIDE), width);
+        return refuse("a width from 1 to " + std::to_string(MAX_SIDE), width);
     if (height <= 0 || height > MAX_SIDE)
-        return refuse(error, "a bottom-up height from 1 to " + std::to_string(MAX_SIDE), height);
+        return refuse("a bottom-up height from 1 to " + std::to_string(MAX_SIDE), height);
     if (planes != 1)
-        return refuse(error, "1 plane", planes);
+        return refuse("1 plane", planes);
     if (bits != 1 && bits != 4 && bits != 8)
-        return refuse(error, "1, 4 or 8 bits per pixel", bits);
+        return refuse("1, 4 or 8 bits per pixel", bits);
     if (compression != BI_RGB)
-        return refuse(error, "no compression (0)", compression, "compression ");
+        return refuse("no compression (0)", compression, "compression ");
     std::uint32_t table_limit = 1u << bits;
     std::uint32_t colours = colours_used == 0 ? table_limit : colours_used;
     if (colours > table_limit)
-        return refuse(error, "at most " + std::to_string(table_limit) + " colour-table entries", colours);
+        return refuse("at most " + std::to_string(table_limit) + " colour-table entries", colours);
     std::size_t table_offset = FILE_HEADER_SIZE + INFO_HEADER_SIZE;
     std::size_t table_end = table_offset + 4 * static_cast<std::size_t>(colours);
     if (table_end > bytes.size())
-        return refuse(error, "a colour table ending at byte " + std::to_string(table_end), static_cast<long long>(bytes.size()), "a file of ");
+        return refuse("a colour table ending at byte " + std::to_string(table_end), static_cast<long long>(bytes.size()), "a file of ");
     if (pixel_offset < table_end)
-        return refuse(error, "the pixels at or after byte " + std::to_string(table_end), pixel_offset, "them at ");
+        return refuse("the pixels at or after byte " + std::to_string(table_end), pixel_offset, "them at ");
     std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
     std::size_t pixels_end = static_cast<std::size_t>(pixel_offset) + stride * static_cast<std::size_t>(height);
     if (pixels_end > bytes.size())
-        return refuse(error, "pixels ending at byte " + std::to_string(pixels_end), static_cast<long long>(bytes.size()), "a file of ");
+        return refuse("pixels ending at byte " + std::to_string(pixels_end), static_cast<long long>(bytes.size()), "a file of ");
 
     DecodedBitmap result;
     result.bits_per_pixel = bits;
@@ -97,7 +95,7 @@ std::optional<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> b
             int shift = 8 - bits * (column % per_byte + 1);  // leftmost pixel in the high bits
             unsigned index = (byte >> shift) & mask;
             if (index >= colours)
-                return refuse(error, "colour indices below " + std::to_string(colours), index);
+                return refuse("colour indices below " + std::to_string(colours), index);
             auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
             result.indices[at] = static_cast<unsigned char>(index);
             result.image.pixels[at] = result.palette[index];
