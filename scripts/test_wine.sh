@@ -43,7 +43,7 @@ captures=$build/wine-results/captures
 if [ -x "$native/bin/test_conformance" ]; then
   TARVIK_WINE_CAPTURES=$captures TARVIK_CAPTURE_DIR=$captures "$native/bin/test_conformance" --gtest_filter='*PictureTest.*' \
     >"$captures/comparison.log" 2>&1 || status=1
-  grep -E '^(cascade|design): against' "$captures/comparison.log" || echo "test_wine: pictures not compared, see $captures/comparison.log"
+  grep -E '^[a-z_]+: against' "$captures/comparison.log" || echo "test_wine: pictures not compared, see $captures/comparison.log"
 else
   echo "test_wine: no native build at $native: pictures not compared (set TARVIK_NATIVE_BUILD)"
 fi
