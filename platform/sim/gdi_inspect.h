@@ -72,10 +72,10 @@ base::Result<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> by
 
 // Writes the image as a PNG file, each pixel scaled up to a `scale` x `scale` block.
 // Writes to a temporary file beside `path` and renames it, so no half-written file stays.
-// Answers false with `error` set when the file cannot be written or the build has no libpng.
-bool write_png(const PixelImage& image, const std::string& path, int scale = 1, std::string* error = nullptr);
+// Answers an error when the file cannot be written or the build has no libpng.
+base::Status write_png(const PixelImage& image, const std::string& path, int scale = 1);
 // Reads a PNG file of any colour type as an opaque image (alpha is dropped, 16-bit samples
-// are cut to 8, palettes and grey expanded); nothing, with `error` set, when it cannot.
-std::optional<PixelImage> read_png(const std::string& path, std::string* error = nullptr);
+// are cut to 8, palettes and grey expanded); an error when it cannot.
+base::Result<PixelImage> read_png(const std::string& path);
 
 } // namespace sim

@@ -113,7 +113,10 @@ std::string save_capture(const Pixels& pixels, const std::string& name, std::str
     std::filesystem::create_directories(folder, failed);
     const std::string path = folder + "/" + backend_name() + "_" + name + ".png";
     sim::PixelImage image { pixels.width, pixels.height, pixels.colors };
-    return sim::write_png(image, path, 1, error) ? path : std::string {};
+    base::Status written = sim::write_png(image, path, 1);
+    if (!written)
+        *error = written.message;
+    return written ? path : std::string {};
 }
 
 std::string platform_capture_path(const std::string& name)
@@ -129,9 +132,11 @@ std::optional<Pixels> platform_capture(const std::string& name, std::string* err
         *error = "no capture of the platform at " + path + " (TARVIK_RECORD_PLATFORM=1 scripts/test_wine.sh records it)";
         return std::nullopt;
     }
-    std::optional<sim::PixelImage> image = sim::read_png(path, error);
-    if (!image)
+    base::Result<sim::PixelImage> image = sim::read_png(path);
+    if (!image) {
+        *error = image.error();
         return std::nullopt;
+    }
     return Pixels { image->width, image->height, image->pixels };
 }
 

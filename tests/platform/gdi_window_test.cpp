@@ -84,10 +84,9 @@ TEST_F(GdiTest, WritesAPngOfTheRequestedScale)
 {
     sim::PixelImage image { 3, 2, { RED, WHITE, BLACK, BLUE, LIGHT_GRAY, DARK_GRAY } };
     std::string path = std::string(TARVIK_BINARY_DIR) + "/gdi_window_test.png";
-    std::string error;
-    if (!sim::write_png(image, path, 4, &error)) {
-        EXPECT_NE(error.find("no PNG support"), std::string::npos) << error;
-        GTEST_SKIP() << error;
+    if (base::Status written = sim::write_png(image, path, 4); !written) {
+        EXPECT_NE(written.message.find("no PNG support"), std::string::npos) << written.message;
+        GTEST_SKIP() << written.message;
     }
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -104,11 +103,11 @@ TEST_F(GdiTest, WritesAPngOfTheRequestedScale)
 TEST_F(GdiTest, PngExportRefusesAnUnwritablePathAndABadImage)
 {
     sim::PixelImage image { 1, 1, { RED } };
-    std::string error;
-    EXPECT_FALSE(sim::write_png(image, "/nonexistent-dir/x.png", 1, &error));
-    EXPECT_FALSE(error.empty());
+    base::Status unwritable = sim::write_png(image, "/nonexistent-dir/x.png", 1);
+    EXPECT_FALSE(unwritable);
+    EXPECT_FALSE(unwritable.message.empty());
     sim::PixelImage broken { 2, 2, { RED } };
-    EXPECT_FALSE(sim::write_png(broken, std::string(TARVIK_BINARY_DIR) + "/broken.png", 1, &error));
+    EXPECT_FALSE(sim::write_png(broken, std::string(TARVIK_BINARY_DIR) + "/broken.png", 1));
     EXPECT_FALSE(std::ifstream(std::string(TARVIK_BINARY_DIR) + "/broken.png"));
 }
 
@@ -118,11 +117,10 @@ TEST_F(GdiTest, PngImportReadsBackWhatWasWrittenAndRefusesDamagedFiles)
 {
     sim::PixelImage image { 3, 2, { RED, WHITE, BLACK, BLUE, LIGHT_GRAY, DARK_GRAY } };
     const std::string path = std::string(TARVIK_BINARY_DIR) + "/gdi_import_test.png";
-    std::string error;
-    if (!sim::write_png(image, path, 2, &error))
-        GTEST_SKIP() << error;
-    std::optional<sim::PixelImage> read = sim::read_png(path, &error);
-    ASSERT_TRUE(read.has_value()) << error;
+    if (base::Status written = sim::write_png(image, path, 2); !written)
+        GTEST_SKIP() << written.message;
+    base::Result<sim::PixelImage> read = sim::read_png(path);
+    ASSERT_TRUE(read) << read.error();
     ASSERT_EQ(read->width, 6);
     ASSERT_EQ(read->height, 4);
     for (int y = 0; y < 4; ++y)
@@ -144,13 +142,14 @@ TEST_F(GdiTest, PngImportReadsBackWhatWasWrittenAndRefusesDamagedFiles)
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.label);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        error.clear();
-        EXPECT_FALSE(sim::read_png(path, &error).has_value());
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        base::Result<sim::PixelImage> damaged = sim::read_png(path);
+        EXPECT_FALSE(damaged);
+        EXPECT_NE(damaged.error().find(path), std::string::npos) << damaged.error();
     }
     std::remove(path.c_str());
-    EXPECT_FALSE(sim::read_png(path, &error).has_value());
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    base::Result<sim::PixelImage> missing = sim::read_png(path);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("cannot open"), std::string::npos) << missing.error();
 }
 
 } // namespace

@@ -20,9 +20,8 @@ const std::string s_form = TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm";
 // (the desktop's colour is taken from the far corner, which nothing covers here).
 void expect_covered(const std::string& path, int x, int y)
 {
-    std::string error;
-    std::optional<sim::PixelImage> picture = sim::read_png(path, &error);
-    ASSERT_TRUE(picture.has_value()) << error;
+    base::Result<sim::PixelImage> picture = sim::read_png(path);
+    ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->width, 640);
     EXPECT_EQ(picture->height, 480);
     EXPECT_NE(picture->at(x, y), picture->at(639, 479)) << path << ": nothing painted at " << x << "," << y;

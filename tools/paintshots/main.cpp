@@ -80,9 +80,8 @@ public:
     void write(const sim::PixelImage& image, const std::string& name)
     {
         std::string path = m_folder + "/" + name + ".png";
-        std::string error;
-        if (!sim::write_png(image, path, m_scale, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (base::Status written = sim::write_png(image, path, m_scale); !written) {
+            std::fprintf(stderr, "%s\n", written.message.c_str());
             m_failed = true;
             return;
         }

@@ -9,9 +9,8 @@ namespace {
 
 bool save(const sim::PixelImage& image, const std::string& path, std::ostream& err)
 {
-    std::string error;
-    if (!sim::write_png(image, path, 1, &error)) {
-        err << "tarvik: cannot write the picture: " << error << "\n";
+    if (base::Status written = sim::write_png(image, path, 1); !written) {
+        err << "tarvik: cannot write the picture: " << written.message << "\n";
         return false;
     }
     return true;

@@ -12,29 +12,22 @@ namespace sim {
 
 namespace {
 
-bool fail(std::string* error, std::string text)
-{
-    if (error)
-        *error = std::move(text);
-    return false;
-}
-
 #ifdef SIM_HAVE_PNG
 // Writes the rows with libpng; its errors come back through setjmp, so nothing here may
 // own a resource that a longjmp would skip.
-bool encode(std::FILE* file, int width, int height, std::vector<png_bytep>& rows, std::string* error)
+base::Status encode(std::FILE* file, int width, int height, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
-        return fail(error, "png: cannot create the writer");
+        return base::Status::error("png: cannot create the writer");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return fail(error, "png: cannot create the header");
+        return base::Status::error("png: cannot create the header");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return fail(error, "png: the encoder failed");
+        return base::Status::error("png: the encoder failed");
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
@@ -43,22 +36,22 @@ bool encode(std::FILE* file, int width, int height, std::vector<png_bytep>& rows
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return base::Status::success();
 }
 #endif
 
 } // namespace
 
-bool write_png(const PixelImage& image, const std::string& path, int scale, std::string* error)
+base::Status write_png(const PixelImage& image, const std::string& path, int scale)
 {
 #ifdef SIM_HAVE_PNG
     if (image.width <= 0 || image.height <= 0 || scale < 1 || scale > 64)
-        return fail(error, path + ": expected a non-empty image and a scale from 1 to 64");
+        return base::Status::error(path + ": expected a non-empty image and a scale from 1 to 64");
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        return fail(error, path + ": expected " + std::to_string(image.width * image.height) + " pixels, found " + std::to_string(image.pixels.size()));
+        return base::Status::error(path + ": expected " + std::to_string(image.width * image.height) + " pixels, found " + std::to_string(image.pixels.size()));
     long long scaled = static_cast<long long>(image.width) * image.height * scale * scale;
     if (image.width > 65536 || image.height > 65536 || scaled > (1LL << 26))
-        return fail(error, path + ": expected at most 67,108,864 pixels after scaling, found " + std::to_string(scaled));
+        return base::Status::error(path + ": expected at most 67,108,864 pixels after scaling, found " + std::to_string(scaled));
     int width = image.width * scale;
     int height = image.height * scale;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
@@ -76,23 +69,23 @@ bool write_png(const PixelImage& image, const std::string& path, int scale, std:
     std::string temporary = path + ".partial";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
-        return fail(error, temporary + ": cannot open for writing");
-    bool written = encode(file, width, height, rows, error);
+        return base::Status::error(temporary + ": cannot open for writing");
+    base::Status written = encode(file, width, height, rows);
     if (std::fclose(file) != 0 && written)
-        written = fail(error, temporary + ": cannot finish writing");
+        written = base::Status::error(temporary + ": cannot finish writing");
     if (!written) {
         std::remove(temporary.c_str());
-        return false;
+        return written;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        return fail(error, path + ": cannot replace the file");
+        return base::Status::error(path + ": cannot replace the file");
     }
-    return true;
+    return base::Status::success();
 #else
     (void)image;
     (void)scale;
-    return fail(error, path + ": this build has no PNG support (libpng was not found)");
+    return base::Status::error(path + ": this build has no PNG support (libpng was not found)");
 #endif
 }
 

@@ -13,13 +13,6 @@ namespace sim {
 
 namespace {
 
-std::optional<PixelImage> fail(std::string* error, std::string text)
-{
-    if (error)
-        *error = std::move(text);
-    return std::nullopt;
-}
-
 #ifdef SIM_HAVE_PNG
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -27,19 +20,19 @@ struct FileCloser {
 
 // libpng reports errors through longjmp: the rows live in a buffer owned by the caller, so
 // nothing here owns a resource that the jump would skip.
-bool decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& bytes, std::string* error)
+base::Status decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& bytes)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
-        return fail(error, "png: cannot create the reader"), false;
+        return base::Status::error("png: cannot create the reader");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return fail(error, "png: cannot create the header"), false;
+        return base::Status::error("png: cannot create the header");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return fail(error, "png: the file is damaged"), false;
+        return base::Status::error("png: the file is damaged");
     }
     png_init_io(png, file);
     png_read_info(png, info);
@@ -47,7 +40,7 @@ bool decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& byte
     const png_uint_32 height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || width > 16384 || height > 16384) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return fail(error, "png: expected at most 16384 x 16384 pixels"), false;
+        return base::Status::error("png: expected at most 16384 x 16384 pixels");
     }
     // Everything becomes 8-bit RGB.
     png_set_strip_16(png);
@@ -59,7 +52,7 @@ bool decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& byte
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 3) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return fail(error, "png: unexpected row layout"), false;
+        return base::Status::error("png: unexpected row layout");
     }
     bytes.resize(static_cast<std::size_t>(width) * height * 3);
     std::vector<png_bytep> rows(height);
@@ -70,31 +63,28 @@ bool decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& byte
     png_destroy_read_struct(&png, &info, nullptr);
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    return true;
+    return base::Status::success();
 }
 #endif
 
 } // namespace
 
-std::optional<PixelImage> read_png(const std::string& path, std::string* error)
+base::Result<PixelImage> read_png(const std::string& path)
 {
 #ifdef SIM_HAVE_PNG
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return fail(error, path + ": cannot open");
+        return base::Status::error(path + ": cannot open");
     PixelImage image;
     std::vector<unsigned char> bytes;
-    if (!decode(file.get(), image, bytes, error)) {
-        if (error)
-            *error = path + ": " + *error;
-        return std::nullopt;
-    }
+    if (base::Status decoded = decode(file.get(), image, bytes); !decoded)
+        return base::Status::error(path + ": " + decoded.message);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = win16::RGB(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
     return image;
 #else
-    return fail(error, path + ": this build has no PNG support (libpng was not found)");
+    return base::Status::error(path + ": this build has no PNG support (libpng was not found)");
 #endif
 }
 
