@@ -19,9 +19,8 @@ using tarvik_tool::StatementKind;
 void check_value_round_trip(const host::Value& value, int line)
 {
     const std::string written = tarvik_tool::literal(value);
-    std::string error;
-    const auto back = tarvik_tool::parse_value(written, &error);
-    FUZZ_CHECK(back.has_value(), "line %d: the literal %s reads back: %s", line, written.c_str(), error.c_str());
+    const auto back = tarvik_tool::parse_value(written);
+    FUZZ_CHECK(back.ok(), "line %d: the literal %s reads back: %s", line, written.c_str(), back.error().c_str());
     FUZZ_CHECK(tarvik_tool::same_value(*back, value), "line %d: the literal %s reads back as %s", line, written.c_str(), host::describe(*back).c_str());
 }
 

@@ -74,9 +74,9 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
             } }, 0, {} });
             continue;
         }
-        auto action = parse_user_action(line, &error);
+        auto action = parse_user_action(line);
         if (!action) {
-            err << keys_path << ":" << i + 1 << ": " << error << "\n";
+            err << keys_path << ":" << i + 1 << ": " << action.error() << "\n";
             return 1;
         }
         steps.push_back({ std::move(*action), static_cast<int>(i) + 1, std::string(line) });

@@ -52,9 +52,9 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     }
     std::vector<sim::Action> actions;
     if (options.user) {
-        auto parsed = parse_user_actions(*options.user, &error);
+        auto parsed = parse_user_actions(*options.user);
         if (!parsed) {
-            err << "tarvik show: --user: " << error << "\n";
+            err << "tarvik show: --user: " << parsed.error() << "\n";
             return 2;
         }
         actions = std::move(*parsed);

@@ -68,9 +68,11 @@ bool parse_assignment(std::string_view text, Statement& statement, std::string* 
     auto reference = parse_reference(text.substr(0, equals), error);
     if (!reference)
         return false;
-    auto value = parse_value(trim(text.substr(equals + 1)), error);
-    if (!value)
+    auto value = parse_value(trim(text.substr(equals + 1)));
+    if (!value) {
+        *error = value.error();
         return false;
+    }
     statement.property = *reference;
     statement.value = *value;
     return true;
@@ -85,7 +87,7 @@ bool parse_expect_click(std::string_view head, std::string_view rest, Statement&
     auto [index_text, name_text] = split_word(rest);
     auto index = parse_int(index_text);
     std::size_t consumed = 0;
-    auto name = parse_quoted(name_text, &consumed, error);
+    auto name = parse_quoted(name_text, &consumed);
     if (!index || !name || !trim(name_text.substr(consumed)).empty()) {
         *error = "expected Click N \"name\", found \"" + std::string(rest) + "\"";
         return false;
@@ -119,10 +121,9 @@ bool parse_expect(std::string_view rest, Statement& statement, std::string* erro
     }
     if (equal_ignoring_case(head, "message")) {
         std::size_t consumed = 0;
-        auto text = parse_quoted(tail, &consumed, error);
+        auto text = parse_quoted(tail, &consumed);
         if (!text || !trim(tail.substr(consumed)).empty()) {
-            if (text)
-                *error = "expected nothing after the message text";
+            *error = text ? "expected nothing after the message text" : text.error();
             return false;
         }
         statement.kind = StatementKind::expect_message;
@@ -164,9 +165,11 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
             *error = "expected load FILE.frm";
             return false;
         }
-        auto path = quoted_or_bare(rest, error);
-        if (!path)
+        auto path = quoted_or_bare(rest);
+        if (!path) {
+            *error = path.error();
             return false;
+        }
         statement.path = *path;
         return true;
     }
@@ -175,9 +178,11 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
             *error = "expected png FILE.png";
             return false;
         }
-        auto path = quoted_or_bare(rest, error);
-        if (!path)
+        auto path = quoted_or_bare(rest);
+        if (!path) {
+            *error = path.error();
             return false;
+        }
         statement.kind = StatementKind::png;
         statement.path = *path;
         return true;
@@ -204,9 +209,11 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
     if (equal_ignoring_case(verb, "expect"))
         return parse_expect(rest, statement, error);
     if (equal_ignoring_case(verb, "user")) {
-        auto action = parse_user_action(rest, error);
-        if (!action)
+        auto action = parse_user_action(rest);
+        if (!action) {
+            *error = action.error();
             return false;
+        }
         statement.kind = StatementKind::user;
         statement.action = std::move(*action);
         return true;

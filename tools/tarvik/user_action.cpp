@@ -21,31 +21,27 @@ constexpr std::array<AnswerName, 7> s_answers { { { "OK", win16::IDOK }, { "Canc
     { "Retry", win16::IDRETRY }, { "Ignore", win16::IDIGNORE }, { "Yes", win16::IDYES }, { "No", win16::IDNO } } };
 
 // A string argument: quoted, or a bare word; never empty.
-std::optional<std::string> text_argument(std::string_view rest, std::string* error)
+base::Result<std::string> text_argument(std::string_view rest)
 {
-    if (rest.empty()) {
-        *error = "expected an argument";
-        return std::nullopt;
-    }
-    return quoted_or_bare(rest, error);
+    if (rest.empty())
+        return base::Status::error("expected an argument");
+    return quoted_or_bare(rest);
 }
 
 } // namespace
 
-std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error)
+base::Result<sim::Action> parse_user_action(std::string_view text)
 {
     auto [verb, rest] = split_word(trim(text));
     if (equal_ignoring_case(verb, "pick")) {
-        auto path = text_argument(rest, error);
+        auto path = text_argument(rest);
         if (!path)
-            return std::nullopt;
+            return path.status();
         sim::PickPath pick;
         for (auto& step : split(*path, '/'))
             pick.path.push_back(step);
-        if (pick.path.empty() || path->empty()) {
-            *error = "expected a path such as \"File/Open\" or #0/#2";
-            return std::nullopt;
-        }
+        if (pick.path.empty() || path->empty())
+            return base::Status::error("expected a path such as \"File/Open\" or #0/#2");
         return sim::Action { pick };
     }
     if (equal_ignoring_case(verb, "dismiss") && rest.empty())
@@ -55,35 +51,29 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
         std::optional<int> x = words.size() >= 2 ? parse_int(words[0]) : std::nullopt;
         std::optional<int> y = words.size() >= 2 ? parse_int(words[1]) : std::nullopt;
         bool right = words.size() == 3 && equal_ignoring_case(words[2], "right");
-        if (!x || !y || words.size() > 3 || (words.size() == 3 && !right)) {
-            *error = "expected click X Y [right] with X and Y in screen pixels";
-            return std::nullopt;
-        }
+        if (!x || !y || words.size() > 3 || (words.size() == 3 && !right))
+            return base::Status::error("expected click X Y [right] with X and Y in screen pixels");
         return sim::Action { sim::ClickPoint { *x, *y, right ? sim::MouseButton::right : sim::MouseButton::left } };
     }
     if (equal_ignoring_case(verb, "key")) {
         auto stroke = base::parse_key_stroke(rest);
-        if (!stroke) {
-            *error = "expected a key (" + base::key_name_list() + "), found \"" + std::string(rest) + "\"";
-            return std::nullopt;
-        }
+        if (!stroke)
+            return base::Status::error("expected a key (" + base::key_name_list() + "), found \"" + std::string(rest) + "\"");
         return sim::Action { sim::Key { *stroke } };
     }
     if (equal_ignoring_case(verb, "type")) {
         std::size_t consumed = 0;
-        auto typed = parse_quoted(rest, &consumed, error);
+        auto typed = parse_quoted(rest, &consumed);
         if (!typed)
-            return std::nullopt;
-        if (!trim(rest.substr(consumed)).empty()) {
-            *error = "expected nothing after the quoted text";
-            return std::nullopt;
-        }
+            return typed.status();
+        if (!trim(rest.substr(consumed)).empty())
+            return base::Status::error("expected nothing after the quoted text");
         return sim::Action { sim::TypeText { *typed } };
     }
     if (equal_ignoring_case(verb, "press")) {
-        auto target = text_argument(rest, error);
+        auto target = text_argument(rest);
         if (!target)
-            return std::nullopt;
+            return target.status();
         return sim::Action { sim::ClickControl { press_target(*target) } };
     }
     if (equal_ignoring_case(verb, "answer")) {
@@ -91,14 +81,12 @@ std::optional<sim::Action> parse_user_action(std::string_view text, std::string*
             if (equal_ignoring_case(rest, answer.name))
                 return sim::Action { sim::AnswerMessageBox { answer.result } };
         }
-        *error = "expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"";
-        return std::nullopt;
+        return base::Status::error("expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"");
     }
-    *error = "expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\"";
-    return std::nullopt;
+    return base::Status::error("expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\"");
 }
 
-std::optional<std::vector<sim::Action>> parse_user_actions(std::string_view text, std::string* error)
+base::Result<std::vector<sim::Action>> parse_user_actions(std::string_view text)
 {
     std::vector<std::string_view> parts;
     bool quoted = false;
@@ -116,12 +104,9 @@ std::optional<std::vector<sim::Action>> parse_user_actions(std::string_view text
     parts.push_back(text.substr(start));
     std::vector<sim::Action> actions;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::string why;
-        auto action = parse_user_action(parts[i], &why);
-        if (!action) {
-            *error = "action " + std::to_string(i + 1) + " \"" + std::string(trim(parts[i])) + "\": " + why;
-            return std::nullopt;
-        }
+        auto action = parse_user_action(parts[i]);
+        if (!action)
+            return base::Status::error("action " + std::to_string(i + 1) + " \"" + std::string(trim(parts[i])) + "\": " + action.error());
         actions.push_back(std::move(*action));
     }
     return actions;

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/sim/input.h"
 
 namespace tarvik_tool {
 
-std::optional<sim::Action> parse_user_action(std::string_view text, std::string* error);
+base::Result<sim::Action> parse_user_action(std::string_view text);
 // Several actions separated by ':' (outside quoted text): "key Down : type \"a:b\" : dismiss".
 // The error names the action that is wrong, counted from 1.
-std::optional<std::vector<sim::Action>> parse_user_actions(std::string_view text, std::string* error);
+base::Result<std::vector<sim::Action>> parse_user_actions(std::string_view text);
 
 } // namespace tarvik_tool

@@ -48,12 +48,10 @@ std::optional<std::int32_t> parse_integer(std::string_view text)
 
 } // namespace
 
-std::optional<std::string> parse_quoted(std::string_view text, std::size_t* consumed, std::string* error)
+base::Result<std::string> parse_quoted(std::string_view text, std::size_t* consumed)
 {
-    if (text.empty() || text[0] != '"') {
-        *error = "expected a double-quoted string";
-        return std::nullopt;
-    }
+    if (text.empty() || text[0] != '"')
+        return base::Status::error("expected a double-quoted string");
     std::string result;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '"') {
@@ -68,25 +66,20 @@ std::optional<std::string> parse_quoted(std::string_view text, std::size_t* cons
         *consumed = i + 1;
         return result;
     }
-    *error = "expected the closing quote of the string";
-    return std::nullopt;
+    return base::Status::error("expected the closing quote of the string");
 }
 
-std::optional<host::Value> parse_value(std::string_view text, std::string* error)
+base::Result<host::Value> parse_value(std::string_view text)
 {
-    if (text.empty()) {
-        *error = "expected a value";
-        return std::nullopt;
-    }
+    if (text.empty())
+        return base::Status::error("expected a value");
     if (text[0] == '"') {
         std::size_t consumed = 0;
-        auto quoted = parse_quoted(text, &consumed, error);
+        auto quoted = parse_quoted(text, &consumed);
         if (!quoted)
-            return std::nullopt;
-        if (consumed != text.size()) {
-            *error = "expected nothing after the string, found \"" + std::string(text.substr(consumed)) + "\"";
-            return std::nullopt;
-        }
+            return quoted.status();
+        if (consumed != text.size())
+            return base::Status::error("expected nothing after the string, found \"" + std::string(text.substr(consumed)) + "\"");
         return host::Value { *quoted };
     }
     if (equal_ignoring_case(text, "True"))
@@ -95,20 +88,17 @@ std::optional<host::Value> parse_value(std::string_view text, std::string* error
         return host::Value { std::int32_t { 0 } };
     if (auto number = parse_integer(text))
         return host::Value { *number };
-    *error = "expected an integer, True, False or a quoted string, found \"" + std::string(text) + "\"";
-    return std::nullopt;
+    return base::Status::error("expected an integer, True, False or a quoted string, found \"" + std::string(text) + "\"");
 }
 
-std::optional<std::string> quoted_or_bare(std::string_view rest, std::string* error)
+base::Result<std::string> quoted_or_bare(std::string_view rest)
 {
     if (rest.empty() || rest[0] != '"')
         return std::string(rest);
     std::size_t consumed = 0;
-    auto text = parse_quoted(rest, &consumed, error);
-    if (text && !trim(rest.substr(consumed)).empty()) {
-        *error = "expected nothing after the quoted text";
-        return std::nullopt;
-    }
+    auto text = parse_quoted(rest, &consumed);
+    if (text && !trim(rest.substr(consumed)).empty())
+        return base::Status::error("expected nothing after the quoted text");
     return text;
 }
 

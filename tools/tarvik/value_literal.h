@@ -10,12 +10,12 @@
 
 namespace tarvik_tool {
 
-// Parses a whole literal; nothing on error, with `error` saying what was expected.
-std::optional<host::Value> parse_value(std::string_view text, std::string* error);
+// Parses a whole literal; an error says what was expected.
+base::Result<host::Value> parse_value(std::string_view text);
 // Parses a double-quoted string at the start of `text`; `consumed` gets its length.
-std::optional<std::string> parse_quoted(std::string_view text, std::size_t* consumed, std::string* error);
+base::Result<std::string> parse_quoted(std::string_view text, std::size_t* consumed);
 // An argument that is a quoted string (alone) or the bare rest of the line.
-std::optional<std::string> quoted_or_bare(std::string_view rest, std::string* error);
+base::Result<std::string> quoted_or_bare(std::string_view rest);
 // The literal form of a value: 5, -1, "a ""b""".
 std::string literal(const host::Value& value);
 bool same_value(const host::Value& a, const host::Value& b);
