@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const int line_count = static_cast<int>(tarvik_tool::lines_of(text).size());
-    std::string error;
-    const auto scenario = tarvik_tool::parse_scenario(text, "fuzz.scn", &error);
+    const auto scenario = tarvik_tool::parse_scenario(text, "fuzz.scn");
     if (!scenario) {
+        const std::string& error = scenario.error();
         FUZZ_CHECK(error.rfind("fuzz.scn:", 0) == 0, "an error naming the file, found '%s'", error.c_str());
         const std::size_t colon = error.find(':', 9);
         FUZZ_CHECK(colon != std::string::npos && error.compare(colon, 2, ": ") == 0 && colon + 2 < error.size(),
@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line && *line >= 1 && *line <= line_count, "an error on one of the %d lines, found '%s'", line_count, error.c_str());
         return 0;
     }
-    FUZZ_CHECK(error.empty(), "a parsed scenario with an error '%s'", error.c_str());
     int previous = 0;
     for (const tarvik_tool::ScenarioLine& line : scenario->lines) {
         FUZZ_CHECK(line.number > previous && line.number <= line_count, "line %d after line %d of %d", line.number, previous, line_count);

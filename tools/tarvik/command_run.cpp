@@ -20,9 +20,9 @@ int run_file(const std::string& path, const std::string& module, const std::file
         err << error << "\n";
         return 1;
     }
-    auto scenario = parse_scenario(*text, path, &error);
+    auto scenario = parse_scenario(*text, path);
     if (!scenario) {
-        err << error << "\n";
+        err << scenario.error() << "\n";
         return 1;
     }
     if (scenario->lines.empty()) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "host/program.h"
 #include "platform/sim/input.h"
 
@@ -72,8 +73,8 @@ struct Scenario {
     std::vector<ScenarioLine> lines;
 };
 
-// Parses a scenario; on the first error answers nothing and sets `error` to
+// Parses a scenario; on the first error answers the error
 // "file:line: what was expected, what was found".
-std::optional<Scenario> parse_scenario(std::string_view text, const std::string& file, std::string* error);
+base::Result<Scenario> parse_scenario(std::string_view text, const std::string& file);
 
 } // namespace tarvik_tool

@@ -37,7 +37,7 @@ std::vector<std::string> split_statements(std::string_view line)
     return parts;
 }
 
-std::optional<PropertyReference> parse_reference(std::string_view text, std::string* error)
+base::Result<PropertyReference> parse_reference(std::string_view text)
 {
     text = trim(text);
     auto dot = text.find('.');
@@ -50,36 +50,30 @@ std::optional<PropertyReference> parse_reference(std::string_view text, std::str
         }
         return true;
     };
-    if (dot == std::string_view::npos || !is_name(text.substr(0, dot)) || !is_name(text.substr(dot + 1))) {
-        *error = "expected CONTROL.Property, found \"" + std::string(text) + "\"";
-        return std::nullopt;
-    }
+    if (dot == std::string_view::npos || !is_name(text.substr(0, dot)) || !is_name(text.substr(dot + 1)))
+        return base::Status::error("expected CONTROL.Property, found \"" + std::string(text) + "\"");
     return PropertyReference { std::string(text.substr(0, dot)), std::string(text.substr(dot + 1)) };
 }
 
 // "NAME.Prop = VALUE"
-bool parse_assignment(std::string_view text, Statement& statement, std::string* error)
+base::Status parse_assignment(std::string_view text, Statement& statement)
 {
     auto equals = text.find('=');
-    if (equals == std::string_view::npos) {
-        *error = "expected CONTROL.Property = VALUE, found \"" + std::string(text) + "\"";
-        return false;
-    }
-    auto reference = parse_reference(text.substr(0, equals), error);
+    if (equals == std::string_view::npos)
+        return base::Status::error("expected CONTROL.Property = VALUE, found \"" + std::string(text) + "\"");
+    auto reference = parse_reference(text.substr(0, equals));
     if (!reference)
-        return false;
+        return reference.status();
     auto value = parse_value(trim(text.substr(equals + 1)));
-    if (!value) {
-        *error = value.error();
-        return false;
-    }
+    if (!value)
+        return value.status();
     statement.property = *reference;
     statement.value = *value;
-    return true;
+    return base::Status::success();
 }
 
 // expect [NAME.]Click N "name"
-bool parse_expect_click(std::string_view head, std::string_view rest, Statement& statement, std::string* error)
+base::Status parse_expect_click(std::string_view head, std::string_view rest, Statement& statement)
 {
     if (head.size() > 6) {
         statement.click_control = std::string(head.substr(0, head.size() - 6));
@@ -88,59 +82,51 @@ bool parse_expect_click(std::string_view head, std::string_view rest, Statement&
     auto index = parse_int(index_text);
     std::size_t consumed = 0;
     auto name = parse_quoted(name_text, &consumed);
-    if (!index || !name || !trim(name_text.substr(consumed)).empty()) {
-        *error = "expected Click N \"name\", found \"" + std::string(rest) + "\"";
-        return false;
-    }
+    if (!index || !name || !trim(name_text.substr(consumed)).empty())
+        return base::Status::error("expected Click N \"name\", found \"" + std::string(rest) + "\"");
     statement.kind = StatementKind::expect_click;
     statement.number = *index;
     statement.name = *name;
-    return true;
+    return base::Status::success();
 }
 
-bool parse_expect(std::string_view rest, Statement& statement, std::string* error)
+base::Status parse_expect(std::string_view rest, Statement& statement)
 {
     auto [head, tail] = split_word(rest);
     if (equal_ignoring_case(head, "error")) {
         auto number = parse_int(tail);
-        if (!number) {
-            *error = "expected expect error N, found \"" + std::string(tail) + "\"";
-            return false;
-        }
+        if (!number)
+            return base::Status::error("expected expect error N, found \"" + std::string(tail) + "\"");
         statement.kind = StatementKind::expect_error;
         statement.number = *number;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(head, "no")) {
-        if (!equal_ignoring_case(tail, "Click")) {
-            *error = "expected expect no Click, found \"" + std::string(tail) + "\"";
-            return false;
-        }
+        if (!equal_ignoring_case(tail, "Click"))
+            return base::Status::error("expected expect no Click, found \"" + std::string(tail) + "\"");
         statement.kind = StatementKind::expect_no_click;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(head, "message")) {
         std::size_t consumed = 0;
         auto text = parse_quoted(tail, &consumed);
-        if (!text || !trim(tail.substr(consumed)).empty()) {
-            *error = text ? "expected nothing after the message text" : text.error();
-            return false;
-        }
+        if (!text || !trim(tail.substr(consumed)).empty())
+            return base::Status::error(text ? "expected nothing after the message text" : text.error());
         statement.kind = StatementKind::expect_message;
         statement.message = *text;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(head, "menu") && tail.empty()) {
         statement.kind = StatementKind::expect_menu;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(head, "Click") || (head.size() > 6 && equal_ignoring_case(head.substr(head.size() - 6), ".Click")))
-        return parse_expect_click(head, tail, statement, error);
+        return parse_expect_click(head, tail, statement);
     statement.kind = StatementKind::expect_property;
-    return parse_assignment(rest, statement, error);
+    return parse_assignment(rest, statement);
 }
 
-bool parse_statement(std::string_view text, Statement& statement, std::string* error)
+base::Status parse_statement(std::string_view text, Statement& statement)
 {
     statement.source = std::string(trim(text));
     auto [verb, rest] = split_word(text);
@@ -151,84 +137,69 @@ bool parse_statement(std::string_view text, Statement& statement, std::string* e
     static constexpr Simple simple[] = { { "new", StatementKind::new_form }, { "design", StatementKind::design }, { "run", StatementKind::run } };
     for (auto& entry : simple) {
         if (equal_ignoring_case(verb, entry.word)) {
-            if (!rest.empty()) {
-                *error = std::string("expected nothing after ") + entry.word + ", found \"" + std::string(rest) + "\"";
-                return false;
-            }
+            if (!rest.empty())
+                return base::Status::error(std::string("expected nothing after ") + entry.word + ", found \"" + std::string(rest) + "\"");
             statement.kind = entry.kind;
-            return true;
+            return base::Status::success();
         }
     }
     if (equal_ignoring_case(verb, "load") || equal_ignoring_case(verb, "save")) {
         statement.kind = equal_ignoring_case(verb, "load") ? StatementKind::load : StatementKind::save;
-        if (statement.kind == StatementKind::load && rest.empty()) {
-            *error = "expected load FILE.frm";
-            return false;
-        }
+        if (statement.kind == StatementKind::load && rest.empty())
+            return base::Status::error("expected load FILE.frm");
         auto path = quoted_or_bare(rest);
-        if (!path) {
-            *error = path.error();
-            return false;
-        }
+        if (!path)
+            return path.status();
         statement.path = *path;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(verb, "png")) {
-        if (rest.empty()) {
-            *error = "expected png FILE.png";
-            return false;
-        }
+        if (rest.empty())
+            return base::Status::error("expected png FILE.png");
         auto path = quoted_or_bare(rest);
-        if (!path) {
-            *error = path.error();
-            return false;
-        }
+        if (!path)
+            return path.status();
         statement.kind = StatementKind::png;
         statement.path = *path;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(verb, "add")) {
         auto words = split_words(rest);
-        if (words.size() != 2) {
-            *error = "expected add CLASS NAME, found \"" + std::string(rest) + "\"";
-            return false;
-        }
+        if (words.size() != 2)
+            return base::Status::error("expected add CLASS NAME, found \"" + std::string(rest) + "\"");
         statement.kind = StatementKind::add;
         statement.class_name = words[0];
         statement.name = words[1];
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(verb, "print") || equal_ignoring_case(verb, "edit")) {
-        auto reference = parse_reference(rest, error);
+        auto reference = parse_reference(rest);
         if (!reference)
-            return false;
+            return reference.status();
         statement.kind = equal_ignoring_case(verb, "print") ? StatementKind::print : StatementKind::edit;
         statement.property = *reference;
-        return true;
+        return base::Status::success();
     }
     if (equal_ignoring_case(verb, "expect"))
-        return parse_expect(rest, statement, error);
+        return parse_expect(rest, statement);
     if (equal_ignoring_case(verb, "user")) {
         auto action = parse_user_action(rest);
-        if (!action) {
-            *error = action.error();
-            return false;
-        }
+        if (!action)
+            return action.status();
         statement.kind = StatementKind::user;
         statement.action = std::move(*action);
-        return true;
+        return base::Status::success();
     }
     if (text.find('=') != std::string_view::npos && text.find('.') != std::string_view::npos) {
         statement.kind = StatementKind::set_property;
-        return parse_assignment(text, statement, error);
+        return parse_assignment(text, statement);
     }
-    *error = "expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \"" + std::string(trim(text)) + "\"";
-    return false;
+    return base::Status::error("expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \"" + std::string(trim(text)) + "\"");
 }
 
 } // namespace
 
-std::optional<Scenario> parse_scenario(std::string_view text, const std::string& file, std::string* error)
+base::Result<Scenario> parse_scenario(std::string_view text, const std::string& file)
 {
     Scenario scenario { file, {} };
     auto lines = lines_of(text);
@@ -241,20 +212,15 @@ std::optional<Scenario> parse_scenario(std::string_view text, const std::string&
         ScenarioLine parsed { number, {} };
         for (auto& part : split_statements(content)) {
             Statement statement;
-            std::string message;
-            if (!parse_statement(part, statement, &message)) {
-                *error = file + ":" + std::to_string(number) + ": " + message;
-                return std::nullopt;
-            }
+            if (base::Status parsed_statement = parse_statement(part, statement); !parsed_statement)
+                return base::Status::error(file + ":" + std::to_string(number) + ": " + parsed_statement.message);
             parsed.statements.push_back(std::move(statement));
         }
         // expect menu takes the following lines as its rendering, so it stands alone on its
         // line wherever among the statements it was written.
         for (const Statement& statement : parsed.statements) {
-            if (statement.kind == StatementKind::expect_menu && parsed.statements.size() > 1) {
-                *error = file + ":" + std::to_string(number) + ": expected expect menu alone on its line";
-                return std::nullopt;
-            }
+            if (statement.kind == StatementKind::expect_menu && parsed.statements.size() > 1)
+                return base::Status::error(file + ":" + std::to_string(number) + ": expected expect menu alone on its line");
         }
         auto& last = parsed.statements.back();
         if (last.kind == StatementKind::expect_menu) {
@@ -263,10 +229,8 @@ std::optional<Scenario> parse_scenario(std::string_view text, const std::string&
                 last.menu_lines.push_back(trim_right(std::string_view(lines[i + 1]).substr(block)));
                 ++i;
             }
-            if (last.menu_lines.empty()) {
-                *error = file + ":" + std::to_string(number) + ": expected the menu's rendering on the following lines, each indented two spaces deeper than expect menu";
-                return std::nullopt;
-            }
+            if (last.menu_lines.empty())
+                return base::Status::error(file + ":" + std::to_string(number) + ": expected the menu's rendering on the following lines, each indented two spaces deeper than expect menu");
         }
         scenario.lines.push_back(std::move(parsed));
     }
