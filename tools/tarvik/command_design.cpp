@@ -27,16 +27,10 @@ struct DesignOptions {
 
 int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string error;
     const std::string& keys_path = options.keys;
-    std::optional<std::string> keys;
-    if (keys_path == "-") {
-        keys = read_standard_input(&error);
-    } else {
-        keys = read_file(keys_path, &error);
-    }
+    base::Result<std::string> keys = keys_path == "-" ? read_standard_input() : read_file(keys_path);
     if (!keys) {
-        err << error << "\n";
+        err << keys.error() << "\n";
         return 1;
     }
     // Parse every line before anything runs. A user action keeps its line, so that what goes
@@ -81,9 +75,9 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         }
         steps.push_back({ std::move(*action), static_cast<int>(i) + 1, std::string(line) });
     }
-    auto session = open_session(options.module, &error);
+    auto session = open_session(options.module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     const std::string& path = options.form;
@@ -92,9 +86,9 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         err << form.error() << "\n";
         return 1;
     }
-    auto control = find_control(*form.value(), options.control, &error);
+    auto control = find_control(*form.value(), options.control);
     if (!control) {
-        err << path << ": " << error << "\n";
+        err << path << ": " << control.error() << "\n";
         return 1;
     }
     ActionLines tracked;

@@ -30,7 +30,6 @@ struct MenuOptions {
 
 int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string error;
     const std::string& path = options.form;
     auto controls = parse_int(options.controls);
     if (!controls || *controls < 1 || *controls > 100) {
@@ -46,9 +45,9 @@ int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
-    auto session = open_session(options.module, &error);
+    auto session = open_session(options.module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     auto& form = session->host->new_form("Form1", host::Mode::design);
@@ -70,10 +69,9 @@ int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
 
 int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    auto session = open_session(options.module, &error);
+    auto session = open_session(options.module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     auto form = session->host->load_form(options.form, host::Mode::design);
@@ -84,14 +82,14 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
     const auto& load_warnings = form.value()->load_warnings();
     for (auto& warning : load_warnings)
         err << "warning: " << warning << "\n";
-    auto control = find_control(*form.value(), options.control, &error);
+    auto control = find_control(*form.value(), options.control);
     if (!control) {
-        err << options.form << ": " << error << "\n";
+        err << options.form << ": " << control.error() << "\n";
         return 1;
     }
-    auto menu = read_menu(*control, &error);
+    auto menu = read_menu(*control);
     if (!menu) {
-        err << options.form << ": " << error << "\n";
+        err << options.form << ": " << menu.error() << "\n";
         return 1;
     }
     out << control->name() << "\n" << menu_tree(*menu);
@@ -102,9 +100,9 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
                 out << "property window: Menu = " << row.text << (row.has_editor ? " (...)" : "") << "\n";
         }
     }
-    auto verdict = design_verdict(*control, &error);
+    auto verdict = design_verdict(*control);
     if (!verdict) {
-        err << options.form << ": " << error << "\n";
+        err << options.form << ": " << verdict.error() << "\n";
         return 1;
     }
     // A stored menu the load refused leaves the control's default, empty menu.

@@ -55,9 +55,9 @@ struct InfoOptions {
 int info(const InfoOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto session = open_session(options.module, &error);
+    auto session = open_session(options.module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     // The description, from the module's file as it lies on disk.

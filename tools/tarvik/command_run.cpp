@@ -14,10 +14,9 @@ namespace {
 
 int run_file(const std::string& path, const std::string& module, const std::filesystem::path& save_directory, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    auto text = read_file(path, &error);
+    auto text = read_file(path);
     if (!text) {
-        err << error << "\n";
+        err << text.error() << "\n";
         return 1;
     }
     auto scenario = parse_scenario(*text, path);
@@ -29,9 +28,9 @@ int run_file(const std::string& path, const std::string& module, const std::file
         err << path << ": the scenario holds no statement; nothing was run\n";
         return 1;
     }
-    auto session = open_session(module, &error);
+    auto session = open_session(module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     RunOptions options;

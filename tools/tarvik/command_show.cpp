@@ -45,7 +45,6 @@ struct ShowOptions {
 
 int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string error;
     if (int(options.pick.has_value()) + int(options.dismiss) + int(options.user.has_value()) != 1) {
         err << "tarvik show: expected one of --pick PATH, --dismiss and --user ACTIONS: what the user does with the open menu\n";
         return 2;
@@ -104,9 +103,9 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         }
         assignments.emplace_back("UseClickRegion", -1);
     }
-    auto session = open_session(options.module, &error);
+    auto session = open_session(options.module);
     if (!session) {
-        err << error << "\n";
+        err << session.error() << "\n";
         return 1;
     }
     auto design = session->host->load_form(options.form, host::Mode::design);
@@ -122,9 +121,9 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     host::Form& form = *running.value();
-    auto control = find_control(form, options.control, &error);
+    auto control = find_control(form, options.control);
     if (!control) {
-        err << options.form << ": " << error << "\n";
+        err << options.form << ": " << control.error() << "\n";
         return 1;
     }
     for (auto& [property, value] : assignments) {

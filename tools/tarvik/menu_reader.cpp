@@ -22,21 +22,17 @@ bool is_separator(const tarvik::MenuItem& item) { return item.caption[0] == '-';
 
 } // namespace
 
-std::optional<MenuSnapshot> read_menu(host::Control control, std::string* error)
+base::Result<MenuSnapshot> read_menu(host::Control control)
 {
     auto* record = static_cast<const tarvik::ControlData*>(VBDerefControl(control.hctl()));
-    if (!record) {
-        *error = "the control has no record";
-        return std::nullopt;
-    }
+    if (!record)
+        return base::Status::error("the control has no record");
     MenuSnapshot menu;
     if (record->menuList == 0)
         return menu;
     auto* items = static_cast<const tarvik::MenuItem*>(win16::GlobalLock(record->menuList));
-    if (!items) {
-        *error = "the control's menu block is not a valid heap block";
-        return std::nullopt;
-    }
+    if (!items)
+        return base::Status::error("the control's menu block is not a valid heap block");
     std::size_t records = win16::GlobalSize(record->menuList) / sizeof(tarvik::MenuItem);
     menu.defined = true;
     bool counting = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "host/program.h"
 #include "control/menu/menu_item.h"
 
@@ -17,7 +18,7 @@ struct MenuSnapshot {
     std::vector<tarvik::MenuItem> records;  // every record of the block but the terminator
 };
 
-std::optional<MenuSnapshot> read_menu(host::Control control, std::string* error);
+base::Result<MenuSnapshot> read_menu(host::Control control);
 
 // The menu as an indented tree: "  0  &File  mnuFile", one entry a line, with its flags.
 std::string menu_tree(const MenuSnapshot& menu);

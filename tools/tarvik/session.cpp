@@ -41,7 +41,7 @@ std::string module_beside_program()
 
 } // namespace
 
-std::optional<Session> open_session(const std::string& module_option, std::string* error)
+base::Result<Session> open_session(const std::string& module_option)
 {
     sim::reset();
     Session session;
@@ -58,51 +58,42 @@ std::optional<Session> open_session(const std::string& module_option, std::strin
 #endif
     session.host = std::make_unique<host::Host>(host::Environment::design);
     auto status = session.host->load_module(session.module_path);
-    if (!status) {
-        *error = session.module_path + ": " + status.message;
-        return std::nullopt;
-    }
+    if (!status)
+        return base::Status::error(session.module_path + ": " + status.message);
     return session;
 }
 
-std::optional<host::Control> find_control(const host::Form& form, const std::string& name, std::string* error)
+base::Result<host::Control> find_control(const host::Form& form, const std::string& name)
 {
     if (!name.empty()) {
         auto control = form.control(name);
-        if (!control) {
-            *error = "the form has no control named " + name;
-            return std::nullopt;
-        }
-        return control;
+        if (!control)
+            return base::Status::error("the form has no control named " + name);
+        return *control;
     }
     for (auto& control : form.controls()) {
         if (equal_ignoring_case(control.class_name(), "Tarvik"))
             return control;
     }
-    *error = "the form has no Tarvik control";
-    return std::nullopt;
+    return base::Status::error("the form has no Tarvik control");
 }
 
-std::optional<std::string> read_file(const std::string& path, std::string* error)
+base::Result<std::string> read_file(const std::string& path)
 {
     auto bytes = host::read_regular_file(path, max_input_bytes);
-    if (!bytes) {
-        *error = bytes.error();
-        return std::nullopt;
-    }
+    if (!bytes)
+        return base::Status::error(bytes.error());
     return std::string(without_byte_order_mark(bytes->text()));
 }
 
-std::optional<std::string> read_standard_input(std::string* error)
+base::Result<std::string> read_standard_input()
 {
     std::string text;
     char buffer[4096];
     while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-        if (text.size() > max_input_bytes) {
-            *error = "cannot read standard input: it holds more than " + std::to_string(max_input_bytes) + " bytes";
-            return std::nullopt;
-        }
+        if (text.size() > max_input_bytes)
+            return base::Status::error("cannot read standard input: it holds more than " + std::to_string(max_input_bytes) + " bytes");
     }
     return std::string(without_byte_order_mark(text));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "host/program.h"
 
 namespace tarvik_tool {
@@ -17,19 +18,19 @@ struct Session {
 
 // Resets the sim, makes a host and loads the module: the --module option when given, else
 // $TARVIK_MODULE, else libtarvik.so beside this program, else the build's own module.
-std::optional<Session> open_session(const std::string& module_option, std::string* error);
+base::Result<Session> open_session(const std::string& module_option);
 
 // The Tarvik control of a form: the one named, or the first Tarvik control.
-std::optional<host::Control> find_control(const host::Form& form, const std::string& name, std::string* error);
+base::Result<host::Control> find_control(const host::Form& form, const std::string& name);
 
 // The most a scenario or key file may hold, as for a form file.
 constexpr std::size_t max_input_bytes = 16u * 1024 * 1024;
 
-// Reads a whole text file, a UTF-8 byte-order mark at its start left out; nothing with `error`
-// set when it cannot be read, is not a regular file (a directory, FIFO or device) or holds
+// Reads a whole text file, a UTF-8 byte-order mark at its start left out; an error when it
+// cannot be read, is not a regular file (a directory, FIFO or device) or holds
 // more than max_input_bytes.
-std::optional<std::string> read_file(const std::string& path, std::string* error);
+base::Result<std::string> read_file(const std::string& path);
 // The same for standard input.
-std::optional<std::string> read_standard_input(std::string* error);
+base::Result<std::string> read_standard_input();
 
 } // namespace tarvik_tool

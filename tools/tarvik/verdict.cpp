@@ -8,7 +8,7 @@
 
 namespace tarvik_tool {
 
-std::optional<Verdict> design_verdict(host::Control control, std::string* error)
+base::Result<Verdict> design_verdict(host::Control control)
 {
     Verdict verdict;
     std::size_t boxes_before = sim::message_boxes().size();
@@ -24,14 +24,10 @@ std::optional<Verdict> design_verdict(host::Control control, std::string* error)
     auto status = host::open_editor(control, "Menu");
     std::size_t left = sim::pending_actions();
     sim::clear_actions();
-    if (!status) {
-        *error = status.message;
-        return std::nullopt;
-    }
-    if (sim::failures().size() != failures_before) {
-        *error = "the design window did not take the script: " + sim::failures().back();
-        return std::nullopt;
-    }
+    if (!status)
+        return base::Status::error(status.message);
+    if (sim::failures().size() != failures_before)
+        return base::Status::error("the design window did not take the script: " + sim::failures().back());
     auto& boxes = sim::message_boxes();
     verdict.passes = boxes.size() == boxes_before && left == 3;
     if (boxes.size() > boxes_before)

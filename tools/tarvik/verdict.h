@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "host/program.h"
 
 namespace tarvik_tool {
@@ -15,6 +16,6 @@ struct Verdict {
     int failing_line = -1;  // the line the dialog selected with the message
 };
 
-std::optional<Verdict> design_verdict(host::Control control, std::string* error);
+base::Result<Verdict> design_verdict(host::Control control);
 
 } // namespace tarvik_tool
