@@ -43,7 +43,7 @@ std::int16_t count_items(const MenuItem* list)
     return count;
 }
 
-win16::HGLOBAL allocate_menu_list(int n)
+win16::HGLOBAL allocate_menu_list(int n, ListFill fill)
 {
     if (n < 1 || n > MAX_MENU_ITEMS)
         return 0;
@@ -56,7 +56,10 @@ win16::HGLOBAL allocate_menu_list(int n)
         win16::GlobalFree(block);
         return 0;
     }
-    std::memset(memory, 0, bytes);
+    if (fill == ListFill::all_zero)
+        std::memset(memory, 0, bytes);
+    else
+        std::memset(static_cast<MenuItem*>(memory) + n, 0, sizeof(MenuItem));
     return block;
 }
 

@@ -23,9 +23,13 @@ std::int16_t count_in_block(const MenuBlock& block);
 // caller vouches that the list ends with its terminating record.
 std::int16_t count_items(const MenuItem* list);
 
-// A new block for n entries (n + 1 zeroed records); 0 when it cannot be allocated or n is
-// outside 1 to MAX_MENU_ITEMS.
-win16::HGLOBAL allocate_menu_list(int n);
+// What a new block holds: every record zeroed, or only the terminating one, for a caller
+// that writes the n entries itself straight away.
+enum class ListFill { all_zero, terminator_only };
+
+// A new block for n entries (n + 1 records); 0 when it cannot be allocated or n is outside
+// 1 to MAX_MENU_ITEMS.
+win16::HGLOBAL allocate_menu_list(int n, ListFill fill = ListFill::all_zero);
 
 // A new block of n entries holding the first min(count, n) entries of the old list byte for
 // byte, the rest zero; 0 when it cannot be allocated. The old block is left to the caller.

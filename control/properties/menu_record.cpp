@@ -38,7 +38,8 @@ win16::LONG TARVIK::LOADPROPERTY(std::uint16_t index, HFORMFILE file)
         return 0;
     if (count < 0 || count > MAX_MENU_ITEMS)
         return ERR_INVALID_PROPERTY_VALUE;
-    win16::HGLOBAL block = allocate_menu_list(count);
+    // The read below writes every entry; only the terminating record is zeroed here.
+    win16::HGLOBAL block = allocate_menu_list(count, ListFill::terminator_only);
     if (block == 0)
         return 0;
     const auto bytes = static_cast<std::uint16_t>(count * sizeof(MenuItem));
