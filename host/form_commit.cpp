@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 #include "host/file_io.h"
@@ -26,10 +27,17 @@ constexpr std::size_t random_digits = 16;
 std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 std::string reason() { return std::strerror(errno); }
 
+// Whether anything (a symbolic link too) has that name. An lstat on the path as given: a
+// load asks this once per read, so no std::filesystem path is made for it.
 bool exists(const std::string& path)
 {
+#if defined(_WIN32)
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+#else
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+#endif
 }
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) { return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() }; }

@@ -304,18 +304,23 @@ private:
         return Status::success();
     }
 
+    // The start of a warning about a blob; made only when there is one to give.
+    std::string where(const std::string& control, const std::string& property_name, const FormProperty& property) const
+    {
+        return m_side.path_of(property.value.text) + ": control " + control + ", property " + property_name + " at offset " + hex_offset(property.value.offset) + ": ";
+    }
+
     // The bytes a blob reference names, or a warning already recorded.
     std::optional<std::span<const std::uint8_t>> blob(Form& form, const std::string& control, const FormProperty& property)
     {
-        std::string where = m_side.path_of(property.value.text) + ": control " + control + ", property " + property.name + " at offset " + hex_offset(property.value.offset) + ": ";
         const auto& file = m_side.file(property.value.text);
         if (!file) {
-            form.add_load_warning(where + file.error());
+            form.add_load_warning(where(control, property.name, property) + file.error());
             return std::nullopt;
         }
         auto bytes = blob_at(file->bytes(), property.value.offset);
         if (!bytes) {
-            form.add_load_warning(where + bytes.error());
+            form.add_load_warning(where(control, property.name, property) + bytes.error());
             return std::nullopt;
         }
         return bytes.value();
@@ -420,13 +425,12 @@ private:
         HFORMFILE file = open_read_session(session);
         win16::LONG answer = call_control(hctl, VBM_LOADPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
         close_session(file);
-        std::string where = m_side.path_of(property.value.text) + ": control " + control + ", property " + entry.name + " at offset " + hex_offset(property.value.offset) + ": ";
         if (session.short_read) {
-            form.add_load_warning(where + "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
+            form.add_load_warning(where(control, entry.name, property) + "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
             return false;
         }
         if (is_error_answer(answer)) {
-            form.add_load_warning(where + "the control rejected the bytes (error " + std::to_string(answer) + ")");
+            form.add_load_warning(where(control, entry.name, property) + "the control rejected the bytes (error " + std::to_string(answer) + ")");
             return false;
         }
         return true;
