@@ -15,6 +15,7 @@
 #include "host/instance_table.h"
 #include "host/model_entry.h"
 #include "host/property_engine.h"
+#include "host/twips.h"
 #include "platform/api/window.h"
 
 namespace host {
@@ -128,9 +129,10 @@ win16::HWND create_control_window(Instance& instance)
         style |= win16::WS_VISIBLE;
     HCTL outer = s_creating;
     s_creating = instance.hctl;
+    const ScreenScale scale = screen_scale();
     win16::HWND hwnd = win16::CreateWindow(instance.model->window_class.c_str(), "", style,
-        VBXTwipsToPixels(instance.left), VBYTwipsToPixels(instance.top),
-        VBXTwipsToPixels(instance.width), VBYTwipsToPixels(instance.height),
+        scale.x_pixels(instance.left), scale.y_pixels(instance.top),
+        scale.x_pixels(instance.width), scale.y_pixels(instance.height),
         instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
     s_creating = outer;
     if (hwnd) {
@@ -145,8 +147,9 @@ void forget_control_window(win16::HWND hwnd) { s_window_controls.erase(key_of(hw
 void place_control_window(const Instance& instance)
 {
     if (instance.hwnd) {
-        win16::MoveWindow(instance.hwnd, VBXTwipsToPixels(instance.left), VBYTwipsToPixels(instance.top),
-            VBXTwipsToPixels(instance.width), VBYTwipsToPixels(instance.height), win16::TRUE);
+        const ScreenScale scale = screen_scale();
+        win16::MoveWindow(instance.hwnd, scale.x_pixels(instance.left), scale.y_pixels(instance.top),
+            scale.x_pixels(instance.width), scale.y_pixels(instance.height), win16::TRUE);
     }
 }
 

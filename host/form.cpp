@@ -9,6 +9,7 @@
 #include "host/instance_table.h"
 #include "host/model_entry.h"
 #include "host/names.h"
+#include "host/twips.h"
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 
@@ -50,8 +51,9 @@ Status Form::create_window()
 {
     if (Status status = register_form_window_class(); !status)
         return status;
+    const ScreenScale scale = screen_scale();
     m_hwnd = win16::CreateWindow(form_window_class(), m_caption.c_str(), win16::WS_OVERLAPPEDWINDOW | win16::WS_VISIBLE, 0, 0,
-        VBXTwipsToPixels(m_client_width), VBYTwipsToPixels(m_client_height), nullptr, nullptr, nullptr, nullptr);
+        scale.x_pixels(m_client_width), scale.y_pixels(m_client_height), nullptr, nullptr, nullptr, nullptr);
     if (!m_hwnd) {
         unregister_form_window_class();
         return Status::failure(ERR_LOAD, "the window of form " + m_name + " could not be created");
@@ -73,8 +75,10 @@ void Form::set_client_size(std::int32_t width, std::int32_t height)
 {
     m_client_width = width;
     m_client_height = height;
-    if (m_hwnd)
-        win16::MoveWindow(m_hwnd, 0, 0, VBXTwipsToPixels(width), VBYTwipsToPixels(height), win16::TRUE);
+    if (m_hwnd) {
+        const ScreenScale scale = screen_scale();
+        win16::MoveWindow(m_hwnd, 0, 0, scale.x_pixels(width), scale.y_pixels(height), win16::TRUE);
+    }
 }
 
 void Form::forget(Control control)

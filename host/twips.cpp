@@ -7,6 +7,7 @@
 
 #include "host/api/control_api.h"
 #include "host/program.h"
+#include "host/twips.h"
 #include "platform/api/gdi.h"
 
 namespace host {
@@ -16,14 +17,19 @@ namespace {
 constexpr std::int64_t twips_per_inch = 1440;
 constexpr int fallback_pixels_per_inch = 96;
 
+int pixels_per_inch(win16::HDC dc, int index)
+{
+    int value = dc ? win16::GetDeviceCaps(dc, index) : 0;
+    return value > 0 ? value : fallback_pixels_per_inch;
+}
+
 int screen_pixels_per_inch(int index)
 {
     win16::HDC dc = win16::GetDC(nullptr);
-    if (!dc)
-        return fallback_pixels_per_inch;
-    int value = win16::GetDeviceCaps(dc, index);
-    win16::ReleaseDC(nullptr, dc);
-    return value > 0 ? value : fallback_pixels_per_inch;
+    int value = pixels_per_inch(dc, index);
+    if (dc)
+        win16::ReleaseDC(nullptr, dc);
+    return value;
 }
 
 std::int16_t clamp16(std::int64_t value)
@@ -45,6 +51,18 @@ std::int32_t pixels_to_twips(std::int32_t pixels, int pixels_per_inch)
 }
 
 } // namespace
+
+ScreenScale screen_scale()
+{
+    win16::HDC dc = win16::GetDC(nullptr);
+    ScreenScale scale { pixels_per_inch(dc, win16::LOGPIXELSX), pixels_per_inch(dc, win16::LOGPIXELSY) };
+    if (dc)
+        win16::ReleaseDC(nullptr, dc);
+    return scale;
+}
+
+std::int16_t ScreenScale::x_pixels(std::int32_t twips) const { return clamp16(twips_to_pixels(twips, x_per_inch)); }
+std::int16_t ScreenScale::y_pixels(std::int32_t twips) const { return clamp16(twips_to_pixels(twips, y_per_inch)); }
 
 } // namespace host
 
