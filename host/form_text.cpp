@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <unordered_map>
 
 #include "base/text.h"
@@ -81,9 +82,12 @@ public:
                     if (Status status = begin_block(rest, *control); !status)
                         return status;
                 } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
-                    if (control)
+                    if (control) {
+                        // One allocation of the block's own size.
+                        control->properties.assign(std::make_move_iterator(m_control_properties.begin()), std::make_move_iterator(m_control_properties.end()));
+                        m_control_properties.clear();
                         control = nullptr;
-                    else
+                    } else
                         state = State::done;
                 } else if (Status status = property_line(line, control ? *control : result.form); !status) {
                     return status;
@@ -172,18 +176,23 @@ private:
         if (const FormProperty* first = given_before(block, property.name)) {
             return error(first->name + " is given twice in " + block.name + " (first on line " + std::to_string(first->line) + ")");
         }
-        block.properties.push_back(std::move(property));
+        properties_of(block).push_back(std::move(property));
         return Status::success();
     }
+
+    // Where a block's properties are gathered while it is read: an open control's go into
+    // one vector that keeps its room from block to block, and move to the block at its End.
+    std::vector<FormProperty>& properties_of(FormBlock& block) { return &block == m_form_block ? block.properties : m_control_properties; }
 
     // The property of that name given earlier in the block. A block of few properties (as the
     // host writes them) is searched; a long one has its names hashed, so that a hostile file
     // of many lines costs no more than linear time.
-    const FormProperty* given_before(const FormBlock& block, std::string_view name)
+    const FormProperty* given_before(FormBlock& block, std::string_view name)
     {
         constexpr std::size_t searched = 32;
-        if (block.properties.size() < searched) {
-            for (const FormProperty& earlier : block.properties) {
+        const std::vector<FormProperty>& properties = properties_of(block);
+        if (properties.size() < searched) {
+            for (const FormProperty& earlier : properties) {
                 if (base::equal_ignoring_case(earlier.name, name))
                     return &earlier;
             }
@@ -191,11 +200,11 @@ private:
         }
         auto& seen = &block == m_form_block ? m_form_names : m_control_names;
         if (seen.empty()) {
-            for (std::size_t i = 0; i < block.properties.size(); ++i)
-                seen.emplace(base::lower(block.properties[i].name), i);
+            for (std::size_t i = 0; i < properties.size(); ++i)
+                seen.emplace(base::lower(properties[i].name), i);
         }
-        auto [earlier, fresh] = seen.try_emplace(base::lower(name), block.properties.size());
-        return fresh ? nullptr : &block.properties[earlier->second];
+        auto [earlier, fresh] = seen.try_emplace(base::lower(name), properties.size());
+        return fresh ? nullptr : &properties[earlier->second];
     }
 
     Status parse_value(std::string_view text, FormProperty& property)
@@ -241,22 +250,23 @@ private:
         return Status::success();
     }
 
+    // Copies the text up to each quote in one piece; a doubled quote stands for one.
     Status quoted(std::string_view text, std::string& out, std::size_t& used)
     {
-        for (std::size_t i = 1; i < text.size(); ++i) {
-            if (text[i] != '"') {
-                out += text[i];
-                continue;
-            }
-            if (i + 1 < text.size() && text[i + 1] == '"') {
+        std::size_t start = 1;
+        for (;;) {
+            std::size_t quote = text.find('"', start);
+            if (quote == std::string_view::npos)
+                return error("a quoted text without its closing quote");
+            out.append(text.substr(start, quote - start));
+            if (quote + 1 < text.size() && text[quote + 1] == '"') {
                 out += '"';
-                ++i;
+                start = quote + 2;
                 continue;
             }
-            used = i + 1;
+            used = quote + 1;
             return Status::success();
         }
-        return error("a quoted text without its closing quote");
     }
 
     // The property names given so far in the form's block and the open control's block, by
@@ -264,6 +274,7 @@ private:
     const FormBlock* m_form_block = nullptr;
     std::unordered_map<std::string, std::size_t> m_form_names;
     std::unordered_map<std::string, std::size_t> m_control_names;
+    std::vector<FormProperty> m_control_properties;  // the open control block's, so far
     std::string_view m_text;
     std::string_view m_file;
     std::string_view m_line;
