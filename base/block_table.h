@@ -20,11 +20,12 @@ namespace base {
 class BlockTable {
 public:
     using Handle = std::uint32_t;
-    static constexpr std::uint32_t max_block_size = 16u * 1024 * 1024;  // larger requests fail
-    static constexpr unsigned char fill_byte = 0xCD;  // contents of a block not zeroed
+    static constexpr std::uint32_t max_block_size = 16u * 1024 * 1024; // larger requests fail
+    static constexpr unsigned char fill_byte = 0xCD; // contents of a block not zeroed
     static constexpr std::size_t max_blocks = HandleTable<int>::max_slots;
 
-    enum class Fill { zero, garbage };
+    enum class Fill { zero,
+        garbage };
 
     // Answers 0 when the size is above max_block_size, memory runs out or all slots are used.
     Handle allocate(std::uint32_t bytes, Fill fill)
@@ -80,8 +81,8 @@ public:
 private:
     struct Block {
         std::unique_ptr<unsigned char[]> data;
-        std::uint32_t size = 0;  // bytes asked for
-        int locks = 0;  // lock count
+        std::uint32_t size = 0; // bytes asked for
+        int locks = 0; // lock count
     };
 
     HandleTable<Block> m_blocks;

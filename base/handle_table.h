@@ -18,23 +18,27 @@
 
 namespace base {
 
-template<typename T>
+template <typename T>
 class HandleTable {
 public:
-    static constexpr std::size_t max_slots = 0xFFFF;  // slots a 16-bit number can name
+    static constexpr std::size_t max_slots = 0xFFFF; // slots a 16-bit number can name
 
     // Handles without a kind.
     HandleTable() = default;
     // Handles whose top 4 bits are `kind` (1..15), so that tables of different kinds never
     // accept each other's handles.
-    explicit HandleTable(std::uint32_t kind) : m_kind(kind & 0xF), m_kind_bits(4) { }
+    explicit HandleTable(std::uint32_t kind)
+        : m_kind(kind & 0xF)
+        , m_kind_bits(4)
+    {
+    }
 
     // 0 when the table is full.
     std::uint32_t add(std::unique_ptr<T> object)
     {
         std::size_t slot;
         if (!m_free.empty()) {
-            slot = m_free.front();  // the slot freed longest ago: generations wrap late
+            slot = m_free.front(); // the slot freed longest ago: generations wrap late
             m_free.pop_front();
         } else {
             if (m_slots.size() >= max_slots)
@@ -81,8 +85,8 @@ public:
 
 private:
     struct Slot {
-        std::uint16_t generation = 1;  // never 0
-        std::unique_ptr<T> object;  // null while the slot is free
+        std::uint16_t generation = 1; // never 0
+        std::unique_ptr<T> object; // null while the slot is free
     };
 
     std::uint16_t max_generation() const { return static_cast<std::uint16_t>(0xFFFFu >> m_kind_bits); }
@@ -109,7 +113,7 @@ private:
     std::uint32_t m_kind = 0;
     unsigned m_kind_bits = 0;
     std::vector<Slot> m_slots;
-    std::deque<std::size_t> m_free;  // free slots, oldest first
+    std::deque<std::size_t> m_free; // free slots, oldest first
     std::size_t m_live = 0;
 };
 

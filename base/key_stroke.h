@@ -21,7 +21,7 @@ namespace base {
 // Keys by the platform's virtual-key numbers, the same on every backend (the window
 // systems pin them against their own constants).
 enum class KeyCode : std::uint16_t {
-    none = 0,  // a character key: the stroke's `character`
+    none = 0, // a character key: the stroke's `character`
     backspace = 0x08,
     tab = 0x09,
     enter = 0x0D,
@@ -39,13 +39,16 @@ enum class KeyCode : std::uint16_t {
 
 struct KeyStroke {
     KeyCode key = KeyCode::none;
-    char character = 0;  // what the key types (the WM_CHAR), or the character of a character key
+    char character = 0; // what the key types (the WM_CHAR), or the character of a character key
     bool shift = false;
     bool alt = false;
 
     constexpr KeyStroke() = default;
     constexpr KeyStroke(KeyCode key, char character, bool shift = false, bool alt = false)
-        : key(key), character(character), shift(shift), alt(alt)
+        : key(key)
+        , character(character)
+        , shift(shift)
+        , alt(alt)
     {
     }
     // A key name written in the source; one that is not in the table does not compile.
@@ -61,7 +64,7 @@ struct KeyStroke {
 struct KeyName {
     const char* name;
     KeyCode key;
-    char character;  // what the key types, 0 for none
+    char character; // what the key types, 0 for none
 };
 // The first name of a key is the one key_name() gives.
 inline constexpr std::array<KeyName, 16> key_names { {
@@ -91,7 +94,7 @@ constexpr std::optional<KeyStroke> parse_key_stroke(std::string_view name)
     for (;;) {
         std::size_t plus = name.find('+');
         if (plus == std::string_view::npos || plus + 1 == name.size())
-            break;  // a trailing '+' is the character '+'
+            break; // a trailing '+' is the character '+'
         std::string_view modifier = name.substr(0, plus);
         if (equal_ignoring_case(modifier, "Shift"))
             stroke.shift = true;
@@ -118,7 +121,7 @@ constexpr std::optional<KeyStroke> parse_key_stroke(std::string_view name)
 namespace detail {
 // Not constexpr: reaching it in a constant expression is the compile error.
 void unknown_key_name();
-}
+} // namespace detail
 
 consteval KeyStroke::KeyStroke(const char* name)
 {

@@ -16,8 +16,8 @@ struct [[nodiscard]] Status {
     // The number of an error known by its message alone.
     static constexpr int unnumbered = -1;
 
-    int number = 0;  // 0: success
-    std::string message;  // empty on success
+    int number = 0; // 0: success
+    std::string message; // empty on success
     bool ok() const { return number == 0; }
     explicit operator bool() const { return ok(); }
     static Status success() { return {}; }
@@ -25,11 +25,17 @@ struct [[nodiscard]] Status {
     static Status error(std::string message) { return { unnumbered, std::move(message) }; }
 };
 
-template<typename T>
+template <typename T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : m_value(std::move(value)) { }
-    Result(Status status) : m_status(std::move(status)) { }
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    }
+    Result(Status status)
+        : m_status(std::move(status))
+    {
+    }
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
     const T& value() const { return *m_value; }

@@ -20,7 +20,7 @@ Mnemonic read_mnemonic(std::string_view caption)
             continue;
         }
         if (i + 1 == caption.size())
-            break;  // a trailing marker shows nothing
+            break; // a trailing marker shows nothing
         if (caption[i + 1] != '&' && result.position < 0)
             result.position = static_cast<int>(result.shown.size());
         result.shown += caption[++i];

@@ -31,8 +31,8 @@ std::string lower(std::string_view text);
 // the character after it as the mnemonic (the first such marker counts); a '&' at the end
 // is dropped.
 struct Mnemonic {
-    std::string shown;  // the caption as it is shown, without markers
-    int position = -1;  // where the mnemonic stands in `shown`, -1 for none
+    std::string shown; // the caption as it is shown, without markers
+    int position = -1; // where the mnemonic stands in `shown`, -1 for none
     char letter() const { return position < 0 ? '\0' : shown[static_cast<std::size_t>(position)]; }
 };
 Mnemonic read_mnemonic(std::string_view caption);

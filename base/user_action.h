@@ -18,8 +18,9 @@ struct PickPath {
     std::vector<std::string> path;
 };
 // Close the open menu (all levels) without a choice.
-struct Dismiss {};
-enum class MouseButton { left, right };
+struct Dismiss { };
+enum class MouseButton { left,
+    right };
 // A mouse click at a screen point.
 struct ClickPoint {
     int x = 0;
@@ -44,7 +45,7 @@ struct AnswerMessageBox {
 };
 
 // The actions, plus a backend's own steps.
-template<typename... Extra>
+template <typename... Extra>
 using UserActionOf = std::variant<PickPath, Dismiss, ClickPoint, TypeText, Key, ClickControl, AnswerMessageBox, Extra...>;
 
 // "pick File/Open", "click 10 20", "right-click 10 20", "key Shift+Tab", "answer 1", ...

@@ -8,19 +8,19 @@
 namespace tarvik {
 
 struct ControlData {
-    std::uint32_t menuList;  // heap handle of the instance's MenuItemList; 0 means no menu
-    std::int16_t menuX;  // twips
-    std::int16_t menuY;  // twips
-    std::uint16_t menuHWnd;  // low 16 bits of a window handle, 0 for the screen
-    std::uint8_t menuAlignment;  // 0 left, 1 right, 2 centred
-    std::uint8_t mouseButton;  // 0 left button, 1 right button
-    std::int16_t useClickRegion;  // non-zero is true
-    std::int16_t clickLeft;  // twips
-    std::int16_t clickTop;  // twips
-    std::int16_t clickRight;  // twips
-    std::int16_t clickBottom;  // twips
-    std::int16_t menuIndex;  // position of the current entry
-    std::uint8_t reserved[4];  // never written
+    std::uint32_t menuList; // heap handle of the instance's MenuItemList; 0 means no menu
+    std::int16_t menuX; // twips
+    std::int16_t menuY; // twips
+    std::uint16_t menuHWnd; // low 16 bits of a window handle, 0 for the screen
+    std::uint8_t menuAlignment; // 0 left, 1 right, 2 centred
+    std::uint8_t mouseButton; // 0 left button, 1 right button
+    std::int16_t useClickRegion; // non-zero is true
+    std::int16_t clickLeft; // twips
+    std::int16_t clickTop; // twips
+    std::int16_t clickRight; // twips
+    std::int16_t clickBottom; // twips
+    std::int16_t menuIndex; // position of the current entry
+    std::uint8_t reserved[4]; // never written
 };
 
 static_assert(sizeof(ControlData) == 28);

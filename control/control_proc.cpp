@@ -61,16 +61,16 @@ win16::LONG on_query_prop_editor(TARVIK& control, win16::HWND, std::uint16_t wpa
 }
 
 constexpr DispatchRow DISPATCH_TABLE[] = {
-    {win16::WM_DESTROY, on_destroy, AnswerRule::handler_result},
-    {WM_POPUPCHOICE, on_popup_choice, AnswerRule::zero},
-    {VBM_GETPROPERTY, on_get_property, AnswerRule::handler_result},
-    {VBM_SETPROPERTY, on_set_property, AnswerRule::handler_result},
-    {VBM_SAVEPROPERTY, on_save_property, AnswerRule::handler_result},
-    {VBM_LOADPROPERTY, on_load_property, AnswerRule::handler_result},
-    {VBM_GETPROPERTYHSZ, on_get_property_hsz, AnswerRule::zero},
-    {VBM_INITPROPPOPUP, on_init_prop_popup, AnswerRule::handler_result},
-    {VBM_QUERYPROPEDITOR, on_query_prop_editor, AnswerRule::handler_result},
-    {VBN_COMMAND, nullptr, AnswerRule::zero},
+    { win16::WM_DESTROY, on_destroy, AnswerRule::handler_result },
+    { WM_POPUPCHOICE, on_popup_choice, AnswerRule::zero },
+    { VBM_GETPROPERTY, on_get_property, AnswerRule::handler_result },
+    { VBM_SETPROPERTY, on_set_property, AnswerRule::handler_result },
+    { VBM_SAVEPROPERTY, on_save_property, AnswerRule::handler_result },
+    { VBM_LOADPROPERTY, on_load_property, AnswerRule::handler_result },
+    { VBM_GETPROPERTYHSZ, on_get_property_hsz, AnswerRule::zero },
+    { VBM_INITPROPPOPUP, on_init_prop_popup, AnswerRule::handler_result },
+    { VBM_QUERYPROPEDITOR, on_query_prop_editor, AnswerRule::handler_result },
+    { VBN_COMMAND, nullptr, AnswerRule::zero },
 };
 
 } // namespace

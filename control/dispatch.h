@@ -10,8 +10,8 @@ namespace tarvik {
 
 // How a row's answer is formed.
 enum class AnswerRule {
-    handler_result,  // the handler's result; -1 sends the message on to default processing
-    zero,  // 0 after the handler has run (if there is one), never default processing
+    handler_result, // the handler's result; -1 sends the message on to default processing
+    zero, // 0 after the handler has run (if there is one), never default processing
 };
 
 // A handler receives the message's arguments undecoded; each decodes what it uses.
@@ -19,7 +19,7 @@ using MessageHandler = win16::LONG (*)(TARVIK& control, win16::HWND hwnd, std::u
 
 struct DispatchRow {
     std::uint16_t message;
-    MessageHandler handler;  // null: no handler
+    MessageHandler handler; // null: no handler
     AnswerRule rule;
 };
 

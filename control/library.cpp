@@ -8,10 +8,10 @@
 namespace tarvik {
 namespace {
 
-win16::HINSTANCE s_instance = nullptr;  // set by LIBMAIN
-std::int16_t s_use_count = 0;  // VBINITCC calls not yet matched by VBTERMCC
-win16::HGLOBAL s_object_block = 0;  // heap block holding the TARVIK object
-TARVIK* s_object = nullptr;  // the object in that block, null while there is none
+win16::HINSTANCE s_instance = nullptr; // set by LIBMAIN
+std::int16_t s_use_count = 0; // VBINITCC calls not yet matched by VBTERMCC
+win16::HGLOBAL s_object_block = 0; // heap block holding the TARVIK object
+TARVIK* s_object = nullptr; // the object in that block, null while there is none
 
 // The object lives in a block of the platform heap, so that a failed allocation shows here
 // as it would on the platform.

@@ -28,10 +28,10 @@ public:
     TARVIK(const TARVIK&) = delete;
     TARVIK& operator=(const TARVIK&) = delete;
 
-    ControlData data {};  // working copy of the record of the instance named by hctl
-    HCTL hctl = 0;  // the instance whose record data holds
-    std::int16_t dirty = 0;  // non-zero: data changed during this message, write it back
-    bool loaded = false;  // LOADDATA found a record for hctl; without one nothing acts
+    ControlData data {}; // working copy of the record of the instance named by hctl
+    HCTL hctl = 0; // the instance whose record data holds
+    std::int16_t dirty = 0; // non-zero: data changed during this message, write it back
+    bool loaded = false; // LOADDATA found a record for hctl; without one nothing acts
 
     // Around every message (control/).
     void LOADDATA(HCTL instance);
@@ -82,7 +82,7 @@ public:
     static void DRAWARROWBUTTON(const win16::DRAWITEMSTRUCT* item);
 
 private:
-    win16::HINSTANCE m_instance;  // the library's instance handle, kept for the class
+    win16::HINSTANCE m_instance; // the library's instance handle, kept for the class
 };
 
 // Library state (control/library.cpp).

@@ -11,7 +11,7 @@ TARVIK::TARVIK(win16::HINSTANCE instance)
     window_class.style = 0;
     window_class.lpfnWndProc = TARVIK::POPUPWNDPROC;
     window_class.cbClsExtra = 0;
-    window_class.cbWndExtra = 4;  // the hctl of the control the window serves, at offset 0
+    window_class.cbWndExtra = 4; // the hctl of the control the window serves, at offset 0
     window_class.hInstance = m_instance;
     window_class.hIcon = nullptr;
     window_class.hCursor = nullptr;

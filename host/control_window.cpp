@@ -36,10 +36,10 @@ struct ClassUse {
     int count = 0;
 };
 
-std::map<std::string, ClassUse> s_control_classes;  // window class name -> registrations
+std::map<std::string, ClassUse> s_control_classes; // window class name -> registrations
 int s_form_class_users = 0;
-std::unordered_map<std::uintptr_t, HCTL> s_window_controls;  // window -> its instance
-HCTL s_creating = 0;  // the instance whose window CreateWindow is making
+std::unordered_map<std::uintptr_t, HCTL> s_window_controls; // window -> its instance
+HCTL s_creating = 0; // the instance whose window CreateWindow is making
 
 std::uintptr_t key_of(win16::HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
@@ -200,15 +200,15 @@ win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std
     case VBM_LOADPROPERTY:
     case VBM_GETPROPERTYHSZ:
     case VBN_COMMAND:
-        return 0;  // the host keeps data properties itself; nothing more to do
+        return 0; // the host keeps data properties itself; nothing more to do
     case VBM_QUERYPROPEDITOR:
     case VBM_INITPROPPOPUP:
-        return -1;  // no editor
+        return -1; // no editor
     default:
         break;
     }
     if (host::is_host_message(msg))
-        return 0;  // other host messages and notifications: nothing to do by default
+        return 0; // other host messages and notifications: nothing to do by default
     if (!hwnd || !win16::IsWindow(hwnd))
         return 0;
     return win16::DefWindowProc(hwnd, msg, wparam, lparam);
@@ -219,5 +219,4 @@ win16::HWND VBGetControlHwnd(HCTL hctl)
     host::Instance* instance = host::find_instance(hctl);
     return instance ? instance->hwnd : nullptr;
 }
-
 }

@@ -17,7 +17,7 @@ namespace host {
 
 namespace {
 
-int s_program_depth = 0;  // event handlers running, outermost first
+int s_program_depth = 0; // event handlers running, outermost first
 
 // The parameters in profile order, or the number of the error that stops the event.
 Result<std::vector<Value>> decode_parameters(const EVENTINFO& event, const void* params)
@@ -106,5 +106,4 @@ ERR VBFireEvent(HCTL hctl, std::uint16_t event, void* params)
     }
     return 0;
 }
-
 }

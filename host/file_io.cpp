@@ -81,7 +81,7 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
         if (got < 0)
             return failure(path, std::strerror(errno));
         if (got == 0)
-            break;  // the file was made shorter while it was read
+            break; // the file was made shorter while it was read
         done += static_cast<std::size_t>(got);
     }
 #if defined(_WIN32)
@@ -95,12 +95,12 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
 std::optional<FileIdentity> identity_of(const std::string& path)
 {
 #if defined(_WIN32)
-    struct _stat64 status {};
+    struct _stat64 status { };
     if (_stat64(path.c_str(), &status) != 0)
         return std::nullopt;
     return FileIdentity {};
 #else
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return FileIdentity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };

@@ -22,7 +22,12 @@ struct FileIdentity {
 class FileBytes {
 public:
     FileBytes() = default;
-    FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size, FileIdentity identity) : m_bytes(std::move(bytes)), m_size(size), m_identity(identity) { }
+    FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size, FileIdentity identity)
+        : m_bytes(std::move(bytes))
+        , m_size(size)
+        , m_identity(identity)
+    {
+    }
     std::span<const std::uint8_t> bytes() const { return { m_bytes.get(), m_size }; }
     std::string_view text() const { return { reinterpret_cast<const char*>(m_bytes.get()), m_size }; }
     const FileIdentity& identity() const { return m_identity; }
@@ -36,7 +41,8 @@ private:
 // The file a path names now, if any (a renamed-over file has another identity).
 std::optional<FileIdentity> identity_of(const std::string& path);
 
-enum class Links { follow, refuse };
+enum class Links { follow,
+    refuse };
 
 // The bytes of a regular file of at most max_bytes. The file is opened without blocking (a
 // FIFO never hangs the reader) and looked at before a byte is read: a directory, FIFO,

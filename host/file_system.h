@@ -17,11 +17,11 @@ public:
     // included (the link is not followed). Answers the descriptor.
     virtual int create_exclusive(const std::string& path);
     virtual bool write_all(int file, std::span<const std::uint8_t> bytes);
-    virtual bool sync(int file);  // the file's bytes on the disk
+    virtual bool sync(int file); // the file's bytes on the disk
     virtual bool close(int file);
-    virtual bool rename(const std::string& from, const std::string& to);  // replaces `to`
+    virtual bool rename(const std::string& from, const std::string& to); // replaces `to`
     virtual bool remove(const std::string& path);
-    virtual bool sync_folder(const std::string& folder);  // the folder's entries on the disk
+    virtual bool sync_folder(const std::string& folder); // the folder's entries on the disk
 };
 
 // The one in use: the real one unless a test put its own in place.

@@ -29,7 +29,13 @@ void forget_form(Form* form)
         s_active_form = nullptr;
 }
 
-Form::Form(Host& host, std::string name, Mode mode) : m_host(&host), m_name(std::move(name)), m_mode(mode), m_caption(m_name) { }
+Form::Form(Host& host, std::string name, Mode mode)
+    : m_host(&host)
+    , m_name(std::move(name))
+    , m_mode(mode)
+    , m_caption(m_name)
+{
+}
 
 Form::~Form()
 {
@@ -175,5 +181,4 @@ int VBDialogBoxParam(win16::HINSTANCE instance, const char* template_name, win16
     host::Form* form = host::active_form();
     return win16::DialogBoxParam(instance, template_name, form ? form->hwnd() : nullptr, proc, param);
 }
-
 }

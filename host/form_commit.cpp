@@ -35,7 +35,7 @@ bool exists(const std::string& path)
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 #else
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 #endif
 }
@@ -68,7 +68,10 @@ bool is_fresh_name_of(const std::string& name, const std::string& target)
 // unless it was kept.
 class FreshFile {
 public:
-    explicit FreshFile(std::string target) : m_target(std::move(target)) { }
+    explicit FreshFile(std::string target)
+        : m_target(std::move(target))
+    {
+    }
     ~FreshFile()
     {
         if (!m_path.empty() && !m_kept)
@@ -113,7 +116,7 @@ private:
 // What a commit record names: the new files, by their fresh names in the form's folder.
 struct Record {
     std::string frm;
-    std::string frx;  // empty: the side file goes
+    std::string frx; // empty: the side file goes
 };
 
 std::string in_folder(const FormPaths& paths, const std::string& name) { return (fs::path(paths.folder) / name).string(); }
@@ -134,7 +137,7 @@ std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
     while (!text.empty() && lines.size() <= 4) {
         std::size_t end = text.find('\n');
         if (end == std::string_view::npos)
-            break;  // a record always ends with a line break
+            break; // a record always ends with a line break
         lines.push_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
@@ -199,7 +202,9 @@ void remove_leftovers(const FormPaths& paths)
 // The names are made from the text of the path, as std::filesystem::path would make them (the
 // extension is from the name's last dot, unless the name starts with it or is ".."), without
 // its cost: a form load makes them every time.
-FormPaths::FormPaths(const std::string& frm_path) : frm(frm_path), record(frm_path + ".commit")
+FormPaths::FormPaths(const std::string& frm_path)
+    : frm(frm_path)
+    , record(frm_path + ".commit")
 {
 #if defined(_WIN32)
     const std::size_t slash = frm_path.find_last_of("/\\");

@@ -26,10 +26,10 @@ namespace host {
 struct FormPaths {
     explicit FormPaths(const std::string& frm_path);
     std::string frm;
-    std::string frx;  // frm with the extension .frx
-    std::string frx_name;  // its file name, as the text file's references name it
+    std::string frx; // frm with the extension .frx
+    std::string frx_name; // its file name, as the text file's references name it
     std::string folder;
-    std::string record;  // frm + ".commit"
+    std::string record; // frm + ".commit"
 };
 
 // Makes the two files the form's, or leaves the old ones as they were and says what failed.
@@ -41,8 +41,8 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
 struct CurrentFiles {
     std::string frm;
     std::string frx;
-    bool frx_removed = false;  // the committed save removes the side file
-    std::string recovered;  // empty when nothing had to be recovered
+    bool frx_removed = false; // the committed save removes the side file
+    std::string recovered; // empty when nothing had to be recovered
 };
 CurrentFiles current_files(const FormPaths& paths, bool finish);
 // Whether a save has committed and not finished, or is finishing now.

@@ -15,7 +15,7 @@ namespace host {
 
 namespace {
 
-constexpr ERR ERR_BAD_FILE = 52;  // the handle names no open form file
+constexpr ERR ERR_BAD_FILE = 52; // the handle names no open form file
 constexpr std::size_t max_blob_bytes = 16u * 1024 * 1024;
 
 struct Session {
@@ -65,7 +65,7 @@ ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
         std::memcpy(buffer, session.bytes.data() + session.position, taken);
     session.position += taken;
     if (taken < count) {
-        std::memset(static_cast<std::uint8_t*>(buffer) + taken, 0, count - taken);  // only what the blob cannot supply
+        std::memset(static_cast<std::uint8_t*>(buffer) + taken, 0, count - taken); // only what the blob cannot supply
         session.short_read = true;
         return host::ERR_INPUT_PAST_END;
     }
@@ -88,5 +88,4 @@ ERR VBWriteFormFile(HFORMFILE file, const void* buffer, std::uint16_t count)
     bytes.insert(bytes.end(), begin, begin + count);
     return 0;
 }
-
 }

@@ -16,7 +16,7 @@ struct FormFileWriteSession {
 struct FormFileReadSession {
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
-    std::size_t requested = 0;  // bytes the control asked for
+    std::size_t requested = 0; // bytes the control asked for
     bool short_read = false;
 };
 HFORMFILE open_write_session(FormFileWriteSession& session);

@@ -72,7 +72,10 @@ private:
 class SideFiles {
 public:
     SideFiles(const FormPaths& paths, const CurrentFiles& current)
-        : m_directory(paths.folder), m_prefix(paths.frx.substr(0, paths.frx.size() - paths.frx_name.size())), m_current(current), m_own_name(paths.frx_name)
+        : m_directory(paths.folder)
+        , m_prefix(paths.frx.substr(0, paths.frx.size() - paths.frx_name.size()))
+        , m_current(current)
+        , m_own_name(paths.frx_name)
     {
     }
 
@@ -109,17 +112,23 @@ private:
     }
 
     std::string m_directory;
-    std::string m_prefix;  // the form's path up to its file name: "" or "folder/"
+    std::string m_prefix; // the form's path up to its file name: "" or "folder/"
     const CurrentFiles& m_current;
-    std::string m_own_name;  // the side file's name in the form's references
+    std::string m_own_name; // the side file's name in the form's references
     std::map<std::string, Result<FileBytes>> m_files;
 };
 
 class Loader {
 public:
-    enum class Locking { none, take };
+    enum class Locking { none,
+        take };
     Loader(Host& host, const FormPaths& paths, Mode mode, Locking locking)
-        : m_host(host), m_paths(paths), m_path(paths.frm), m_mode(mode), m_locking(locking), m_side(paths, m_current)
+        : m_host(host)
+        , m_paths(paths)
+        , m_path(paths.frm)
+        , m_mode(mode)
+        , m_locking(locking)
+        , m_side(paths, m_current)
     {
     }
 
@@ -255,7 +264,7 @@ private:
             return error_at(property.line, "class " + model.class_name + " has no property '" + property.name + "'");
         if (Status status = check_blob_name(property); !status)
             return status;
-        auto label = [&] { return block.name + "." + entry->name; };  // made for an error only
+        auto label = [&] { return block.name + "." + entry->name; }; // made for an error only
         switch (entry->standard) {
         case Standard::ctl_name:
         case Standard::hwnd:
@@ -376,7 +385,7 @@ private:
             if (base::equal_ignoring_case(property.name, "Index"))
                 index = property.value.number;
         }
-        auto made = create_instance(form, model, block.name, index, NameCheck::done);  // check() saw every name
+        auto made = create_instance(form, model, block.name, index, NameCheck::done); // check() saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
@@ -403,7 +412,7 @@ private:
                 auto text = text_value(form, block.name, property);
                 if (!text) {
                     skipped.insert(&entry);
-                    continue;  // the warning is recorded; the property keeps its default
+                    continue; // the warning is recorded; the property keeps its default
                 }
                 value = *text;
             }
@@ -419,7 +428,7 @@ private:
     {
         auto bytes = blob(form, control, property);
         if (!bytes)
-            return true;  // the warning is recorded; nothing reached the control
+            return true; // the warning is recorded; nothing reached the control
         FormFileReadSession session;
         session.bytes = *bytes;
         HFORMFILE file = open_read_session(session);
@@ -444,8 +453,8 @@ private:
     bool m_raced = false;
     CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {} };
     SideFiles m_side;
-    std::vector<const Host::ModelEntry*> m_models;  // per control block
-    std::vector<const PropertyEntry*> m_entries;  // per property of the control blocks, in order
+    std::vector<const Host::ModelEntry*> m_models; // per control block
+    std::vector<const PropertyEntry*> m_entries; // per property of the control blocks, in order
 };
 
 } // namespace

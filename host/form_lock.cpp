@@ -38,7 +38,10 @@ std::set<std::string> s_held_here;
 
 #if defined(_WIN32)
 
-long own_process() { return static_cast<long>(GetCurrentProcessId()); }
+long own_process()
+{
+    return static_cast<long>(GetCurrentProcessId());
+}
 
 bool process_alive(long process)
 {
@@ -67,7 +70,10 @@ bool remove_if_same(const std::string& path, long) { return file_system().remove
 
 #else
 
-long own_process() { return static_cast<long>(getpid()); }
+long own_process()
+{
+    return static_cast<long>(getpid());
+}
 bool process_alive(long process) { return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM; }
 
 long read_holder(int file)
@@ -93,7 +99,8 @@ bool remove_if_same(const std::string& path, long process)
     int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return false;
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named {};
     bool same = read_holder(file) == process && ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0
         && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
     ::close(file);
@@ -141,9 +148,10 @@ Status FormLock::take()
         if (errno != EEXIST)
             return Status::failure(ERR_SAVE, "cannot make the lock " + m_path + ": " + std::strerror(errno));
         holder = holder_of(m_path);
-        bool stale = holder == own_process() ? !s_held_here.count(m_path) : holder > 0 ? !process_alive(holder) : empty_and_old(m_path);
+        bool stale = holder == own_process() ? !s_held_here.count(m_path) : holder > 0 ? !process_alive(holder)
+                                                                                       : empty_and_old(m_path);
         if (stale && remove_if_same(m_path, holder))
-            continue;  // left by a process that is gone
+            continue; // left by a process that is gone
         if (std::chrono::steady_clock::now() >= give_up)
             break;
         std::this_thread::sleep_for(poll_interval);
@@ -152,8 +160,7 @@ Status FormLock::take()
     std::string who = holder > 0 ? "process " + std::to_string(holder) : "another program";
     char waited[32];
     std::snprintf(waited, sizeof waited, "%.1f s", s_wait_ms / 1000.0);
-    return Status::failure(ERR_SAVE, who + " is using this form's files (lock " + m_path + "), still after " + waited
-                                         + "; if no program is, remove the lock file");
+    return Status::failure(ERR_SAVE, who + " is using this form's files (lock " + m_path + "), still after " + waited + "; if no program is, remove the lock file");
 }
 
 namespace testing {

@@ -11,7 +11,10 @@ namespace host {
 
 class FormLock {
 public:
-    explicit FormLock(std::string frm_path) : m_path(std::move(frm_path) + ".lock") { }
+    explicit FormLock(std::string frm_path)
+        : m_path(std::move(frm_path) + ".lock")
+    {
+    }
     ~FormLock();
     FormLock(const FormLock&) = delete;
     FormLock& operator=(const FormLock&) = delete;

@@ -38,7 +38,9 @@ std::span<const std::uint8_t> bytes_of(const std::string& text)
 
 class Saver {
 public:
-    Saver(Form& form, const std::string& path) : m_form(form), m_path(path)
+    Saver(Form& form, const std::string& path)
+        : m_form(form)
+        , m_path(path)
     {
         FormPaths paths(path);
         m_frx_path = paths.frx;
@@ -166,7 +168,7 @@ private:
         if (is_error_answer(answer))
             return Status::failure(ERR_SAVE, "cannot save " + m_path + ": control " + block.name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
         if (answer == -1 && session.bytes.empty())
-            return Status::success();  // the control keeps nothing for it
+            return Status::success(); // the control keeps nothing for it
         FormProperty property;
         property.name = entry.name;
         add_blob(property, session.bytes);

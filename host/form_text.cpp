@@ -37,7 +37,9 @@ std::pair<std::string_view, std::string_view> split_word(std::string_view text)
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view file_name) : m_text(text), m_file(file_name)
+    Parser(std::string_view text, std::string_view file_name)
+        : m_text(text)
+        , m_file(file_name)
     {
         if (m_text.starts_with(utf8_byte_order_mark))
             m_text.remove_prefix(utf8_byte_order_mark.size());
@@ -46,8 +48,12 @@ public:
     Result<FormText> parse()
     {
         FormText result;
-        FormBlock* control = nullptr;  // the open control block
-        enum class State { version, form, inside, done } state = State::version;
+        FormBlock* control = nullptr; // the open control block
+        enum class State { version,
+            form,
+            inside,
+            done } state
+            = State::version;
         while (next_line()) {
             std::string_view line = trim(m_line);
             if (line.empty() || line.front() == '\'')
@@ -274,12 +280,12 @@ private:
     const FormBlock* m_form_block = nullptr;
     std::unordered_map<std::string, std::size_t> m_form_names;
     std::unordered_map<std::string, std::size_t> m_control_names;
-    std::vector<FormProperty> m_control_properties;  // the open control block's, so far
+    std::vector<FormProperty> m_control_properties; // the open control block's, so far
     std::string_view m_text;
     std::string_view m_file;
     std::string_view m_line;
     std::size_t m_position = 0;
-    int m_number = 0;  // number of the current line
+    int m_number = 0; // number of the current line
 };
 
 std::string quote(std::string_view text)

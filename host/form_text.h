@@ -28,26 +28,28 @@
 namespace host {
 
 struct FormValue {
-    enum class Kind { number, text, blob };
+    enum class Kind { number,
+        text,
+        blob };
     Kind kind = Kind::number;
     std::int32_t number = 0;
-    std::string text;  // a text; for a blob, the side file's name
-    std::uint32_t offset = 0;  // a blob's offset in the side file
+    std::string text; // a text; for a blob, the side file's name
+    std::uint32_t offset = 0; // a blob's offset in the side file
 };
 
 struct FormProperty {
     std::string name;
     FormValue value;
-    std::string comment;  // written after the value; ignored when read
+    std::string comment; // written after the value; ignored when read
     int line = 0;
 };
 
 struct FormBlock {
-    std::string class_name;  // "Form" for the form itself
+    std::string class_name; // "Form" for the form itself
     std::string name;
-    int line = 0;  // of the Begin line
+    int line = 0; // of the Begin line
     std::vector<FormProperty> properties;
-    std::vector<FormBlock> controls;  // the form's controls; empty in a control's block
+    std::vector<FormBlock> controls; // the form's controls; empty in a control's block
 };
 
 struct FormText {

@@ -128,5 +128,4 @@ void* VBDerefControl(HCTL hctl)
     host::Instance* instance = host::find_instance(hctl);
     return instance ? instance->record.data() : nullptr;
 }
-
 }

@@ -20,20 +20,21 @@ struct Instance {
     Host* host = nullptr;
     Form* form = nullptr;
     const Host::ModelEntry* model = nullptr;
-    std::vector<std::uint8_t> record;  // cbCtlExtra bytes, zero when made
-    std::string name;  // CtlName
-    std::int32_t index = -1;  // control-array index, -1 when not in an array
+    std::vector<std::uint8_t> record; // cbCtlExtra bytes, zero when made
+    std::string name; // CtlName
+    std::int32_t index = -1; // control-array index, -1 when not in an array
     std::string tag;
-    std::int32_t left = 0, top = 0, width = 480, height = 480;  // twips
+    std::int32_t left = 0, top = 0, width = 480, height = 480; // twips
     win16::HWND hwnd = nullptr;
-    bool destroying = false;  // its window is being destroyed
+    bool destroying = false; // its window is being destroyed
 };
 
 Instance* find_instance(HCTL hctl);
 // NameCheck::done: the caller has made sure the name is free (a load checks all names at once).
-enum class NameCheck { needed, done };
+enum class NameCheck { needed,
+    done };
 Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed);
-void destroy_instance(HCTL hctl);  // destroys the window, then the record
+void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);
 bool name_in_use(const Form& form, std::string_view name, std::int32_t index, HCTL except);

@@ -14,15 +14,24 @@
 namespace host {
 
 // The standard properties, which the host keeps itself.
-enum class Standard { none, ctl_name, index, hwnd, left, top, width, height, parent, tag };
+enum class Standard { none,
+    ctl_name,
+    index,
+    hwnd,
+    left,
+    top,
+    width,
+    height,
+    parent,
+    tag };
 
 // One row of a model's property list, decoded when the model is registered.
 struct PropertyEntry {
     std::string name;
-    std::uint16_t index = 0;  // position in the list: the wParam of property messages
+    std::uint16_t index = 0; // position in the list: the wParam of property messages
     Standard standard = Standard::none;
-    PPROPINFO info = nullptr;  // null for a standard property
-    std::vector<std::string> enum_names;  // DT_ENUM: "0 - Left", ...
+    PPROPINFO info = nullptr; // null for a standard property
+    std::vector<std::string> enum_names; // DT_ENUM: "0 - Left", ...
 
     std::uint32_t type() const { return info ? (info->fl & PF_datatype) : 0; }
     bool has(std::uint32_t flag) const { return info && (info->fl & flag) != 0; }
@@ -31,12 +40,12 @@ struct PropertyEntry {
 struct Host::ModelEntry {
     MODEL* model = nullptr;
     win16::HINSTANCE instance = nullptr;
-    std::string class_name;  // npszClassName
-    std::string default_name;  // npszDefCtlName
-    std::string window_class;  // the host's window class for the instances
+    std::string class_name; // npszClassName
+    std::string default_name; // npszDefCtlName
+    std::string window_class; // the host's window class for the instances
     std::vector<PropertyEntry> properties;
     std::vector<PEVENTINFO> events;
-    const ModuleEntry* module = nullptr;  // null for a model the program registered itself
+    const ModuleEntry* module = nullptr; // null for a model the program registered itself
 
     const PropertyEntry* find_property(std::string_view name) const;
 };

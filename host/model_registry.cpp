@@ -74,7 +74,11 @@ std::optional<std::string> bounded_text(const char* text, std::size_t max_length
 
 class Checker {
 public:
-    Checker(MODEL* model, std::string& error) : m_model(model), m_error(error) { }
+    Checker(MODEL* model, std::string& error)
+        : m_model(model)
+        , m_error(error)
+    {
+    }
 
     bool fail(std::string text)
     {
@@ -250,7 +254,7 @@ Status register_model_entry(Host& host, win16::HINSTANCE instance, MODEL* model,
     entry->module = module;
     if (const Host::ModelEntry* existing = host.find_model(entry->class_name)) {
         if (existing->model == model)
-            return Status::success();  // the same model again: nothing new to keep
+            return Status::success(); // the same model again: nothing new to keep
         return Status::failure(ERR_LOAD, "model '" + entry->class_name + "': a different model of that class is already registered");
     }
     if (Status status = register_control_window_class(*entry); !status)
@@ -291,5 +295,4 @@ win16::BOOL VBRegisterModel(win16::HINSTANCE instance, MODEL* model)
     }
     return win16::TRUE;
 }
-
 }

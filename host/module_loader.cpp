@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t max_models = 16;
 
 struct ProcessModule {
-    int hosts = 0;  // hosts that hold the module
+    int hosts = 0; // hosts that hold the module
 };
 
 std::map<win16::HINSTANCE, ProcessModule> s_process_modules;
@@ -33,7 +33,7 @@ void release_process_module(win16::HINSTANCE instance)
     win16::FreeLibrary(instance);
 }
 
-template<typename T>
+template <typename T>
 T entry_point(win16::HINSTANCE instance, const char* name)
 {
     return reinterpret_cast<T>(win16::GetProcAddress(instance, name));

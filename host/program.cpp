@@ -17,7 +17,7 @@ namespace host {
 
 namespace {
 
-constexpr int max_pumped_messages = 1000000;  // a loop that never empties is cut off here
+constexpr int max_pumped_messages = 1000000; // a loop that never empties is cut off here
 
 unsigned s_run_counter = 0;
 
@@ -33,7 +33,10 @@ std::filesystem::path run_directory()
 
 } // namespace
 
-Host::Host(Environment environment) : m_environment(environment) { }
+Host::Host(Environment environment)
+    : m_environment(environment)
+{
+}
 
 Host::~Host()
 {
@@ -84,7 +87,7 @@ void Host::close_form(Form& form)
         if (m_forms[i].get() == &form) {
             std::unique_ptr<Form> closing = std::move(m_forms[i]);
             m_forms.erase(m_forms.begin() + static_cast<std::ptrdiff_t>(i));
-            return;  // `closing` destroys the form's controls and window
+            return; // `closing` destroys the form's controls and window
         }
     }
 }

@@ -27,31 +27,33 @@
 namespace host {
 
 // Host error numbers handed to the program.
-constexpr int ERR_TYPE_MISMATCH = 13;  // a text where a number is needed
-constexpr int ERR_OUT_OF_STRING_SPACE = 14;  // a host string could not be made
-constexpr int ERR_INPUT_PAST_END = 62;  // a form-file read ran past its property's bytes
-constexpr int ERR_NO_SUCH_CONTROL = 91;  // the Control names no live instance
-constexpr int ERR_NOT_AN_ARRAY = 343;  // Index read on a control that is not in an array
-constexpr int ERR_BAD_PROPERTY_VALUE = ERR_INVALID_PROPERTY_VALUE;  // 380
-constexpr int ERR_READ_ONLY = 383;  // the property cannot be set (now)
-constexpr int ERR_WRITE_ONLY = 394;  // the property cannot be read
-constexpr int ERR_PROPERTY_NOT_FOUND = 422;  // the class has no property of that name
-constexpr int ERR_NO_EDITOR = 425;  // the property offers no editor (or not in design mode)
-constexpr int ERR_LOAD = 700;  // a module or a form could not be loaded
-constexpr int ERR_SAVE = 701;  // a form could not be saved; the old files are untouched
-constexpr int ERR_MODE = 702;  // the operation needs the other mode (design or run)
+constexpr int ERR_TYPE_MISMATCH = 13; // a text where a number is needed
+constexpr int ERR_OUT_OF_STRING_SPACE = 14; // a host string could not be made
+constexpr int ERR_INPUT_PAST_END = 62; // a form-file read ran past its property's bytes
+constexpr int ERR_NO_SUCH_CONTROL = 91; // the Control names no live instance
+constexpr int ERR_NOT_AN_ARRAY = 343; // Index read on a control that is not in an array
+constexpr int ERR_BAD_PROPERTY_VALUE = ERR_INVALID_PROPERTY_VALUE; // 380
+constexpr int ERR_READ_ONLY = 383; // the property cannot be set (now)
+constexpr int ERR_WRITE_ONLY = 394; // the property cannot be read
+constexpr int ERR_PROPERTY_NOT_FOUND = 422; // the class has no property of that name
+constexpr int ERR_NO_EDITOR = 425; // the property offers no editor (or not in design mode)
+constexpr int ERR_LOAD = 700; // a module or a form could not be loaded
+constexpr int ERR_SAVE = 701; // a form could not be saved; the old files are untouched
+constexpr int ERR_MODE = 702; // the operation needs the other mode (design or run)
 
 using base::Status;
-template<typename T>
+template <typename T>
 using Result = base::Result<T>;
 
 // A property value as the program sees it: numbers and booleans (True is -1) as int32,
 // texts as strings.
 using Value = std::variant<std::int32_t, std::string>;
-std::string describe(const Value& value);  // 5, "text"
+std::string describe(const Value& value); // 5, "text"
 
-enum class Mode { design, run };
-enum class Environment { design, runtime };  // what VBINITCC is told: FALSE / TRUE
+enum class Mode { design,
+    run };
+enum class Environment { design,
+    runtime }; // what VBINITCC is told: FALSE / TRUE
 
 class Form;
 
@@ -59,13 +61,16 @@ class Form;
 class Control {
 public:
     Control() = default;
-    explicit Control(HCTL hctl) : m_hctl(hctl) { }
+    explicit Control(HCTL hctl)
+        : m_hctl(hctl)
+    {
+    }
     HCTL hctl() const { return m_hctl; }
-    bool exists() const;  // the instance is alive
-    std::string class_name() const;  // empty when it does not exist
-    std::string name() const;  // CtlName
-    Form* form() const;  // null when it does not exist
-    win16::HWND hwnd() const;  // the control's window
+    bool exists() const; // the instance is alive
+    std::string class_name() const; // empty when it does not exist
+    std::string name() const; // CtlName
+    Form* form() const; // null when it does not exist
+    win16::HWND hwnd() const; // the control's window
     bool operator==(const Control&) const = default;
 
 private:
@@ -85,9 +90,9 @@ Status set_property(Control control, std::string_view name, const Value& value);
 // standard ones a programmer edits) with the text that stands for their value.
 struct PropertyRow {
     std::string name;
-    std::string text;  // "0 - Left" for an enum, "Defined" for Menu, ...
-    std::uint16_t index = 0;  // the property's position in the class's list
-    bool has_editor = false;  // the control offers an editor (VBM_QUERYPROPEDITOR answered 0)
+    std::string text; // "0 - Left" for an enum, "Defined" for Menu, ...
+    std::uint16_t index = 0; // the property's position in the class's list
+    bool has_editor = false; // the control offers an editor (VBM_QUERYPROPEDITOR answered 0)
 };
 Result<std::vector<PropertyRow>> property_window(Control control);
 // Opens the property's editor as the property window's button does (design mode only) and
@@ -96,9 +101,9 @@ Status open_editor(Control control, std::string_view property_name);
 
 // An event as the control raised it.
 struct FiredEvent {
-    std::string control;  // CtlName of the control
-    std::string event;  // "Click"
-    std::vector<Value> params;  // in the order of the event's profile
+    std::string control; // CtlName of the control
+    std::string event; // "Click"
+    std::vector<Value> params; // in the order of the event's profile
 };
 using EventHandler = std::function<void(Control control, const std::vector<Value>& params)>;
 
@@ -113,14 +118,14 @@ public:
     Host& host() const { return *m_host; }
     const std::string& name() const { return m_name; }
     Mode mode() const { return m_mode; }
-    bool changed() const { return m_changed; }  // design mode: unsaved edits
+    bool changed() const { return m_changed; } // design mode: unsaved edits
     void set_changed(bool changed) { m_changed = changed; }
     const std::string& caption() const { return m_caption; }
     void set_caption(std::string caption);
-    std::int32_t client_width() const { return m_client_width; }  // twips
-    std::int32_t client_height() const { return m_client_height; }  // twips
+    std::int32_t client_width() const { return m_client_width; } // twips
+    std::int32_t client_height() const { return m_client_height; } // twips
     win16::HWND hwnd() const { return m_hwnd; }
-    const std::string& path() const { return m_path; }  // the file it was loaded from or saved to
+    const std::string& path() const { return m_path; } // the file it was loaded from or saved to
 
     // Controls. A name left empty gets the class's default prefix and the first free number.
     Result<Control> add_control(std::string_view class_name, std::string_view name = {});
@@ -142,7 +147,7 @@ public:
     // Internal: used by the host's own files.
     struct Handler {
         HCTL hctl;
-        std::string event;  // lower case
+        std::string event; // lower case
         EventHandler handler;
     };
     Form(Host& host, std::string name, Mode mode);
@@ -157,15 +162,15 @@ public:
 
 private:
     Host* m_host;
-    std::string m_name;  // "Form1"
+    std::string m_name; // "Form1"
     Mode m_mode;
     bool m_changed = false;
     std::string m_caption;
-    std::int32_t m_client_width = 4800;  // twips
-    std::int32_t m_client_height = 3600;  // twips
+    std::int32_t m_client_width = 4800; // twips
+    std::int32_t m_client_height = 3600; // twips
     win16::HWND m_hwnd = nullptr;
     std::string m_path;
-    std::vector<Control> m_controls;  // in creation order; the order of the form file
+    std::vector<Control> m_controls; // in creation order; the order of the form file
     std::vector<std::string> m_load_warnings;
     std::vector<FiredEvent> m_events;
     std::vector<Handler> m_handlers;
@@ -174,7 +179,7 @@ private:
 class Host {
 public:
     explicit Host(Environment environment = Environment::design);
-    ~Host();  // closes every form, then ends the use of every module (VBTERMCC, unload)
+    ~Host(); // closes every form, then ends the use of every module (VBTERMCC, unload)
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
@@ -186,7 +191,7 @@ public:
     // Registers a model that lives in this program (a test's own control procedure), as a
     // module's VBINITCC does through VBRegisterModel.
     Status register_model(win16::HINSTANCE instance, MODEL* model);
-    std::vector<std::string> class_names() const;  // registered classes, in registration order
+    std::vector<std::string> class_names() const; // registered classes, in registration order
 
     // Forms.
     Form& new_form(std::string_view name = "Form1", Mode mode = Mode::design);

@@ -24,7 +24,7 @@ namespace host {
 
 namespace {
 
-template<typename T>
+template <typename T>
 T load(const std::uint8_t* at)
 {
     T value;
@@ -32,7 +32,7 @@ T load(const std::uint8_t* at)
     return value;
 }
 
-template<typename T>
+template <typename T>
 void store(std::uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
 
 // Stores a number with the width of its property type, as the record and the result slot
@@ -113,7 +113,7 @@ Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const st
     }
 }
 
-}  // namespace
+} // namespace
 
 Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry)
 {
@@ -343,8 +343,8 @@ win16::LONG default_get_property(Instance& instance, std::uint16_t index, win16:
         return ERR_PROPERTY_NOT_FOUND;
     const PropertyEntry& entry = instance.model->properties[index];
     Result<Value> value = entry.standard != Standard::none ? read_standard_property(instance, entry)
-        : entry.has(PF_fGetData)                          ? read_data_property(instance, entry)
-                                                          : Result<Value>(Status::failure(ERR_WRITE_ONLY, ""));
+        : entry.has(PF_fGetData)                           ? read_data_property(instance, entry)
+                                                           : Result<Value>(Status::failure(ERR_WRITE_ONLY, ""));
     if (!value)
         return value.error_number();
     if (auto* number = std::get_if<std::int32_t>(&value.value())) {
@@ -372,7 +372,7 @@ win16::LONG default_set_property(Instance& instance, std::uint16_t index, win16:
     if (entry.has(PF_fSetData))
         return to_answer(write_data_property(instance, entry, value));
     if (entry.has(PF_fSetMsg))
-        return 0;  // the control asked for the message and passed it on: nothing to keep
+        return 0; // the control asked for the message and passed it on: nothing to keep
     return ERR_READ_ONLY;
 }
 

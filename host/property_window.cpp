@@ -23,7 +23,7 @@ bool shown(const PropertyEntry& entry)
     switch (entry.standard) {
     case Standard::hwnd:
     case Standard::parent:
-        return false;  // run-time values, not edited
+        return false; // run-time values, not edited
     case Standard::none:
         return !entry.has(PF_fNoShow);
     default:
@@ -114,7 +114,7 @@ Status open_editor(Control control, std::string_view property_name)
     win16::LONG answer = call_control(hctl, VBM_INITPROPPOPUP, entry->index, 0);
     win16::WORD word = win16::LOWORD(static_cast<win16::DWORD>(answer));
     if (answer == -1 || word == 0 || word == 0xFFFF)
-        return Status::success();  // the control opened nothing to show
+        return Status::success(); // the control opened nothing to show
     win16::HWND editor = win16::window_handle_from_word(word);
     if (!win16::IsWindow(editor))
         return Status::failure(ERR_NO_EDITOR, label + ": the control answered window " + std::to_string(word) + ", which does not exist");

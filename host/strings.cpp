@@ -22,8 +22,8 @@ struct StringState {
     base::HandleTable<std::string> hlstr { hlstr_kind };
     std::size_t bytes_in_use = 0;
     std::size_t space = 1024 * 1024;
-    int fail_countdown = 0;  // 0: no fault armed
-    testing::StringFaultHook fault_hook = nullptr;  // told of every armed fault that strikes
+    int fail_countdown = 0; // 0: no fault armed
+    testing::StringFaultHook fault_hook = nullptr; // told of every armed fault that strikes
 };
 
 StringState& state()
@@ -131,5 +131,4 @@ const char* VBDerefHlstrLen(HLSTR hlstr, std::uint16_t* length)
         *length = bytes ? static_cast<std::uint16_t>(bytes->size()) : 0;
     return bytes ? bytes->c_str() : nullptr;
 }
-
 }

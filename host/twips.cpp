@@ -87,5 +87,4 @@ std::int32_t VBYPixelsToTwips(std::int16_t pixels)
 {
     return host::pixels_to_twips(pixels, host::screen_pixels_per_inch(win16::LOGPIXELSY));
 }
-
 }

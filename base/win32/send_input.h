@@ -8,7 +8,11 @@
 
 namespace base {
 
-enum class MouseEvent { move, left_down, left_up, right_down, right_up };
+enum class MouseEvent { move,
+    left_down,
+    left_up,
+    right_down,
+    right_up };
 // A mouse event at a screen point. Every event carries its absolute position: a button
 // event without one lands where the system last saw the pointer, which SetCursorPos does not
 // always update in time.

@@ -23,8 +23,8 @@ constexpr ArrowPicture s_arrow_pictures[] = {
 };
 
 constexpr COLORREF DARK_GRAY = 0x00808080;
-constexpr int PRESSED_OFFSET = 2;  // how far the picture moves right and down when pressed
-constexpr int FOCUS_INSET = 5;  // the focus rectangle's distance inside the item rectangle
+constexpr int PRESSED_OFFSET = 2; // how far the picture moves right and down when pressed
+constexpr int FOCUS_INSET = 5; // the focus rectangle's distance inside the item rectangle
 
 // The picture of a button id; 0 for an owner-drawn control that has none.
 WORD picture_of(UINT button_id)

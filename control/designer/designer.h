@@ -25,17 +25,17 @@ public:
     FieldLoadHold& operator=(const FieldLoadHold&) = delete;
 
 private:
-    bool m_was_loading;  // holds nest: the outer one releases
+    bool m_was_loading; // holds nest: the outer one releases
 };
 
 // The list box of lines.
 int line_count(win16::HWND dialog);
-int selected_line(win16::HWND dialog);  // LB_ERR (-1) with no selection
+int selected_line(win16::HWND dialog); // LB_ERR (-1) with no selection
 // Reads line `index` into `line` (LINE_BUFFER_SIZE bytes); false when there is no such line
 // or it is too long for the buffer.
 bool read_line(win16::HWND dialog, int index, char* line);
 void delete_line(win16::HWND dialog, int index);
-int insert_line(win16::HWND dialog, int index, const char* line);  // -1 appends; answers the index
+int insert_line(win16::HWND dialog, int index, const char* line); // -1 appends; answers the index
 void select_line(win16::HWND dialog, int index);
 
 // Puts a rewritten line where line s stood, after the caller has taken line s out of the n
@@ -46,7 +46,7 @@ void put_back_line(win16::HWND dialog, int s, int n, const char* line);
 // The fields.
 void read_field(win16::HWND dialog, int id, char* text, int size);
 void set_field(win16::HWND dialog, int id, const char* text);
-std::int16_t check_state(win16::HWND dialog, int id);  // 1 when checked
+std::int16_t check_state(win16::HWND dialog, int id); // 1 when checked
 void set_check(win16::HWND dialog, int id, std::int16_t checked);
 
 // The lines that make entries: those before the first line with an empty caption (or one

@@ -8,7 +8,7 @@ using namespace win16;
 
 namespace {
 
-HCTL s_designer_control = 0;  // the control whose Menu the dialog edits
+HCTL s_designer_control = 0; // the control whose Menu the dialog edits
 
 constexpr const char* DESIGN_TEMPLATE = "DESIGN";
 

@@ -32,7 +32,7 @@ LRESULT on_init_dialog(HWND dialog)
     set_check(dialog, IDC_CHECKED, 0);
     if (const auto* record = static_cast<const ControlData*>(VBDerefControl(designer_control())))
         TARVIK::FILLLIST(dialog, menu_list(record->menuList));
-    return 1;  // the dialog manager focuses the first tab stop, the caption field
+    return 1; // the dialog manager focuses the first tab stop, the caption field
 }
 
 // Builds, validates and stores the menu; whatever fails leaves the dialog open and the
@@ -118,9 +118,11 @@ LRESULT route_field_change(HWND dialog, int)
 }
 
 // Notifications, by code, whichever control sends them.
+using NotificationHandler = LRESULT (*)(HWND dialog, int id);
+
 struct NotificationRoute {
     WORD code;
-    LRESULT (*route)(HWND dialog, int id);
+    NotificationHandler route;
 };
 
 constexpr NotificationRoute s_notification_routes[] = {

@@ -11,7 +11,7 @@ using namespace win16;
 
 namespace {
 
-bool s_loading = false;  // LOADFIELDS is setting the fields
+bool s_loading = false; // LOADFIELDS is setting the fields
 
 // A stored flag counts as set when it is non-zero, as the run-time menu reads it; the line
 // carries it as 0 or 1, so that the dialog shows what the entry does and OK stores 1.

@@ -12,11 +12,11 @@ namespace tarvik {
 
 namespace {
 
-constexpr int FIELD_BUFFER_SIZE = 2048;  // LINEFIELD's one buffer: at most 2047 characters
-constexpr int NAME_COLUMN = DISPLAY_WIDTH + 2;  // offset of the name: after " ,"
+constexpr int FIELD_BUFFER_SIZE = 2048; // LINEFIELD's one buffer: at most 2047 characters
+constexpr int NAME_COLUMN = DISPLAY_WIDTH + 2; // offset of the name: after " ,"
 constexpr int MAX_TAIL_LEVEL = 32767;
 
-char s_field[FIELD_BUFFER_SIZE];  // LINEFIELD's result, overwritten by the next call
+char s_field[FIELD_BUFFER_SIZE]; // LINEFIELD's result, overwritten by the next call
 
 int leading_dashes(const char* text)
 {
@@ -63,9 +63,9 @@ struct TailLayout {
     int level = 0;
     int caption_start = 0;
     int caption_length = 0;
-    int name_end = 0;  // the comma before checked
-    int flag_start[3] = {};  // checked, enabled, visible
-    int flags_end = 0;  // the comma before the level
+    int name_end = 0; // the comma before checked
+    int flag_start[3] = {}; // checked, enabled, visible
+    int flags_end = 0; // the comma before the level
 };
 
 // Reads the tail from the end of the line and checks that the whole line agrees with it:
@@ -167,7 +167,7 @@ LineEntry parse_visible_layout(const char* line)
         entry.visible = flag_of(line + commas[0] + 1);
         return entry;
     }
-    const char* rest = line + DISPLAY_WIDTH + 1;  // ",name,checked,enabled,visible"
+    const char* rest = line + DISPLAY_WIDTH + 1; // ",name,checked,enabled,visible"
     copy_bounded(entry.name, TARVIK::LINEFIELD(rest, ',', 1), NAME_FIELD_SIZE);
     entry.checked = flag_of(TARVIK::LINEFIELD(rest, ',', 2));
     entry.enabled = flag_of(TARVIK::LINEFIELD(rest, ',', 3));

@@ -74,7 +74,11 @@ int* sort_by_name(const MenuItem* list, int n, int* order, int* spare)
 // arrays and is checked name against name.
 class SharedNames {
 public:
-    SharedNames(const MenuItem* list, int n) : m_list(list), m_n(n) { }
+    SharedNames(const MenuItem* list, int n)
+        : m_list(list)
+        , m_n(n)
+    {
+    }
 
     bool shared(int i)
     {
@@ -113,9 +117,9 @@ private:
     const MenuItem* m_list;
     int m_n;
     bool m_indexed = false;
-    int m_order[MAX_MENU_ITEMS];  // entry indices, then sorted by name
-    int m_spare[MAX_MENU_ITEMS];  // the merge sort's second array
-    bool m_shared[MAX_MENU_ITEMS];  // per entry: another entry has its name
+    int m_order[MAX_MENU_ITEMS]; // entry indices, then sorted by name
+    int m_spare[MAX_MENU_ITEMS]; // the merge sort's second array
+    bool m_shared[MAX_MENU_ITEMS]; // per entry: another entry has its name
 };
 
 } // namespace

@@ -9,17 +9,17 @@
 
 namespace tarvik {
 
-constexpr int MENU_CAPTION_SIZE = 50;  // 49 characters and the terminator
-constexpr int MENU_NAME_SIZE = 40;  // 39 characters and the terminator
-constexpr int MAX_MENU_ITEMS = 667;  // (667 + 1) * 98 bytes fit in 65,535
+constexpr int MENU_CAPTION_SIZE = 50; // 49 characters and the terminator
+constexpr int MENU_NAME_SIZE = 40; // 39 characters and the terminator
+constexpr int MAX_MENU_ITEMS = 667; // (667 + 1) * 98 bytes fit in 65,535
 
 struct MenuItem {
-    std::int16_t indention;  // nesting level; 0 is the top level
-    char caption[MENU_CAPTION_SIZE];  // empty ends the list
-    char name[MENU_NAME_SIZE];  // reported as MenuCommand, matched by CurrentMenu
-    std::int16_t visible;  // 1 shown, 0 left out; any non-zero reads as set
-    std::int16_t enabled;  // 1 enabled, 0 grayed
-    std::int16_t checked;  // 1 checked, 0 not
+    std::int16_t indention; // nesting level; 0 is the top level
+    char caption[MENU_CAPTION_SIZE]; // empty ends the list
+    char name[MENU_NAME_SIZE]; // reported as MenuCommand, matched by CurrentMenu
+    std::int16_t visible; // 1 shown, 0 left out; any non-zero reads as set
+    std::int16_t enabled; // 1 enabled, 0 grayed
+    std::int16_t checked; // 1 checked, 0 not
 };
 
 static_assert(sizeof(MenuItem) == 98);

@@ -21,7 +21,7 @@ MenuBlock menu_block(win16::HGLOBAL block)
     if (items == nullptr)
         return {};
     int records = static_cast<int>(win16::GlobalSize(block) / sizeof(MenuItem));
-    return {items, std::max(records - 1, 0)};
+    return { items, std::max(records - 1, 0) };
 }
 
 std::int16_t count_in_block(const MenuBlock& block)

@@ -25,7 +25,8 @@ std::int16_t count_items(const MenuItem* list);
 
 // What a new block holds: every record zeroed, or only the terminating one, for a caller
 // that writes the n entries itself straight away.
-enum class ListFill { all_zero, terminator_only };
+enum class ListFill { all_zero,
+    terminator_only };
 
 // A new block for n entries (n + 1 records); 0 when it cannot be allocated or n is outside
 // 1 to MAX_MENU_ITEMS.

@@ -22,7 +22,7 @@ void TARVIK::FIRECLICK(std::uint16_t index)
     const auto length = static_cast<std::uint16_t>(strnlen(name, MENU_NAME_SIZE));
     const HLSTR command = VBCreateHlstr(name, length);
     if (!command)
-        return;  // no string, no event: the program never sees a half-made Click
+        return; // no string, no event: the program never sees a half-made Click
     std::int16_t menu_index = static_cast<std::int16_t>(index);
 
     EVENTSLOT params[CLICK_SLOT_COUNT] {};

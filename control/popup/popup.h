@@ -10,9 +10,9 @@ namespace tarvik {
 // The Click event's parameters, in reverse order of "MenuIndex As Integer, MenuCommand As
 // String", then the reserved slot.
 enum ClickParamSlot : int {
-    CLICK_MENUCOMMAND = 0,  // HLSTR of the chosen entry's name
-    CLICK_MENUINDEX = 1,  // pointer to the handler's own int16 copy of the index
-    CLICK_RESERVED = 2,  // not set by the control
+    CLICK_MENUCOMMAND = 0, // HLSTR of the chosen entry's name
+    CLICK_MENUINDEX = 1, // pointer to the handler's own int16 copy of the index
+    CLICK_RESERVED = 2, // not set by the control
     CLICK_SLOT_COUNT = 3,
 };
 

@@ -32,9 +32,11 @@ LRESULT on_release_owner(HWND hwnd, WPARAM, LPARAM)
 LRESULT on_show_window(HWND hwnd, WPARAM wparam, LPARAM lparam) { return TARVIK::DESIGNERSHOWWINDOW(hwnd, wparam, lparam); }
 LRESULT on_open_designer(HWND hwnd, WPARAM, LPARAM) { return TARVIK::DESIGNEROPEN(hwnd); }
 
+using RouteHandler = LRESULT (*)(HWND hwnd, WPARAM wparam, LPARAM lparam);
+
 struct Route {
     UINT message;
-    LRESULT (*handler)(HWND hwnd, WPARAM wparam, LPARAM lparam);
+    RouteHandler handler;
 };
 
 constexpr Route s_routes[] = {

@@ -11,27 +11,27 @@ namespace {
 
 // How a property of the current entry reaches its field.
 enum class FieldKind {
-    text,  // zero-terminated text of at most size - 1 characters
-    flag,  // int16 stored as 0 or 1, read as set when non-zero
-    level,  // int16 stored as given
+    text, // zero-terminated text of at most size - 1 characters
+    flag, // int16 stored as 0 or 1, read as set when non-zero
+    level, // int16 stored as given
 };
 
 struct EntryProperty {
     std::uint16_t index;
     FieldKind kind;
-    std::size_t offset;  // of the field in MenuItem
-    std::size_t size;  // of the field in bytes
-    std::int16_t reads_set;  // flags: what a set flag reads back as
+    std::size_t offset; // of the field in MenuItem
+    std::size_t size; // of the field in bytes
+    std::int16_t reads_set; // flags: what a set flag reads back as
 };
 
 constexpr EntryProperty ENTRY_PROPERTIES[] = {
-    {PROP_CURRENTMENU, FieldKind::text, offsetof(MenuItem, name), MENU_NAME_SIZE, 0},  // read only here
-    {PROP_MENUCAPTION, FieldKind::text, offsetof(MenuItem, caption), MENU_CAPTION_SIZE, 0},
-    {PROP_MENUNAME, FieldKind::text, offsetof(MenuItem, name), MENU_NAME_SIZE, 0},
-    {PROP_MENUENABLED, FieldKind::flag, offsetof(MenuItem, enabled), 2, -1},
-    {PROP_MENUVISIBLE, FieldKind::flag, offsetof(MenuItem, visible), 2, -1},
-    {PROP_MENUCHECKED, FieldKind::flag, offsetof(MenuItem, checked), 2, 1},  // 1, not -1
-    {PROP_MENUINDENTION, FieldKind::level, offsetof(MenuItem, indention), 2, 0},
+    { PROP_CURRENTMENU, FieldKind::text, offsetof(MenuItem, name), MENU_NAME_SIZE, 0 }, // read only here
+    { PROP_MENUCAPTION, FieldKind::text, offsetof(MenuItem, caption), MENU_CAPTION_SIZE, 0 },
+    { PROP_MENUNAME, FieldKind::text, offsetof(MenuItem, name), MENU_NAME_SIZE, 0 },
+    { PROP_MENUENABLED, FieldKind::flag, offsetof(MenuItem, enabled), 2, -1 },
+    { PROP_MENUVISIBLE, FieldKind::flag, offsetof(MenuItem, visible), 2, -1 },
+    { PROP_MENUCHECKED, FieldKind::flag, offsetof(MenuItem, checked), 2, 1 }, // 1, not -1
+    { PROP_MENUINDENTION, FieldKind::level, offsetof(MenuItem, indention), 2, 0 },
 };
 
 const EntryProperty* entry_property(std::uint16_t index)
@@ -70,7 +70,7 @@ std::size_t bounded_length(const char* text, std::size_t limit)
 
 // A text field's content up to its terminator, or the whole field when it holds none.
 struct FieldText {
-    char text[MENU_CAPTION_SIZE + 1] {};  // room for the larger of the two text fields
+    char text[MENU_CAPTION_SIZE + 1] {}; // room for the larger of the two text fields
 };
 static_assert(MENU_CAPTION_SIZE >= MENU_NAME_SIZE);
 FieldText field_text(const char* field, std::size_t size)

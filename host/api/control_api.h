@@ -81,7 +81,7 @@ struct PROPINFO {
     std::uint8_t offsetData;
     std::uint8_t infoData;
     std::int32_t dataDefault;
-    const char* npszEnumList;  // strings one after another, ended by an empty string
+    const char* npszEnumList; // strings one after another, ended by an empty string
     std::uint8_t enumMax;
 };
 using PPROPINFO = const PROPINFO*;
@@ -96,7 +96,7 @@ constexpr std::uintptr_t PPROPINFO_STD_WIDTH = 0xFFF8;
 constexpr std::uintptr_t PPROPINFO_STD_HEIGHT = 0xFFF7;
 constexpr std::uintptr_t PPROPINFO_STD_PARENT = 0xFFEB;
 constexpr std::uintptr_t PPROPINFO_STD_TAG = 0xFFE6;
-constexpr std::uintptr_t PPROPINFO_STD_LAST = 0xFF00;  // values at or above it are standard
+constexpr std::uintptr_t PPROPINFO_STD_LAST = 0xFF00; // values at or above it are standard
 inline PPROPINFO standard_property_entry(std::uintptr_t value) { return reinterpret_cast<PPROPINFO>(value); }
 inline bool is_standard_property_entry(PPROPINFO entry)
 {
@@ -125,8 +125,8 @@ struct MODEL {
     const char* npszDefCtlName;
     const char* npszClassName;
     const char* npszParentClassName;
-    const PPROPINFO* npproplist;  // ends with a null entry
-    const PEVENTINFO* npeventlist;  // ends with a null entry
+    const PPROPINFO* npproplist; // ends with a null entry
+    const PEVENTINFO* npeventlist; // ends with a null entry
     std::uint8_t nDefProp;
     std::uint8_t nDefEvent;
     std::uint8_t nValueProp;
@@ -135,7 +135,7 @@ struct MODEL {
 
 struct MODELINFO {
     std::uint16_t usVersion;
-    MODEL* const* lplpmodel;  // ends with a null entry
+    MODEL* const* lplpmodel; // ends with a null entry
 };
 
 // Event parameter blocks (VBFireEvent's params): one pointer-sized slot per parameter, in
@@ -159,11 +159,11 @@ win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std
 ERR VBFireEvent(HCTL hctl, std::uint16_t event, void* params);
 HSZ VBCreateHsz(std::uint16_t segment, const char* text);
 void VBDestroyHsz(HSZ hsz);
-const char* VBDerefHsz(HSZ hsz);  // null for an invalid handle
+const char* VBDerefHsz(HSZ hsz); // null for an invalid handle
 win16::HWND VBGetControlHwnd(HCTL hctl);
 ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count);
 ERR VBWriteFormFile(HFORMFILE file, const void* buffer, std::uint16_t count);
-HLSTR VBCreateHlstr(const void* bytes, std::uint16_t length);  // 0 when none can be made
+HLSTR VBCreateHlstr(const void* bytes, std::uint16_t length); // 0 when none can be made
 void VBDestroyHlstr(HLSTR hlstr);
 // The bytes of a basic string and their count; null for an invalid handle.
 const char* VBDerefHlstrLen(HLSTR hlstr, std::uint16_t* length);
@@ -173,5 +173,4 @@ std::int32_t VBXPixelsToTwips(std::int16_t pixels);
 std::int32_t VBYPixelsToTwips(std::int16_t pixels);
 int VBDialogBoxParam(win16::HINSTANCE instance, const char* template_name, win16::DLGPROC proc, win16::LPARAM param);
 void VBDirtyForm(HCTL hctl);
-
 }

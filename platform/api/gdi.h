@@ -36,7 +36,7 @@ struct BITMAP {
     void* bmBits;
 };
 
-HDC GetDC(HWND hwnd);  // a null window gives the screen
+HDC GetDC(HWND hwnd); // a null window gives the screen
 int ReleaseDC(HWND hwnd, HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 int SetMapMode(HDC dc, int mode);
@@ -45,18 +45,18 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-BOOL DeleteObject(HGDIOBJ object);  // the sim refuses stock and selected objects (FALSE)
+BOOL DeleteObject(HGDIOBJ object); // the sim refuses stock and selected objects (FALSE)
 int GetObject(HGDIOBJ object, int size, void* buffer);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-DWORD MoveTo(HDC dc, int x, int y);  // answers the previous position, x low, y high
-BOOL LineTo(HDC dc, int x, int y);  // the end point is not painted
+DWORD MoveTo(HDC dc, int x, int y); // answers the previous position, x low, y high
+BOOL LineTo(HDC dc, int x, int y); // the end point is not painted
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop);
 COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-void DrawFocusRect(HDC dc, const RECT* rect);  // XOR: drawing it twice restores the pixels
+void DrawFocusRect(HDC dc, const RECT* rect); // XOR: drawing it twice restores the pixels
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 
 // Rectangle helpers.

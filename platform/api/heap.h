@@ -11,10 +11,10 @@ constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);  // 0 on failure
-void* GlobalLock(HGLOBAL block);  // null for an invalid handle
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes); // 0 on failure
+void* GlobalLock(HGLOBAL block); // null for an invalid handle
 BOOL GlobalUnlock(HGLOBAL block);
-HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle itself when refused
-DWORD GlobalSize(HGLOBAL block);  // 0 for an invalid handle
+HGLOBAL GlobalFree(HGLOBAL block); // 0 on success, the handle itself when refused
+DWORD GlobalSize(HGLOBAL block); // 0 for an invalid handle
 
 } // namespace win16

@@ -32,8 +32,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 
 // Reading a menu back.
 int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);  // 0xFFFF for a submenu item
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // 0xFFFF when there is no such item
+UINT GetMenuItemID(HMENU menu, int position); // 0xFFFF for a submenu item
+UINT GetMenuState(HMENU menu, UINT item, UINT flags); // 0xFFFF when there is no such item
 int GetMenuString(HMENU menu, UINT item, char* buffer, int max_count, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
 

@@ -13,6 +13,6 @@ int wsprintf(char* buffer, const char* format, ...);
 int lstrcmp(const char* a, const char* b);
 char* lstrcpy(char* dest, const char* source);
 char* lstrcat(char* dest, const char* source);
-int lstrlen(const char* text);  // a null pointer counts 0
+int lstrlen(const char* text); // a null pointer counts 0
 
 } // namespace win16

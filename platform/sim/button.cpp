@@ -26,33 +26,38 @@ using namespace win16;
 namespace {
 
 struct ButtonState {
-    UINT check = BST_UNCHECKED;  // a check box's state: 0, 1, or 2 for a three-state box
-    bool pushed = false;  // shown pressed (BST_PUSHED)
-    bool focused = false;  // has the keyboard focus (BST_FOCUS)
-    bool tracking = false;  // a press by mouse or Space waits for its release
+    UINT check = BST_UNCHECKED; // a check box's state: 0, 1, or 2 for a three-state box
+    bool pushed = false; // shown pressed (BST_PUSHED)
+    bool focused = false; // has the keyboard focus (BST_FOCUS)
+    bool tracking = false; // a press by mouse or Space waits for its release
 };
 
 // What each kind of button (the low 4 bits of its style) does.
 struct ButtonKind {
-    LRESULT dialog_code;  // WM_GETDLGCODE answer
-    UINT max_check;  // highest check state; 0 for buttons that do not check
-    bool toggles;  // a click moves the check state on by itself
-    bool owner_drawn;  // drawn by the parent through WM_DRAWITEM
+    LRESULT dialog_code; // WM_GETDLGCODE answer
+    UINT max_check; // highest check state; 0 for buttons that do not check
+    bool toggles; // a click moves the check state on by itself
+    bool owner_drawn; // drawn by the parent through WM_DRAWITEM
 };
 
 constexpr ButtonKind s_push { DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, 0, false, false };
 constexpr ButtonKind s_kinds[16] = {
-    s_push,  // BS_PUSHBUTTON
-    { DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, false, false },  // BS_DEFPUSHBUTTON
-    { DLGC_BUTTON, 1, false, false },  // BS_CHECKBOX
-    { DLGC_BUTTON, 1, true, false },  // BS_AUTOCHECKBOX
-    s_push,  // radio buttons are not provided; they behave as push buttons
-    { DLGC_BUTTON, 2, false, false },  // BS_3STATE
-    { DLGC_BUTTON, 2, true, false },  // BS_AUTO3STATE
-    { DLGC_STATIC, 0, false, false },  // BS_GROUPBOX
-    s_push, s_push, s_push,
-    { DLGC_BUTTON, 0, false, true },  // BS_OWNERDRAW
-    s_push, s_push, s_push, s_push,
+    s_push, // BS_PUSHBUTTON
+    { DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, false, false }, // BS_DEFPUSHBUTTON
+    { DLGC_BUTTON, 1, false, false }, // BS_CHECKBOX
+    { DLGC_BUTTON, 1, true, false }, // BS_AUTOCHECKBOX
+    s_push, // radio buttons are not provided; they behave as push buttons
+    { DLGC_BUTTON, 2, false, false }, // BS_3STATE
+    { DLGC_BUTTON, 2, true, false }, // BS_AUTO3STATE
+    { DLGC_STATIC, 0, false, false }, // BS_GROUPBOX
+    s_push,
+    s_push,
+    s_push,
+    { DLGC_BUTTON, 0, false, true }, // BS_OWNERDRAW
+    s_push,
+    s_push,
+    s_push,
+    s_push,
 };
 
 using States = StateTable<ButtonState>;

@@ -23,7 +23,7 @@ constexpr int s_max_extra_bytes = 0xFFFF;
 constexpr ATOM s_first_atom = 0xC000;
 
 struct ClassTable {
-    std::list<WindowClass> classes;  // std::list: windows keep pointers to their class
+    std::list<WindowClass> classes; // std::list: windows keep pointers to their class
     ATOM next_atom = s_first_atom;
 };
 
@@ -69,14 +69,14 @@ ATOM add_class(const WNDCLASS* wc, bool system)
     if (auto* existing = find_by_name(wc->lpszClassName))
         return system && existing->system ? existing->atom : 0;
     const ATOM atom = free_atom();
-    if (atom == 0)  // every atom of the range names a registered class
+    if (atom == 0) // every atom of the range names a registered class
         return 0;
     auto& c = table().classes.emplace_back();
     c.name = wc->lpszClassName;
     c.atom = atom;
     c.description = *wc;
     c.description.lpszClassName = c.name.c_str();
-    c.description.lpszMenuName = nullptr;  // the caller's string need not outlive the call
+    c.description.lpszMenuName = nullptr; // the caller's string need not outlive the call
     c.system = system;
     return c.atom;
 }

@@ -26,22 +26,20 @@ namespace sim {
 namespace {
 
 struct Weight {
-    unsigned short primary = 0;  // 0: no primary weight (punctuation or ignorable)
+    unsigned short primary = 0; // 0: no primary weight (punctuation or ignorable)
     unsigned char accent = 0;
-    unsigned char capital = 0;  // 1 for a capital letter
-    unsigned char punctuation = 0;  // weight of set-aside punctuation, 0 when not
-    const char* expansion = nullptr;  // characters this one sorts as (ligatures)
+    unsigned char capital = 0; // 1 for a capital letter
+    unsigned char punctuation = 0; // weight of set-aside punctuation, 0 when not
+    const char* expansion = nullptr; // characters this one sorts as (ligatures)
 };
 
 // Set-aside punctuation, lightest first.
-constexpr std::string_view s_punctuation =
-    "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"
-    "'-\x96\x97";
+constexpr std::string_view s_punctuation = "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"
+                                           "'-\x96\x97";
 
 // Symbols in the platform's order, each with a primary weight of its own.
-constexpr std::string_view s_symbols =
-    " \xa0\t\n\v\f\r!\"#$%&()*,./:;?@[\\]^_`{|}~\xa1\xa6\xa8\xaf\xb4\xb8\xbf\x98\x91\x92\x82\x93\x94\x84\x8b\x9b"
-    "\xa2\xa3\xa4\xa5\x80+<=>\xb1\xab\xbb\xd7\xf7\xa7\xa9\xac\xae\xb0\xb5\xb6\xb7\x85\x86\x87\x95\x89\x81\x8d\x8f\x90\x9d";
+constexpr std::string_view s_symbols = " \xa0\t\n\v\f\r!\"#$%&()*,./:;?@[\\]^_`{|}~\xa1\xa6\xa8\xaf\xb4\xb8\xbf\x98\x91\x92\x82\x93\x94\x84\x8b\x9b"
+                                       "\xa2\xa3\xa4\xa5\x80+<=>\xb1\xab\xbb\xd7\xf7\xa7\xa9\xac\xae\xb0\xb5\xb6\xb7\x85\x86\x87\x95\x89\x81\x8d\x8f\x90\x9d";
 
 // Digits and the characters that sort among them; a space-separated group shares a
 // primary weight and its members take accents 0, 1, ...
@@ -50,7 +48,7 @@ constexpr std::string_view s_digit_groups[] = { "0", "\xbc", "\xbd", "\xbe", "1\
 // Letters: each group is small/capital pairs of one base letter, the plain pair first and
 // the accented ones in the platform's order; a group's n-th pair takes accent n.
 struct LetterGroup {
-    std::string_view pairs;  // small, capital, small, capital, ...; '\0' stands for "none"
+    std::string_view pairs; // small, capital, small, capital, ...; '\0' stands for "none"
 };
 constexpr LetterGroup s_letter_groups[] = {
     { std::string_view("aA\xaa\0\xe1\xc1\xe0\xc0\xe2\xc2\xe4\xc4\xe3\xc3\xe5\xc5", 16) },
@@ -73,8 +71,8 @@ constexpr LetterGroup s_letter_groups[] = {
     { "rR" },
     { "sS\x9a\x8a" },
     { "tT" },
-    { "\xfe\xde" },  // thorn: a letter of its own after t
-    { std::string_view("\x99\0", 2) },  // the trade mark sign sorts after thorn
+    { "\xfe\xde" }, // thorn: a letter of its own after t
+    { std::string_view("\x99\0", 2) }, // the trade mark sign sorts after thorn
     { "uU\xfa\xda\xf9\xd9\xfb\xdb\xfc\xdc" },
     { "vV" },
     { "wW" },
@@ -88,10 +86,14 @@ struct Expansion {
     const char* sorts_as;
 };
 constexpr Expansion s_expansions[] = {
-    { 0xe6, "ae" }, { 0xc6, "AE" }, { 0x9c, "oe" }, { 0x8c, "OE" }, { 0xdf, "ss" },
+    { 0xe6, "ae" },
+    { 0xc6, "AE" },
+    { 0x9c, "oe" },
+    { 0x8c, "OE" },
+    { 0xdf, "ss" },
 };
 
-constexpr unsigned char s_ignored = 0xad;  // soft hyphen
+constexpr unsigned char s_ignored = 0xad; // soft hyphen
 
 std::array<Weight, 256> build_table()
 {
@@ -102,7 +104,7 @@ std::array<Weight, 256> build_table()
     unsigned short primary = 1;
     for (char c : s_symbols)
         at(c).primary = primary++;
-    at('\x88') = at('^');  // the modifier circumflex sorts as '^'
+    at('\x88') = at('^'); // the modifier circumflex sorts as '^'
     for (auto group : s_digit_groups) {
         for (std::size_t i = 0; i < group.size(); ++i) {
             at(group[i]).primary = primary;
@@ -138,7 +140,7 @@ struct SortKey {
     std::vector<unsigned short> primary;
     std::vector<unsigned char> accent;
     std::vector<unsigned char> capital;
-    std::vector<std::pair<int, unsigned char>> punctuation;  // (position, weight)
+    std::vector<std::pair<int, unsigned char>> punctuation; // (position, weight)
 };
 
 void add_letter(SortKey& key, const Weight& w)
@@ -169,7 +171,7 @@ SortKey sort_key(const char* text)
     return key;
 }
 
-template<typename T>
+template <typename T>
 int compare_sequences(const std::vector<T>& a, const std::vector<T>& b)
 {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -183,7 +185,7 @@ int compare_punctuation(const std::vector<std::pair<int, unsigned char>>& a, con
 {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i].first != b[i].first)
-            return a[i].first < b[i].first ? 1 : -1;  // the earlier mark sorts later
+            return a[i].first < b[i].first ? 1 : -1; // the earlier mark sorts later
         if (a[i].second != b[i].second)
             return a[i].second < b[i].second ? -1 : 1;
     }

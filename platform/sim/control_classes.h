@@ -32,7 +32,7 @@ LRESULT listbox_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 
 // The state records of one control class, one per window: made on first use, forgotten when
 // the window is destroyed and on reset. A module declares one Registration to hook it up.
-template<typename State>
+template <typename State>
 struct StateTable {
     static std::unordered_map<win16::WORD, State>& records()
     {
@@ -125,16 +125,16 @@ bool click_list_line(HWND listbox, int line);
 // What an inspection of the open dialog shows of a control.
 struct EditView {
     std::string text;
-    int selection_start = 0;  // first selected character
-    int selection_end = 0;  // one past the last selected character
-    int caret = 0;  // where the caret stands: one of the two ends
+    int selection_start = 0; // first selected character
+    int selection_end = 0; // one past the last selected character
+    int caret = 0; // where the caret stands: one of the two ends
 };
 EditView edit_view(HWND edit);
 struct ListBoxView {
     std::vector<std::string> lines;
-    int selected = -1;  // the selected line, -1 for none
-    int top = 0;  // the first line in view
-    int rows = 0;  // how many lines fit in view
+    int selected = -1; // the selected line, -1 for none
+    int top = 0; // the first line in view
+    int rows = 0; // how many lines fit in view
 };
 ListBoxView listbox_view(HWND listbox);
 

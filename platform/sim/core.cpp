@@ -10,19 +10,19 @@ namespace sim {
 namespace {
 
 struct Screen {
-    int width = 640;  // pixels
-    int height = 480;  // pixels
+    int width = 640; // pixels
+    int height = 480; // pixels
     int pixels_per_inch = 96;
 };
 
 struct FaultState {
-    std::array<int, 4> fail_at {};  // creation number that fails, 0 for none
-    std::array<int, 4> count {};  // creations since the last reset
+    std::array<int, 4> fail_at {}; // creation number that fails, 0 for none
+    std::array<int, 4> count {}; // creations since the last reset
 };
 
 Screen s_screen;
 FaultState s_faults;
-FaultHook s_fault_hook = nullptr;  // kept across reset: it belongs to the test, not the run
+FaultHook s_fault_hook = nullptr; // kept across reset: it belongs to the test, not the run
 
 std::vector<ResetHook>& reset_hooks()
 {

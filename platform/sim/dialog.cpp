@@ -34,13 +34,13 @@ using namespace win16;
 namespace {
 
 constexpr int s_font_points = 8;
-constexpr int s_system_base_x = 8;  // the system font at 96 ppi
+constexpr int s_system_base_x = 8; // the system font at 96 ppi
 constexpr int s_system_base_y = 16;
 constexpr int s_reference_ppi = 96;
 
 struct DialogTable {
-    std::unordered_map<WORD, DialogState> dialogs;  // by window handle
-    std::vector<HWND> running;  // modal dialogs whose loop runs, innermost last
+    std::unordered_map<WORD, DialogState> dialogs; // by window handle
+    std::vector<HWND> running; // modal dialogs whose loop runs, innermost last
 };
 
 DialogTable& table()
@@ -132,7 +132,7 @@ void place_dialog(HWND dialog, HWND owner, const RECT& client)
 // platform does it: DesignPictureTest.DesignWindow records the rectangles).
 void fit_bordered_field(HWND control, DWORD style, const RECT& r, const DialogState& state)
 {
-    constexpr DWORD no_integral_height = 0x0100;  // LBS_NOINTEGRALHEIGHT
+    constexpr DWORD no_integral_height = 0x0100; // LBS_NOINTEGRALHEIGHT
     constexpr int border_and_edge = 2 * (1 + 2);
     const bool list = is_window_of_class(control, "LISTBOX");
     if ((style & WS_BORDER) == 0 || !(list || is_window_of_class(control, "EDIT")))
@@ -247,7 +247,8 @@ int run_dialog(HWND dialog, const DialogTemplate& dialog_template, LPARAM param)
     initialise(dialog, param);
     show(dialog, dialog_template.style);
     std::string what = "dialog " + dialog_template.name;
-    bool scripted = sim::run_modal_loop(what.c_str(), [dialog] { return dialog_done(dialog); },
+    bool scripted = sim::run_modal_loop(
+        what.c_str(), [dialog] { return dialog_done(dialog); },
         [dialog](const Action& action) { handle_dialog_action(dialog, action); });
     if (!scripted && !dialog_done(dialog))
         end_for_empty_script(dialog);
@@ -261,7 +262,8 @@ int run_dialog(HWND dialog, const DialogTemplate& dialog_template, LPARAM param)
 
 // On activation the focus goes back to the control that had it, if any; the dialog window
 // itself passes the focus on to that control, or to the first tab stop. Not after EndDialog.
-enum class Restore { on_activation, on_focus };
+enum class Restore { on_activation,
+    on_focus };
 void restore_focus(HWND dialog, Restore why)
 {
     auto* state = find_dialog(dialog);

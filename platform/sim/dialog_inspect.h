@@ -61,8 +61,8 @@ struct MessageBoxRecord {
     std::string text;
     std::string caption;
     win16::UINT type = 0;
-    int answer = 0;  // what MessageBox returned
-    bool answered_by_script = false;  // false: the script was empty and the box gave its cancel answer
+    int answer = 0; // what MessageBox returned
+    bool answered_by_script = false; // false: the script was empty and the box gave its cancel answer
 };
 // Every message box since the last reset, oldest first.
 const std::vector<MessageBoxRecord>& message_boxes();

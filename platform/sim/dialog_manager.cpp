@@ -34,7 +34,7 @@ using namespace win16;
 
 namespace {
 
-bool s_shift_down = false;  // while a scripted Shift+key is delivered
+bool s_shift_down = false; // while a scripted Shift+key is delivered
 
 struct ShiftHeld {
     explicit ShiftHeld(bool held) { s_shift_down = held; }
@@ -319,7 +319,7 @@ void click_control(HWND dialog, const std::string& text)
         return;
     }
     if (!usable(control))
-        return;  // a click on a hidden or disabled control does nothing
+        return; // a click on a hidden or disabled control does nothing
     if (target.line) {
         if (!is_window_of_class(control, "LISTBOX")) {
             sim::report_failure(dialog_label(dialog) + ": \"" + target.control + "\" is not a list box");

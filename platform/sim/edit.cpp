@@ -25,11 +25,11 @@ using namespace win16;
 namespace {
 
 struct EditState {
-    std::string text;  // the contents
-    int anchor = 0;  // the fixed end of the selection
-    int caret = 0;  // the moving end of the selection, where the caret stands
-    int limit = 0;  // most characters typing may reach; 0 for no limit
-    bool focused = false;  // has the keyboard focus
+    std::string text; // the contents
+    int anchor = 0; // the fixed end of the selection
+    int caret = 0; // the moving end of the selection, where the caret stands
+    int limit = 0; // most characters typing may reach; 0 for no limit
+    bool focused = false; // has the keyboard focus
 };
 
 using States = StateTable<EditState>;
@@ -156,7 +156,7 @@ LRESULT on_char(HWND hwnd, WPARAM character)
         return 0;
     }
     if (character < 0x20 || character > 0xFF || character == 0x7F)
-        return 0;  // other control characters type nothing
+        return 0; // other control characters type nothing
     if (replace_selection(hwnd, std::string(1, static_cast<char>(character))))
         notify_edit(hwnd);
     return 0;

@@ -33,7 +33,7 @@ HWND set_focus_window(HWND hwnd)
     state.focus = hwnd;
     if (previous && find_window(previous))
         SendMessage(previous, WM_KILLFOCUS, word_of(hwnd), 0);
-    if (state.focus != hwnd)  // the old focus moved it elsewhere
+    if (state.focus != hwnd) // the old focus moved it elsewhere
         return previous;
     if (hwnd && find_window(hwnd))
         SendMessage(hwnd, WM_SETFOCUS, word_of(previous), 0);

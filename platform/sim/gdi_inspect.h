@@ -18,7 +18,7 @@ namespace sim {
 struct PixelImage {
     int width = 0;
     int height = 0;
-    std::vector<win16::COLORREF> pixels;  // width * height, row by row
+    std::vector<win16::COLORREF> pixels; // width * height, row by row
 
     // CLR_INVALID (0xFFFFFFFF) outside the image.
     win16::COLORREF at(int x, int y) const;
@@ -36,9 +36,9 @@ std::optional<PixelImage> bitmap_pixels(win16::HBITMAP bitmap);
 struct DeviceContextState {
     win16::HGDIOBJ pen = nullptr;
     win16::HGDIOBJ brush = nullptr;
-    win16::HGDIOBJ bitmap = nullptr;  // memory DCs only
+    win16::HGDIOBJ bitmap = nullptr; // memory DCs only
     int map_mode = 0;
-    win16::POINT position {};  // the current position of MoveTo and LineTo
+    win16::POINT position {}; // the current position of MoveTo and LineTo
 };
 std::optional<DeviceContextState> device_context_state(win16::HDC dc);
 std::string describe(const DeviceContextState& state);
@@ -62,9 +62,9 @@ win16::HBITMAP create_bitmap(int width, int height, win16::COLORREF fill);
 // table, pixels): 1, 4 or 8 bits per pixel, uncompressed, bottom-up.
 struct DecodedBitmap {
     int bits_per_pixel = 0;
-    std::vector<win16::COLORREF> palette;  // the colour table as COLORREF values
-    std::vector<unsigned char> indices;  // width * height colour-table indices, top row first
-    PixelImage image;  // the pixels in colour, top row first
+    std::vector<win16::COLORREF> palette; // the colour table as COLORREF values
+    std::vector<unsigned char> indices; // width * height colour-table indices, top row first
+    PixelImage image; // the pixels in colour, top row first
 };
 // Refuses anything malformed with an error saying what was expected, and never reads
 // outside `bytes`.

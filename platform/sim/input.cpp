@@ -10,8 +10,8 @@ namespace sim {
 namespace {
 
 struct InputState {
-    std::deque<Action> actions;  // queued user actions, oldest first
-    std::vector<std::string> failures;  // messages of failed runs, in order
+    std::deque<Action> actions; // queued user actions, oldest first
+    std::vector<std::string> failures; // messages of failed runs, in order
 };
 
 InputState& state()

@@ -30,12 +30,12 @@ using namespace win16;
 namespace {
 
 struct ListBoxState {
-    std::vector<std::string> lines;  // the lines, in display order
-    int selected = -1;  // the selected line, -1 for none
-    int caret = 0;  // the line keyboard moves start from (where the focus rectangle is)
-    int top = 0;  // the first line in view
-    bool focused = false;  // has the keyboard focus
-    bool tracking = false;  // a mouse press on a line waits for its release
+    std::vector<std::string> lines; // the lines, in display order
+    int selected = -1; // the selected line, -1 for none
+    int caret = 0; // the line keyboard moves start from (where the focus rectangle is)
+    int top = 0; // the first line in view
+    bool focused = false; // has the keyboard focus
+    bool tracking = false; // a mouse press on a line waits for its release
 };
 
 using States = StateTable<ListBoxState>;
@@ -163,7 +163,7 @@ LRESULT on_set_selection(HWND hwnd, WPARAM wparam)
     int index = index_argument(wparam);
     if (index == -1) {
         select_line(hwnd, -1);
-        return LB_ERR;  // although nothing failed (WindowRulesTest.ListBoxSelectionFollowsItsLine)
+        return LB_ERR; // although nothing failed (WindowRulesTest.ListBoxSelectionFollowsItsLine)
     }
     if (!valid_line(s, index))
         return LB_ERR;

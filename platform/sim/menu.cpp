@@ -13,11 +13,11 @@ using namespace win16;
 namespace {
 
 constexpr std::uintptr_t FIRST_MENU_HANDLE = 0x0101;
-constexpr UINT NO_ITEM = 0xFFFF;  // (UINT)-1 on the 16-bit API
+constexpr UINT NO_ITEM = 0xFFFF; // (UINT)-1 on the 16-bit API
 
 struct MenuStore {
-    std::unordered_map<std::uintptr_t, MenuRecord> menus;  // live menus by handle value
-    std::uintptr_t next_handle = FIRST_MENU_HANDLE;  // handles are never reused before a reset
+    std::unordered_map<std::uintptr_t, MenuRecord> menus; // live menus by handle value
+    std::uintptr_t next_handle = FIRST_MENU_HANDLE; // handles are never reused before a reset
 };
 
 MenuStore& store()

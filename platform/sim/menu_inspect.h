@@ -79,12 +79,12 @@ int menu_average_char_width();
 namespace menu_metrics {
 constexpr int separator_height = 9;
 constexpr int frame = 3;
-constexpr int submenu_overlap = 4;  // into the parent's right edge
-constexpr int flipped_overlap = 3;  // into the parent's left edge, for a submenu opened to the left
-constexpr int check_gap = 4;  // after the check-mark column
-constexpr int text_gap = 2;  // after the widest caption
-constexpr int arrow_column = 7;  // the submenu arrow's column and the right margin
-constexpr int character_width = 8;  // one column of the text rendering
+constexpr int submenu_overlap = 4; // into the parent's right edge
+constexpr int flipped_overlap = 3; // into the parent's left edge, for a submenu opened to the left
+constexpr int check_gap = 4; // after the check-mark column
+constexpr int text_gap = 2; // after the widest caption
+constexpr int arrow_column = 7; // the submenu arrow's column and the right margin
+constexpr int character_width = 8; // one column of the text rendering
 } // namespace menu_metrics
 
 // The columns of a menu, in pixels from its left edge: the frame, the check-mark column
@@ -101,10 +101,10 @@ struct MenuColumns {
 MenuColumns menu_columns(win16::HMENU menu);
 
 struct MenuTreeItem {
-    win16::UINT flags = 0;  // as appended (MF_POPUP, MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...)
-    win16::UINT id = 0;  // command identifier; 0xFFFF for a popup item
-    std::string text;  // caption as appended, '&' markers included
-    std::vector<MenuTreeItem> submenu;  // the popup item's items
+    win16::UINT flags = 0; // as appended (MF_POPUP, MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...)
+    win16::UINT id = 0; // command identifier; 0xFFFF for a popup item
+    std::string text; // caption as appended, '&' markers included
+    std::vector<MenuTreeItem> submenu; // the popup item's items
 };
 struct MenuTree {
     std::vector<MenuTreeItem> items;
@@ -124,34 +124,34 @@ MenuSize menu_size(win16::HMENU menu);
 // One open menu of the cascade, top menu first.
 struct CascadePlacement {
     win16::HMENU menu = nullptr;
-    win16::RECT rect {};  // screen pixels, right and bottom exclusive
-    bool flipped_left = false;  // a submenu that opened to the left of its parent
-    bool moved_up = false;  // a submenu moved up to keep its bottom on the screen
-    bool shifted = false;  // shifted to touch a screen edge
-    bool clamped = false;  // taller than the screen: cut to it
+    win16::RECT rect {}; // screen pixels, right and bottom exclusive
+    bool flipped_left = false; // a submenu that opened to the left of its parent
+    bool moved_up = false; // a submenu moved up to keep its bottom on the screen
+    bool shifted = false; // shifted to touch a screen edge
+    bool clamped = false; // taller than the screen: cut to it
 };
 
 enum class TrackOutcome {
-    refused,  // not a menu, not a window, or a menu already tracked: answered FALSE
-    picked,  // a command was posted to the owner
-    dismissed,  // closed without a command
-    script_empty,  // the input script ran out: closed without a command, failure recorded
+    refused, // not a menu, not a window, or a menu already tracked: answered FALSE
+    picked, // a command was posted to the owner
+    dismissed, // closed without a command
+    script_empty, // the input script ran out: closed without a command, failure recorded
 };
 
 struct TrackRecord {
-    win16::HMENU menu = nullptr;  // as asked
+    win16::HMENU menu = nullptr; // as asked
     win16::UINT flags = 0;
     int x = 0;
     int y = 0;
     int reserved = 0;
     win16::HWND owner = nullptr;
-    std::optional<win16::RECT> rect;  // copy of the click rectangle, none for a null pointer
+    std::optional<win16::RECT> rect; // copy of the click rectangle, none for a null pointer
     TrackOutcome outcome = TrackOutcome::refused;
-    win16::UINT command = 0;  // the posted command identifier when picked
-    std::vector<CascadePlacement> placement;  // the open menus when it closed
-    std::vector<int> highlights;  // their highlighted entries then, -1 for none
-    std::vector<std::vector<MenuTreeItem>> items;  // their items then (submenus left empty)
-    std::string rendering;  // the open menus drawn as text when it closed
+    win16::UINT command = 0; // the posted command identifier when picked
+    std::vector<CascadePlacement> placement; // the open menus when it closed
+    std::vector<int> highlights; // their highlighted entries then, -1 for none
+    std::vector<std::vector<MenuTreeItem>> items; // their items then (submenus left empty)
+    std::string rendering; // the open menus drawn as text when it closed
 };
 
 // Every TrackPopupMenu call since the last reset, oldest first.

@@ -11,15 +11,15 @@
 namespace sim::menus {
 
 struct MenuEntry {
-    win16::UINT flags = 0;  // MF_* as appended, MF_BYPOSITION removed
-    win16::UINT id = 0;  // command identifier; 0xFFFF for a popup item
-    win16::HMENU submenu = nullptr;  // the popup item's submenu, null for other items
-    std::string text;  // copy of the caption; empty for separators
+    win16::UINT flags = 0; // MF_* as appended, MF_BYPOSITION removed
+    win16::UINT id = 0; // command identifier; 0xFFFF for a popup item
+    win16::HMENU submenu = nullptr; // the popup item's submenu, null for other items
+    std::string text; // copy of the caption; empty for separators
 };
 
 struct MenuRecord {
-    std::vector<MenuEntry> entries;  // in display order
-    std::vector<win16::HMENU> parents;  // the menus that hold this one as a submenu
+    std::vector<MenuEntry> entries; // in display order
+    std::vector<win16::HMENU> parents; // the menus that hold this one as a submenu
 };
 
 // The live menu behind a handle, or null for a destroyed or forged handle.

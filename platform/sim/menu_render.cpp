@@ -12,7 +12,7 @@ using namespace menu_metrics;
 
 namespace {
 
-constexpr int row_height = 16;  // pixels per grid row at the top menu's position
+constexpr int row_height = 16; // pixels per grid row at the top menu's position
 
 class Canvas {
 public:
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    std::vector<std::string> m_rows;  // grid rows, each as long as its last drawn cell
+    std::vector<std::string> m_rows; // grid rows, each as long as its last drawn cell
 };
 
 // The caption with '_' before its mnemonic letter; tabs shown as blanks.
@@ -181,7 +181,7 @@ std::string render_cascade(const std::vector<OpenMenu>& cascade)
             top_row = submenu_top_row(open, *menu, entry, parent_top_row + 1 + open.parent_entry);
             // Beside the parent's box, on the side it opened to.
             column = open.placement.rect.left >= parent_open->placement.rect.left ? parent_column + parent_columns
-                                                                                 : std::max(0, parent_column - box_columns(*menu));
+                                                                                  : std::max(0, parent_column - box_columns(*menu));
         }
         draw_menu(canvas, *menu, open, top_row, column);
         parent = menu;

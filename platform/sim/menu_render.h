@@ -9,9 +9,9 @@
 namespace sim::menus {
 
 struct OpenMenu {
-    CascadePlacement placement;  // the menu and where it stands
-    int highlight = -1;  // the highlighted entry, -1 for none
-    int parent_entry = -1;  // the entry of the menu above that opened it; -1 for the top menu
+    CascadePlacement placement; // the menu and where it stands
+    int highlight = -1; // the highlighted entry, -1 for none
+    int parent_entry = -1; // the entry of the menu above that opened it; -1 for the top menu
 };
 
 // The cascade drawn as text (see menu_inspect.h for the form).

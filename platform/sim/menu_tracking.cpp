@@ -17,9 +17,9 @@ namespace {
 class Tracker;
 
 struct TrackingState {
-    std::vector<TrackRecord> history;  // every call, oldest first
-    bool active = false;  // a menu is being tracked
-    const Tracker* tracker = nullptr;  // the loop that runs while active
+    std::vector<TrackRecord> history; // every call, oldest first
+    bool active = false; // a menu is being tracked
+    const Tracker* tracker = nullptr; // the loop that runs while active
 };
 
 TrackingState& tracking()
@@ -387,17 +387,17 @@ private:
         }
     }
 
-    UINT m_flags;  // TrackPopupMenu's flags
-    HWND m_owner;  // receives the command
-    std::optional<RECT> m_region;  // clicks inside it do not close the menu
-    std::vector<OpenMenu> m_cascade;  // the open menus, top menu first
-    bool m_done = false;  // the menu has closed
-    TrackOutcome m_outcome = TrackOutcome::dismissed;  // how it closed
-    UINT m_command = 0;  // the picked command
-    std::vector<CascadePlacement> m_placement;  // the open menus when it closed
-    std::vector<int> m_highlights;  // their highlights then
-    std::vector<std::vector<MenuTreeItem>> m_items;  // and their items
-    std::string m_rendering;  // and their picture
+    UINT m_flags; // TrackPopupMenu's flags
+    HWND m_owner; // receives the command
+    std::optional<RECT> m_region; // clicks inside it do not close the menu
+    std::vector<OpenMenu> m_cascade; // the open menus, top menu first
+    bool m_done = false; // the menu has closed
+    TrackOutcome m_outcome = TrackOutcome::dismissed; // how it closed
+    UINT m_command = 0; // the picked command
+    std::vector<CascadePlacement> m_placement; // the open menus when it closed
+    std::vector<int> m_highlights; // their highlights then
+    std::vector<std::vector<MenuTreeItem>> m_items; // and their items
+    std::string m_rendering; // and their picture
 };
 
 } // namespace

@@ -22,10 +22,10 @@ namespace {
 using namespace win16;
 
 struct MessageQueue {
-    std::deque<MSG> posted;  // oldest first
-    bool quit = false;  // PostQuitMessage was called and WM_QUIT not yet taken
+    std::deque<MSG> posted; // oldest first
+    bool quit = false; // PostQuitMessage was called and WM_QUIT not yet taken
     int quit_code = 0;
-    DWORD clock = 0;  // message time: one tick per posted message
+    DWORD clock = 0; // message time: one tick per posted message
 };
 
 MessageQueue& queue()
@@ -34,7 +34,10 @@ MessageQueue& queue()
     return q;
 }
 
-void drop_messages_of(HWND hwnd) { std::erase_if(queue().posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; }); }
+void drop_messages_of(HWND hwnd)
+{
+    std::erase_if(queue().posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+}
 
 struct Registration {
     Registration()
@@ -55,7 +58,8 @@ bool for_window(HWND message_window, HWND filter)
     return !filter || (message_window && is_same_or_ancestor(filter, message_window));
 }
 
-enum class Take { posted_and_paint, everything };
+enum class Take { posted_and_paint,
+    everything };
 
 // Finds the next message for the filter; with `remove`, takes it off the queue.
 bool next_message(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, bool remove, Take take)

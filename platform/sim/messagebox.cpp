@@ -24,7 +24,7 @@ namespace {
 
 struct BoxButton {
     int id;
-    const char* text;  // as the platform labels it, with its mnemonic
+    const char* text; // as the platform labels it, with its mnemonic
 };
 
 // The buttons of each MB_ type (the low 4 bits), left to right, and the answers of Escape
@@ -38,12 +38,12 @@ struct BoxKind {
 const BoxKind& kind_of(UINT type)
 {
     static const BoxKind kinds[] = {
-        { { { IDOK, "OK" } }, IDOK, IDOK },  // MB_OK
-        { { { IDOK, "OK" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL },  // MB_OKCANCEL
-        { { { IDABORT, "&Abort" }, { IDRETRY, "&Retry" }, { IDIGNORE, "&Ignore" } }, 0, IDABORT },  // MB_ABORTRETRYIGNORE
-        { { { IDYES, "&Yes" }, { IDNO, "&No" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL },  // MB_YESNOCANCEL
-        { { { IDYES, "&Yes" }, { IDNO, "&No" } }, 0, IDNO },  // MB_YESNO
-        { { { IDRETRY, "&Retry" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL },  // MB_RETRYCANCEL
+        { { { IDOK, "OK" } }, IDOK, IDOK }, // MB_OK
+        { { { IDOK, "OK" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL }, // MB_OKCANCEL
+        { { { IDABORT, "&Abort" }, { IDRETRY, "&Retry" }, { IDIGNORE, "&Ignore" } }, 0, IDABORT }, // MB_ABORTRETRYIGNORE
+        { { { IDYES, "&Yes" }, { IDNO, "&No" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL }, // MB_YESNOCANCEL
+        { { { IDYES, "&Yes" }, { IDNO, "&No" } }, 0, IDNO }, // MB_YESNO
+        { { { IDRETRY, "&Retry" }, { IDCANCEL, "Cancel" } }, IDCANCEL, IDCANCEL }, // MB_RETRYCANCEL
     };
     std::size_t index = type & 0x000F;
     return kinds[index < std::size(kinds) ? index : 0];
@@ -149,11 +149,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     record.type = type;
     std::string what = "message box \"" + record.caption + "\"";
     int answer = 0;
-    bool scripted = sim::run_modal_loop(what.c_str(), [&answer] { return answer != 0; }, [&](const sim::Action& action) {
+    bool scripted = sim::run_modal_loop(
+        what.c_str(), [&answer] { return answer != 0; }, [&](const sim::Action& action) {
         answer = answer_for(type, action);
         if (answer == 0)
-            sim::report_failure(what + ": the action \"" + sim::describe(action) + "\" does not answer it");
-    });
+            sim::report_failure(what + ": the action \"" + sim::describe(action) + "\" does not answer it"); });
     record.answered_by_script = scripted;
     record.answer = scripted ? answer : kind_of(type).fallback_answer;
     history().push_back(record);

@@ -22,8 +22,8 @@ namespace {
 using win16::HINSTANCE;
 
 struct LoadedModule {
-    void* handle = nullptr;  // from dlopen
-    int loads = 0;  // LoadLibrary calls not yet matched by FreeLibrary
+    void* handle = nullptr; // from dlopen
+    int loads = 0; // LoadLibrary calls not yet matched by FreeLibrary
 };
 
 std::map<HINSTANCE, LoadedModule>& loaded()
@@ -76,7 +76,7 @@ HINSTANCE LoadLibrary(const char* path)
     auto instance = static_cast<HINSTANCE>(handle);
     auto& module = loaded()[instance];
     if (module.loads++ > 0) {
-        dlclose(handle);  // the loader counted this load too; we keep one reference
+        dlclose(handle); // the loader counted this load too; we keep one reference
         return instance;
     }
     module.handle = handle;

@@ -37,11 +37,17 @@ namespace {
 
 using win16::HINSTANCE;
 
-enum class TokenKind { word, number, string, comma, directive, end, bad };
+enum class TokenKind { word,
+    number,
+    string,
+    comma,
+    directive,
+    end,
+    bad };
 
 struct Token {
     TokenKind kind = TokenKind::end;
-    std::string text;  // as written (the unquoted value for strings, the whole line for directives)
+    std::string text; // as written (the unquoted value for strings, the whole line for directives)
     std::int64_t number = 0;
     int line = 1;
 };
@@ -131,7 +137,7 @@ private:
 
     void read_string(Token& token)
     {
-        ++m_at;  // opening quote
+        ++m_at; // opening quote
         for (;;) {
             if (m_at >= m_text.size() || m_text[m_at] == '\n') {
                 token.kind = TokenKind::bad;
@@ -195,19 +201,19 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     int m_line = 1;
-    bool m_line_start = true;  // nothing but space and comments since the last line break
+    bool m_line_start = true; // nothing but space and comments since the last line break
     bool m_unterminated_comment = false;
 };
 
 struct BitmapEntry {
-    std::string name;  // word names; empty for numbered ones
+    std::string name; // word names; empty for numbered ones
     std::optional<int> id;
     std::span<const unsigned char> bytes;
 };
 
 struct DialogEntry {
     std::optional<int> id;
-    DialogTemplate dialog;  // dialog.name: the word, or "#<id>"
+    DialogTemplate dialog; // dialog.name: the word, or "#<id>"
 };
 
 struct ModuleResources {
@@ -549,7 +555,7 @@ private:
     ModuleResources& m_out;
     Token m_token;
     std::string m_error;
-    std::map<std::string, std::int64_t> m_defines;  // by name, letter case counting as in C
+    std::map<std::string, std::int64_t> m_defines; // by name, letter case counting as in C
 };
 
 std::optional<int> numbered(const char* name)

@@ -16,12 +16,12 @@
 
 extern "C" {
 struct SimResourceFile {
-    const char* name;  // file name as the script names it, e.g. "down.bmp"
+    const char* name; // file name as the script names it, e.g. "down.bmp"
     const unsigned char* data;
     std::size_t size;
 };
 struct SimResourceDirectory {
-    const char* script;  // the text of the resource script
+    const char* script; // the text of the resource script
     const SimResourceFile* files;
     std::size_t file_count;
 };
@@ -30,16 +30,16 @@ struct SimResourceDirectory {
 namespace sim {
 
 struct DialogItemTemplate {
-    std::string class_name;  // "STATIC", "EDIT", "BUTTON", "LISTBOX"
+    std::string class_name; // "STATIC", "EDIT", "BUTTON", "LISTBOX"
     std::string text;
     int id = 0;
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    int x = 0, y = 0, cx = 0, cy = 0; // dialog units
     win16::DWORD style = 0;
 };
 
 struct DialogTemplate {
     std::string name;
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    int x = 0, y = 0, cx = 0, cy = 0; // dialog units
     win16::DWORD style = 0;
     std::string caption;
     int font_points = 0;

@@ -19,12 +19,12 @@ int pixels_per_inch();
 
 // What the window system has handed out and not yet taken back.
 struct Accounting {
-    int windows = 0;  // live windows
-    int classes = 0;  // registered window classes
-    int menus = 0;  // live menus, submenus included
-    int gdi_objects = 0;  // pens, brushes and bitmaps created and not deleted (stock ones excluded)
-    int device_contexts = 0;  // DCs obtained and not released or deleted
-    int heap_blocks = 0;  // global heap blocks not freed
+    int windows = 0; // live windows
+    int classes = 0; // registered window classes
+    int menus = 0; // live menus, submenus included
+    int gdi_objects = 0; // pens, brushes and bitmaps created and not deleted (stock ones excluded)
+    int device_contexts = 0; // DCs obtained and not released or deleted
+    int heap_blocks = 0; // global heap blocks not freed
     bool operator==(const Accounting&) const = default;
 };
 Accounting accounting();
@@ -35,7 +35,10 @@ int pump_messages();
 
 // Fault injection: the n-th creation of that kind from now fails (1 is the next one);
 // 0 turns it off. Creation counts run from the last reset.
-enum class Resource { heap, window, menu, gdi };
+enum class Resource { heap,
+    window,
+    menu,
+    gdi };
 void fail_nth(Resource kind, int n);
 // Called by the sim at every creation of that kind: answers true when it must fail.
 bool should_fail(Resource kind);

@@ -29,11 +29,14 @@ namespace win16 {
 
 namespace {
 
-constexpr std::size_t s_limit = 1024;  // bytes, terminator included
+constexpr std::size_t s_limit = 1024; // bytes, terminator included
 
 class Output {
 public:
-    explicit Output(char* buffer) : m_buffer(buffer) { }
+    explicit Output(char* buffer)
+        : m_buffer(buffer)
+    {
+    }
     void put(char c)
     {
         if (m_length + 1 < s_limit)
@@ -63,11 +66,11 @@ private:
 };
 
 struct Conversion {
-    bool left = false;  // '-'
-    bool prefix = false;  // '#'
-    bool zero = false;  // '0'
+    bool left = false; // '-'
+    bool prefix = false; // '#'
+    bool zero = false; // '0'
     int width = 0;
-    int precision = 0;  // 0: none
+    int precision = 0; // 0: none
     char type = 0;
 };
 
@@ -191,9 +194,9 @@ int format(char* buffer, const char* f, va_list args)
             put_number(out, conversion, static_cast<std::uint32_t>(va_arg(args, int)), false, 16, conversion.type == 'X');
             break;
         case '\0':
-            break;  // a '%' at the end prints nothing
+            break; // a '%' at the end prints nothing
         default:
-            out.put(conversion.type);  // "%%", and unknown types, print the character
+            out.put(conversion.type); // "%%", and unknown types, print the character
             break;
         }
     }

@@ -13,7 +13,8 @@
 
 namespace sim {
 
-enum class Delivery { sent, posted };
+enum class Delivery { sent,
+    posted };
 
 struct TraceRow {
     win16::HWND hwnd = nullptr;

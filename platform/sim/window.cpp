@@ -25,8 +25,8 @@ constexpr WORD s_last_handle = 0xFFFE;
 
 struct WindowTable {
     std::unordered_map<WORD, std::unique_ptr<Window>> windows;
-    std::vector<HWND> top_level;  // creation order; the last one is on top
-    WORD next_handle = s_first_handle;  // round-robin, so stale handles rarely alias
+    std::vector<HWND> top_level; // creation order; the last one is on top
+    WORD next_handle = s_first_handle; // round-robin, so stale handles rarely alias
 };
 
 WindowTable& table()
@@ -237,7 +237,7 @@ BOOL destroy_window(HWND hwnd)
     auto* w = find_window(hwnd);
     if (!w)
         return FALSE;
-    if (w->destroying)  // already on its way out (a call from its own WM_DESTROY)
+    if (w->destroying) // already on its way out (a call from its own WM_DESTROY)
         return TRUE;
     bool child = (w->style & WS_CHILD) != 0;
     if (w->style & WS_VISIBLE) {

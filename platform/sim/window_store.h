@@ -10,31 +10,31 @@
 namespace sim::store {
 
 struct WindowClass {
-    std::string name;  // as registered; looked up without regard to case
+    std::string name; // as registered; looked up without regard to case
     win16::ATOM atom = 0;
-    win16::WNDCLASS description {};  // lpszClassName points into `name`
-    bool system = false;  // survives reset, not counted, cannot be unregistered
-    int live_windows = 0;  // windows of this class not yet destroyed
+    win16::WNDCLASS description {}; // lpszClassName points into `name`
+    bool system = false; // survives reset, not counted, cannot be unregistered
+    int live_windows = 0; // windows of this class not yet destroyed
 };
 
 struct Window {
-    win16::HWND handle = nullptr;  // 16-bit value
-    WindowClass* window_class = nullptr;  // stable while the window lives
-    win16::WNDPROC procedure = nullptr;  // the class procedure unless subclassed
+    win16::HWND handle = nullptr; // 16-bit value
+    WindowClass* window_class = nullptr; // stable while the window lives
+    win16::WNDPROC procedure = nullptr; // the class procedure unless subclassed
     win16::DWORD style = 0;
-    bool client_edge = false;  // the 2-pixel sunken edge of a dialog's bordered field in place of its border
-    int id = 0;  // control id of a child window
-    win16::HWND parent = nullptr;  // parent of a WS_CHILD window
-    win16::HWND owner = nullptr;  // owner of a top-level window
-    win16::HMENU menu = nullptr;  // menu of a top-level window
+    bool client_edge = false; // the 2-pixel sunken edge of a dialog's bordered field in place of its border
+    int id = 0; // control id of a child window
+    win16::HWND parent = nullptr; // parent of a WS_CHILD window
+    win16::HWND owner = nullptr; // owner of a top-level window
+    win16::HMENU menu = nullptr; // menu of a top-level window
     win16::HINSTANCE instance = nullptr;
-    win16::RECT rect {};  // in the parent's client coordinates for a child, else screen
-    std::string text;  // what WM_SETTEXT stored through DefWindowProc
-    std::vector<unsigned char> extra;  // cbWndExtra bytes, zeroed at creation
-    std::vector<win16::HWND> children;  // creation order = z-order = tab order
-    bool destroying = false;  // WM_DESTROY was sent; a second DestroyWindow does nothing
+    win16::RECT rect {}; // in the parent's client coordinates for a child, else screen
+    std::string text; // what WM_SETTEXT stored through DefWindowProc
+    std::vector<unsigned char> extra; // cbWndExtra bytes, zeroed at creation
+    std::vector<win16::HWND> children; // creation order = z-order = tab order
+    bool destroying = false; // WM_DESTROY was sent; a second DestroyWindow does nothing
     bool needs_paint = false;
-    win16::RECT update {};  // client coordinates, valid when needs_paint
+    win16::RECT update {}; // client coordinates, valid when needs_paint
 };
 
 // Classes (class.cpp). `name` may be an atom given as MAKEINTRESOURCE.

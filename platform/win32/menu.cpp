@@ -89,7 +89,9 @@ private:
 // Makes the owner the foreground window for the scope of one tracking.
 class ForegroundOwnerScope {
 public:
-    explicit ForegroundOwnerScope(HWND owner) : m_owner(owner), m_previous(::GetForegroundWindow())
+    explicit ForegroundOwnerScope(HWND owner)
+        : m_owner(owner)
+        , m_previous(::GetForegroundWindow())
     {
         ::SetForegroundWindow(owner);
     }

@@ -8,17 +8,17 @@ namespace {
 
 // How a message's parameters differ between the two forms.
 enum class Packing {
-    same,  // both forms carry the same values (wParam cut to 16 bits on the way in)
-    command,  // 16: id, MAKELONG(hwnd, code)          32: MAKEWPARAM(id, code), hwnd
-    scroll,  // 16: code, MAKELONG(position, hwnd)    32: MAKEWPARAM(code, position), hwnd
-    menu,  // 16: item, MAKELONG(flags, hmenu)        32: MAKEWPARAM(item, flags), hmenu
-    activate,  // 16: state, MAKELONG(hwnd, minimized) 32: MAKEWPARAM(state, minimized), hwnd
-    parent_notify,  // create/destroy as command; mouse events keep the point in lParam
-    signed_wparam,  // a list-box index or an edit position in wParam: signed 16 bits, so
-                    // that -1 (0xFFFF) widens to -1 ("append", "no selection")
-    list_index_lparam,  // the index in lParam's low word (LB_SETSEL)
-    edit_get_selection,  // 16: 0, 0                     32: null result pointers
-    draw_item,  // lParam points to the platform's DRAWITEMSTRUCT layout
+    same, // both forms carry the same values (wParam cut to 16 bits on the way in)
+    command, // 16: id, MAKELONG(hwnd, code)          32: MAKEWPARAM(id, code), hwnd
+    scroll, // 16: code, MAKELONG(position, hwnd)    32: MAKEWPARAM(code, position), hwnd
+    menu, // 16: item, MAKELONG(flags, hmenu)        32: MAKEWPARAM(item, flags), hmenu
+    activate, // 16: state, MAKELONG(hwnd, minimized) 32: MAKEWPARAM(state, minimized), hwnd
+    parent_notify, // create/destroy as command; mouse events keep the point in lParam
+    signed_wparam, // a list-box index or an edit position in wParam: signed 16 bits, so
+                   // that -1 (0xFFFF) widens to -1 ("append", "no selection")
+    list_index_lparam, // the index in lParam's low word (LB_SETSEL)
+    edit_get_selection, // 16: 0, 0                     32: null result pointers
+    draw_item, // lParam points to the platform's DRAWITEMSTRUCT layout
 };
 
 struct PackingRow {
@@ -38,7 +38,7 @@ constexpr PackingRow kPackings[] = {
     { WM_MENUCHAR, Packing::menu },
     { WM_PARENTNOTIFY, Packing::parent_notify },
     { win16::EM_GETSEL, Packing::edit_get_selection },
-    { win16::EM_SETSEL, Packing::signed_wparam },  // start in wParam, end in lParam
+    { win16::EM_SETSEL, Packing::signed_wparam }, // start in wParam, end in lParam
     { win16::LB_INSERTSTRING, Packing::signed_wparam },
     { win16::LB_DELETESTRING, Packing::signed_wparam },
     { LB_SETSEL, Packing::list_index_lparam },
@@ -46,7 +46,7 @@ constexpr PackingRow kPackings[] = {
     { LB_GETSEL, Packing::signed_wparam },
     { win16::LB_GETTEXT, Packing::signed_wparam },
     { win16::LB_GETTEXTLEN, Packing::signed_wparam },
-    { LB_SELECTSTRING, Packing::signed_wparam },  // start after the index in wParam
+    { LB_SELECTSTRING, Packing::signed_wparam }, // start after the index in wParam
     { LB_FINDSTRING, Packing::signed_wparam },
     { LB_SETTOPINDEX, Packing::signed_wparam },
     { LB_GETITEMRECT, Packing::signed_wparam },

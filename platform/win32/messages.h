@@ -42,7 +42,7 @@ struct InFlightMessage {
     HWND hwnd = nullptr;
     SysMessage sys;
     ApiMessage api;
-    LRESULT default_result = 0;  // full-width answer of DefWindowProc for it, if called
+    LRESULT default_result = 0; // full-width answer of DefWindowProc for it, if called
     bool default_called = false;
 };
 

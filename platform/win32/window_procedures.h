@@ -6,7 +6,8 @@
 namespace win32 {
 
 // What a thunk answers for a message the API cannot express.
-enum class Unexpressible { default_processing, not_handled };
+enum class Unexpressible { default_processing,
+    not_handled };
 
 // Translates one system message to the API form, records it as in flight, calls the API
 // procedure and widens its answer.

@@ -30,7 +30,7 @@ TEST(BlockTableTest, TheTableRunsOutOfSlotsCleanly)
 // The generation field is 16 bits without a kind, 12 bits under a 4-bit kind.
 struct Layout {
     const char* label;
-    std::uint32_t kind;  // 0: a table without a kind
+    std::uint32_t kind; // 0: a table without a kind
     std::uint32_t last_generation;
 };
 constexpr Layout layouts[] = {

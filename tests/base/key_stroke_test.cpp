@@ -18,7 +18,7 @@ TEST(KeyStrokeTest, NamesAndTheStrokesTheyStandFor)
     struct Case {
         const char* name;
         KeyStroke stroke;
-        const char* canonical;  // key_name() of the stroke
+        const char* canonical; // key_name() of the stroke
     } cases[] = {
         { "Enter", KeyStroke(KeyCode::enter, '\r'), "Enter" },
         { "return", KeyStroke(KeyCode::enter, '\r'), "Enter" },

@@ -26,7 +26,7 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 // Runs `work` and answers how long it took, in seconds.
-template<typename Work>
+template <typename Work>
 double timed(Work&& work)
 {
     const auto start = Clock::now();
@@ -37,7 +37,7 @@ double timed(Work&& work)
 
 // Runs the two sides alternately, each answering the seconds its timed stretch took and
 // doing `batch` operations in it; sets the counters of the pair.
-template<typename A, typename B>
+template <typename A, typename B>
 void alternate(benchmark::State& state, const char* a_name, A&& a, const char* b_name, B&& b, int batch = 1)
 {
     double a_seconds = 0;

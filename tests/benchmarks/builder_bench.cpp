@@ -16,7 +16,7 @@ using tarvik::TARVIK;
 struct Workload {
     std::vector<tarvik::MenuItem> list;
     bench::MenuPlan plan;
-    std::string error;  // empty when the plan makes the builder's tree
+    std::string error; // empty when the plan makes the builder's tree
 };
 
 Workload workload(bench::MenuShape shape)

@@ -15,11 +15,13 @@
 
 namespace bench {
 
-enum class MenuShape { flat, deep, alternating };
+enum class MenuShape { flat,
+    deep,
+    alternating };
 
 struct MenuShapeInfo {
     MenuShape shape;
-    const char* name;  // used in benchmark names and the report
+    const char* name; // used in benchmark names and the report
     const char* description;
 };
 
@@ -61,14 +63,14 @@ struct MenuStep {
     bool create = false;
     int slot = 0;
     win16::UINT flags = 0;
-    win16::UINT_PTR id = 0;  // for a leaf
-    int submenu = -1;  // the slot of a popup item's submenu
+    win16::UINT_PTR id = 0; // for a leaf
+    int submenu = -1; // the slot of a popup item's submenu
     const char* text = nullptr;
 };
 
 struct MenuPlan {
     std::vector<MenuStep> steps;
-    std::vector<std::string> texts;  // the items' captions, read back
+    std::vector<std::string> texts; // the items' captions, read back
     int slots = 0;
     int creates = 0;
     int appends = 0;

@@ -13,8 +13,8 @@ constexpr const char* NO_NAME_MESSAGE = "All menu items must have names";
 constexpr const char* DUPLICATE_NAME_MESSAGE = "All menu items must have unique names";
 
 struct Verdict {
-    int failing_entry = -1;  // -1: valid
-    const char* message = nullptr;  // null: valid
+    int failing_entry = -1; // -1: valid
+    const char* message = nullptr; // null: valid
 };
 
 inline bool pairwise_has_duplicate(const tarvik::MenuItem* list, int i)

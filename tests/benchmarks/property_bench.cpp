@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int BATCH = 256;  // round trips per timed stretch
+constexpr int BATCH = 256; // round trips per timed stretch
 
 struct Program {
     support::ModuleForm world;

@@ -10,7 +10,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kLightGrey = 0xC0C0C0;
 constexpr std::uint32_t kDarkGrey = 0x808080;
-constexpr int kPicture = 15;  // the arrow bitmaps are 15 x 15
+constexpr int kPicture = 15; // the arrow bitmaps are 15 x 15
 
 // Black columns per row of the up and left arrows (first, last; -1 for none). The down arrow
 // is the up arrow upside down, the right arrow the left one mirrored.
@@ -19,12 +19,38 @@ struct Span {
     int last;
 };
 constexpr Span kUp[kPicture] = {
-    { -1, -1 }, { 7, 7 }, { 6, 8 }, { 5, 9 }, { 4, 10 }, { 3, 11 }, { 2, 12 }, { 6, 8 }, { 6, 8 }, { 6, 8 },
-    { 6, 8 }, { 6, 8 }, { 6, 8 }, { 6, 8 }, { -1, -1 },
+    { -1, -1 },
+    { 7, 7 },
+    { 6, 8 },
+    { 5, 9 },
+    { 4, 10 },
+    { 3, 11 },
+    { 2, 12 },
+    { 6, 8 },
+    { 6, 8 },
+    { 6, 8 },
+    { 6, 8 },
+    { 6, 8 },
+    { 6, 8 },
+    { 6, 8 },
+    { -1, -1 },
 };
 constexpr Span kLeft[kPicture] = {
-    { -1, -1 }, { -1, -1 }, { 6, 6 }, { 5, 6 }, { 4, 6 }, { 3, 6 }, { 2, 13 }, { 1, 13 }, { 2, 13 }, { 3, 6 },
-    { 4, 6 }, { 5, 6 }, { 6, 6 }, { -1, -1 }, { -1, -1 },
+    { -1, -1 },
+    { -1, -1 },
+    { 6, 6 },
+    { 5, 6 },
+    { 4, 6 },
+    { 3, 6 },
+    { 2, 13 },
+    { 1, 13 },
+    { 2, 13 },
+    { 3, 6 },
+    { 4, 6 },
+    { 5, 6 },
+    { 6, 6 },
+    { -1, -1 },
+    { -1, -1 },
 };
 
 bool in(const Span& span, int column) { return span.first >= 0 && column >= span.first && column <= span.last; }
@@ -48,7 +74,10 @@ bool arrow_black(int id, int row, int column)
 // A canvas with the platform's line rule: LineTo leaves out the end point.
 class Canvas {
 public:
-    Canvas(int width, int height) : m_pixels { width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, kLightGrey) } { }
+    Canvas(int width, int height)
+        : m_pixels { width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, kLightGrey) }
+    {
+    }
     void set(int x, int y, std::uint32_t color)
     {
         if (x >= 0 && y >= 0 && x < m_pixels.width && y < m_pixels.height)
@@ -157,17 +186,21 @@ TEST_F(ArrowButtonsTest, RaisedAndFocusedButtonsPixelByPixel)
     auto capture = [](int id) { return client_pixels(win16::GetDlgItem(open_dialog(), id)); };
     // Five tab stops lead from the caption field to the first arrow button.
     open_designer(control, {
-        Look { [&] {
-            for (const ArrowButton& button : kButtons)
-                raised.push_back(capture(button.id));
-        } },
-        Key { "Tab" }, Key { "Tab" }, Key { "Tab" }, Key { "Tab" }, Key { "Tab" },
-        Look { [&] {
-            focus = focused_control_id();
-            focused = capture(1000);
-        } },
-        Key { "Esc" },
-    });
+                               Look { [&] {
+                                   for (const ArrowButton& button : kButtons)
+                                       raised.push_back(capture(button.id));
+                               } },
+                               Key { "Tab" },
+                               Key { "Tab" },
+                               Key { "Tab" },
+                               Key { "Tab" },
+                               Key { "Tab" },
+                               Look { [&] {
+                                   focus = focused_control_id();
+                                   focused = capture(1000);
+                               } },
+                               Key { "Esc" },
+                           });
     ASSERT_EQ(raised.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string label = std::string(backend_name()) + ": " + kButtons[i].arrow + " arrow, raised";

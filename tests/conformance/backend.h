@@ -71,7 +71,7 @@ std::vector<MessageBoxSeen> message_boxes();
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> colors;  // row by row, top row first
+    std::vector<std::uint32_t> colors; // row by row, top row first
     std::uint32_t at(int x, int y) const { return colors[static_cast<std::size_t>(y) * width + x]; }
 };
 std::optional<Pixels> client_pixels(win16::HWND hwnd);
@@ -95,21 +95,21 @@ std::string platform_capture_path(const std::string& name);
 
 // Text as the backend measures it, in the platform's fonts at 96 pixels per inch.
 enum class TextFont {
-    menu,  // the non-client metrics' menu font
-    dialog,  // "MS Sans Serif" at 8 points (height -11), the dialogs' font
-    check_marks,  // Marlett at the menu check-mark size
+    menu, // the non-client metrics' menu font
+    dialog, // "MS Sans Serif" at 8 points (height -11), the dialogs' font
+    check_marks, // Marlett at the menu check-mark size
 };
 struct TextFontFacts {
-    std::string face;  // as realised: what GetTextFace answers
-    int height = 0;  // GetTextMetrics: cell, ascent, descent, internal leading
+    std::string face; // as realised: what GetTextFace answers
+    int height = 0; // GetTextMetrics: cell, ascent, descent, internal leading
     int ascent = 0;
     int descent = 0;
     int internal_leading = 0;
-    int check_mark_size = 0;  // SM_CXMENUCHECK, for the menu font
+    int check_mark_size = 0; // SM_CXMENUCHECK, for the menu font
 };
 TextFontFacts text_font(TextFont font);
-int char_width(TextFont font, unsigned char character);  // GetCharWidth32
-int text_width(TextFont font, const std::string& text);  // GetTextExtentPoint32
+int char_width(TextFont font, unsigned char character); // GetCharWidth32
+int text_width(TextFont font, const std::string& text); // GetTextExtentPoint32
 
 // The backend's name for messages: "sim" or "win32".
 const char* backend_name();

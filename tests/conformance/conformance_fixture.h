@@ -18,14 +18,14 @@
 namespace conformance {
 
 using support::describe;
-using support::Entry;
 using support::entries_of;
+using support::Entry;
 
 // What a Click handler saw.
 struct SeenClick {
     std::int32_t index = -1;
     std::string command;
-    bool menu_was_open = false;  // a pop-up menu was still open while the handler ran
+    bool menu_was_open = false; // a pop-up menu was still open while the handler ran
 };
 
 class ConformanceTest : public ::testing::Test {

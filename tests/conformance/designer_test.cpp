@@ -16,15 +16,15 @@ constexpr int kList = 1010;
 // What the design window showed at one point of the script.
 struct DialogState {
     bool open = false;
-    int focus = 0;  // the focused control's id
-    std::string caption;  // the caption field
-    std::string name;  // the name field
-    int lines = -1;  // lines in the list box
-    int selected = -1;  // the list box's selection
-    int selection_start = -1;  // the focused edit field's selection
+    int focus = 0; // the focused control's id
+    std::string caption; // the caption field
+    std::string name; // the name field
+    int lines = -1; // lines in the list box
+    int selected = -1; // the list box's selection
+    int selection_start = -1; // the focused edit field's selection
     int selection_end = -1;
-    int checked = -1;  // the Checked box
-    std::vector<std::string> texts;  // the list box's lines, trailing blanks cut
+    int checked = -1; // the Checked box
+    std::vector<std::string> texts; // the list box's lines, trailing blanks cut
 };
 
 DialogState look_at_dialog()
@@ -97,17 +97,17 @@ TEST_F(DesignerTest, KeyboardFlowEnterRunsNext)
 {
     host::Control control = add_tarvik({ { 0, "&File", "mnuFile" } });
     open_designer(control, {
-        snapshot(),
-        Key { "Enter" },
-        snapshot(),
-        TypeText { "&Edit" },
-        Key { "Tab" },
-        snapshot(),
-        TypeText { "mnuEdit" },
-        Key { "Enter" },
-        snapshot(),
-        ClickControl { "&OK" },
-    });
+                               snapshot(),
+                               Key { "Enter" },
+                               snapshot(),
+                               TypeText { "&Edit" },
+                               Key { "Tab" },
+                               snapshot(),
+                               TypeText { "mnuEdit" },
+                               Key { "Enter" },
+                               snapshot(),
+                               ClickControl { "&OK" },
+                           });
     ASSERT_EQ(states().size(), 4u);
     const DialogState& opened = states()[0];
     EXPECT_TRUE(opened.open);
@@ -150,12 +150,12 @@ TEST_F(DesignerTest, MnemonicsToggleAndMoveTheFocus)
 {
     host::Control control = add_tarvik({ { 0, "Open", "mnuOpen" } });
     open_designer(control, {
-        Key { "Alt+C" },
-        snapshot(),
-        Key { "Alt+P" },
-        snapshot(),
-        ClickControl { "&OK" },
-    });
+                               Key { "Alt+C" },
+                               snapshot(),
+                               Key { "Alt+P" },
+                               snapshot(),
+                               ClickControl { "&OK" },
+                           });
     ASSERT_EQ(states().size(), 2u);
     EXPECT_EQ(states()[0].focus, kChecked) << describe(states()[0]);
     EXPECT_EQ(states()[0].checked, 1) << describe(states()[0]);
@@ -189,12 +189,12 @@ TEST_F(DesignerTest, ValidationMessages)
         const std::size_t boxes_before = message_boxes().size();
         const std::size_t states_before = states().size();
         open_designer(control, {
-            snapshot(),
-            ClickControl { "&OK" },
-            AnswerMessageBox { win16::IDOK },
-            snapshot(),
-            ClickControl { "&Cancel" },
-        });
+                                   snapshot(),
+                                   ClickControl { "&OK" },
+                                   AnswerMessageBox { win16::IDOK },
+                                   snapshot(),
+                                   ClickControl { "&Cancel" },
+                               });
         ASSERT_EQ(message_boxes().size(), boxes_before + 1) << describe(states().back());
         EXPECT_EQ(message_boxes().back().text, row.message);
         EXPECT_EQ(message_boxes().back().caption, "Tarvik Error");
@@ -239,21 +239,21 @@ TEST_F(DesignerTest, ControlsArePlacedInDialogUnits)
     win16::RECT client {};
     std::vector<win16::RECT> seen;
     open_designer(control, {
-        Look { [&] {
-            win16::HWND dialog = open_dialog();
-            win16::GetClientRect(dialog, &client);
-            for (const Placed& p : expected) {
-                win16::RECT r {};
-                win16::GetWindowRect(win16::GetDlgItem(dialog, p.id), &r);
-                win16::POINT top_left { r.left, r.top };
-                win16::POINT bottom_right { r.right, r.bottom };
-                win16::ScreenToClient(dialog, &top_left);
-                win16::ScreenToClient(dialog, &bottom_right);
-                seen.push_back({ top_left.x, top_left.y, bottom_right.x, bottom_right.y });
-            }
-        } },
-        ClickControl { "Cancel" },
-    });
+                               Look { [&] {
+                                   win16::HWND dialog = open_dialog();
+                                   win16::GetClientRect(dialog, &client);
+                                   for (const Placed& p : expected) {
+                                       win16::RECT r {};
+                                       win16::GetWindowRect(win16::GetDlgItem(dialog, p.id), &r);
+                                       win16::POINT top_left { r.left, r.top };
+                                       win16::POINT bottom_right { r.right, r.bottom };
+                                       win16::ScreenToClient(dialog, &top_left);
+                                       win16::ScreenToClient(dialog, &bottom_right);
+                                       seen.push_back({ top_left.x, top_left.y, bottom_right.x, bottom_right.y });
+                                   }
+                               } },
+                               ClickControl { "Cancel" },
+                           });
     EXPECT_EQ(client.right, 264) << backend_name();
     EXPECT_EQ(client.bottom, 239) << backend_name();
     ASSERT_EQ(seen.size(), std::size(expected)) << backend_name();

@@ -36,8 +36,8 @@ struct Probe {
 
 struct RectangleCase {
     const char* name;
-    int pen;  // stock pen index
-    int brush;  // stock brush index
+    int pen; // stock pen index
+    int brush; // stock brush index
     RECT rect;
     std::vector<Probe> probes;
 };
@@ -63,7 +63,7 @@ const RectangleCase s_rectangle_cases[] = {
 struct LineCase {
     const char* name;
     POINT from, to;
-    std::vector<POINT> painted;  // every pixel the line paints, in any order
+    std::vector<POINT> painted; // every pixel the line paints, in any order
 };
 
 // Every pixel a line paints: from the start up to but not including the end.
@@ -100,7 +100,7 @@ protected:
         m_trace.emplace();
         m_window = MessageTrace::popup(WS_VISIBLE, 300, 300, kWidth, kHeight);
         ASSERT_NE(m_window, nullptr) << backend_name();
-        MessageTrace::pump();  // its first paint, before the test draws
+        MessageTrace::pump(); // its first paint, before the test draws
         m_dc = GetDC(m_window);
         ASSERT_NE(m_dc, nullptr) << backend_name();
     }
@@ -121,7 +121,7 @@ protected:
         DeleteObject(brush);
     }
 
-    std::optional<MessageTrace> m_trace;  // made after start_test, which resets the sim
+    std::optional<MessageTrace> m_trace; // made after start_test, which resets the sim
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
 };

@@ -44,8 +44,6 @@ std::vector<Entry> tall_menu()
     return entries;
 }
 
-
-
 class MenuBehaviourTest : public ConformanceTest {
 protected:
     std::vector<std::string> m_lines;

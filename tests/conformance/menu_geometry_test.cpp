@@ -15,10 +15,14 @@ using win16::UINT;
 
 struct Item {
     Item(std::string text, UINT item_flags = win16::MF_STRING, std::vector<Item> items = {})
-        : caption(std::move(text)), flags(item_flags), submenu(std::move(items)) { }
-    std::string caption;  // "-" is a separator
+        : caption(std::move(text))
+        , flags(item_flags)
+        , submenu(std::move(items))
+    {
+    }
+    std::string caption; // "-" is a separator
     UINT flags;
-    std::vector<Item> submenu;  // a popup item's items
+    std::vector<Item> submenu; // a popup item's items
 };
 
 // Captions that exercise the width rules.
@@ -68,7 +72,7 @@ struct Showing {
     int x;
     int y;
     UINT flags;
-    bool open_cascade;  // End, then Right: the last entry's submenu opens
+    bool open_cascade; // End, then Right: the last entry's submenu opens
 };
 
 const std::vector<Item> kCascadeNarrow = cascade_of(kNarrow);

@@ -15,7 +15,7 @@ struct RecordState {
     std::vector<UINT> watched;
     std::vector<SeenMessage> rows;
     Behaviour behaviour;
-    const MSG* dispatching = nullptr;  // the message pump() is dispatching, until its procedure is entered
+    const MSG* dispatching = nullptr; // the message pump() is dispatching, until its procedure is entered
 };
 
 RecordState& state()

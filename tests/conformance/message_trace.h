@@ -16,7 +16,8 @@
 
 namespace conformance {
 
-enum class Delivery { sent, posted };
+enum class Delivery { sent,
+    posted };
 
 struct SeenMessage {
     win16::HWND hwnd = nullptr;
@@ -28,14 +29,14 @@ struct SeenMessage {
 
 // Expected rows: which fields a row checks is chosen by its flags.
 enum TraceFlag : unsigned {
-    trace_sent = 1u << 0,  // must have been sent
-    trace_posted = 1u << 1,  // must have been posted
-    trace_wparam = 1u << 2,  // wParam must equal
-    trace_lparam = 1u << 3,  // lParam must equal
-    trace_window = 1u << 4,  // the window must be windows[window]
-    trace_optional = 1u << 5,  // may be missing (absorbs a difference between backends)
-    trace_wparam_window = 1u << 6,  // wParam must be the handle of windows[wparam]
-    trace_lparam_window = 1u << 7,  // lParam's low word must be the handle of windows[lparam]
+    trace_sent = 1u << 0, // must have been sent
+    trace_posted = 1u << 1, // must have been posted
+    trace_wparam = 1u << 2, // wParam must equal
+    trace_lparam = 1u << 3, // lParam must equal
+    trace_window = 1u << 4, // the window must be windows[window]
+    trace_optional = 1u << 5, // may be missing (absorbs a difference between backends)
+    trace_wparam_window = 1u << 6, // wParam must be the handle of windows[wparam]
+    trace_lparam_window = 1u << 7, // lParam's low word must be the handle of windows[lparam]
 };
 
 // With trace_wparam_window or trace_lparam_window: the index that stands for no window.
@@ -46,7 +47,7 @@ struct ExpectedRow {
     unsigned flags = 0;
     win16::WPARAM wparam = 0;
     win16::LPARAM lparam = 0;
-    int window = 0;  // index into the windows given to match_trace, with trace_window
+    int window = 0; // index into the windows given to match_trace, with trace_window
 };
 
 // The message's name ("WM_CREATE"), or its number in hex.

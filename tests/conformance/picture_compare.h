@@ -14,9 +14,9 @@ namespace conformance {
 
 struct PictureComparison {
     bool same_size = false;
-    long long pixels = 0;  // compared: those inside the areas
+    long long pixels = 0; // compared: those inside the areas
     long long identical = 0;
-    int left = 0, top = 0, right = 0, bottom = 0;  // box around the differences, empty when none
+    int left = 0, top = 0, right = 0, bottom = 0; // box around the differences, empty when none
     Pixels difference;
 
     double share() const { return pixels ? 100.0 * static_cast<double>(identical) / static_cast<double>(pixels) : 0.0; }

@@ -35,7 +35,7 @@ const std::vector<Entry> kCascade = {
     { 1, "Sub one", "mnuSubOne" },
     { 1, "Sub two", "mnuSubTwo" },
 };
-const int kMoreTop = kFrame + 2 * kEntry + kSeparator;  // from the top menu's top
+const int kMoreTop = kFrame + 2 * kEntry + kSeparator; // from the top menu's top
 
 int width(const win16::RECT& r) { return r.right - r.left; }
 int height(const win16::RECT& r) { return r.bottom - r.top; }
@@ -57,7 +57,7 @@ protected:
 // would cross an edge is shifted to touch it.
 struct PlacementRow {
     const char* label;
-    int alignment;  // MenuAlignment: 0 left, 1 right, 2 centred
+    int alignment; // MenuAlignment: 0 left, 1 right, 2 centred
     int x;
     int y;
 };
@@ -80,7 +80,8 @@ TEST_F(PopupTest, TopMenuPlacement)
         ASSERT_EQ(seen.size(), 1u);
         const win16::RECT& r = seen[0];
         const int w = width(r);
-        int left = row.alignment == 0 ? row.x : row.alignment == 1 ? row.x - w : row.x - w / 2;
+        int left = row.alignment == 0 ? row.x : row.alignment == 1 ? row.x - w
+                                                                   : row.x - w / 2;
         left = std::clamp(left, 0, kScreenWidth - w);
         const int top = std::clamp(row.y, 0, kScreenHeight - height(r));
         EXPECT_EQ(r.left, left) << describe(r);
@@ -215,10 +216,10 @@ TEST_F(PopupTest, ClickRegionKeepsTheMenuOpen)
     bool open_after_inside = false;
     bool open_after_outside = true;
     show_menu(control, {
-        ClickPoint { 480, 360 },
-        Look { [&] { open_after_inside = menu_open(); } },
-        ClickPoint { 600, 460 },
-    });
+                           ClickPoint { 480, 360 },
+                           Look { [&] { open_after_inside = menu_open(); } },
+                           ClickPoint { 600, 460 },
+                       });
     open_after_outside = menu_open();
     EXPECT_TRUE(open_after_inside) << "a click inside the region closed the menu";
     EXPECT_FALSE(open_after_outside);

@@ -40,7 +40,7 @@ const std::vector<Entry> kCascade = {
 
 // One look at the screen: the picture and the areas compared in it.
 struct Shot {
-    std::vector<win16::RECT> areas;  // the open menus, or the open dialog; screen pixels
+    std::vector<win16::RECT> areas; // the open menus, or the open dialog; screen pixels
     std::optional<Pixels> picture;
 };
 
@@ -123,9 +123,9 @@ protected:
         RecordProperty(name + "_identical_percent", std::to_string(comparison.share()));
     }
 
-    std::size_t m_menus = 0;  // menus open at the last capture
+    std::size_t m_menus = 0; // menus open at the last capture
     std::map<std::string, Shot> m_shots;
-    std::vector<std::string> m_controls;  // the open dialog's control rectangles, at its first capture
+    std::vector<std::string> m_controls; // the open dialog's control rectangles, at its first capture
 };
 
 TEST_F(ScreenPictureTest, OpenCascade)
@@ -135,14 +135,14 @@ TEST_F(ScreenPictureTest, OpenCascade)
     set(control, "MenuY", 40 * kTwipsPerPixel);
     // File is highlighted, its submenu opened with Recent highlighted, Recent's opened.
     show_menu(control, {
-        Key { "Down" },
-        Key { "Right" },
-        Key { "Down" },
-        Key { "Down" },
-        Key { "Right" },
-        capture("cascade"),
-        Dismiss {},
-    });
+                           Key { "Down" },
+                           Key { "Right" },
+                           Key { "Down" },
+                           Key { "Down" },
+                           Key { "Right" },
+                           capture("cascade"),
+                           Dismiss {},
+                       });
     EXPECT_EQ(m_menus, 3u);
     save_and_compare("cascade");
 }

@@ -9,7 +9,7 @@
 namespace conformance {
 namespace {
 
-constexpr int kColorIndices = 31;  // COLOR_SCROLLBAR to COLOR_MENUBAR
+constexpr int kColorIndices = 31; // COLOR_SCROLLBAR to COLOR_MENUBAR
 
 TEST(SystemColors, EveryIndexAnswersThePlatformsColour)
 {

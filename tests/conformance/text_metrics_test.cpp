@@ -38,7 +38,8 @@ std::string printable(const std::string& text)
 {
     std::string out;
     for (unsigned char c : text)
-        out += c == '\t' ? std::string("\\t") : c >= 0x80 ? "\\x" + std::to_string(c) : std::string(1, static_cast<char>(c));
+        out += c == '\t' ? std::string("\\t") : c >= 0x80 ? "\\x" + std::to_string(c)
+                                                          : std::string(1, static_cast<char>(c));
     return out;
 }
 

@@ -27,7 +27,7 @@ struct FormatCase {
     const char* expected;
 };
 
-template<typename... Args>
+template <typename... Args>
 std::string format(int& length, const char* f, Args... args)
 {
     char buffer[2048];
@@ -94,7 +94,7 @@ TEST_F(TextTest, WsprintfStopsAt1024BytesWithTheTerminator)
     struct Tail {
         const char* label;
         int (*run)(char* buffer);
-        const char* tail;  // what ends the 1023 characters
+        const char* tail; // what ends the 1023 characters
     } tails[] = {
         { "a padded string", [](char* b) { return wsprintf(b, "%1030s|", "abcdef"); }, " abcdef" },
         { "a second field in the last room", [](char* b) { return wsprintf(b, "%1020s%5s|", "abcdef", "xyz"); }, " abcdefxyz" },
@@ -117,18 +117,73 @@ struct CompareCase {
 };
 
 const CompareCase s_compare_cases[] = {
-    { "a", "A", -1 }, { "a", "B", -1 }, { "A", "b", -1 }, { "B", "a", 1 }, { "Z", "a", 1 },
-    { "-", "a", -1 }, { "_", "a", -1 }, { "1", "a", -1 }, { "'", "a", -1 }, { "[", "a", -1 }, { "~", "0", -1 },
-    { "", "a", -1 }, { "a", "a", 0 }, { "ab", "abc", -1 }, { "a b", "ab", -1 }, { "Ab", "aB", 1 }, { "item", "Item", -1 },
-    { "a-b", "ab", 1 }, { "co-op", "coop", 1 }, { "coop", "co-op", -1 }, { "co-op", "Coop", -1 }, { "b-a", "ba", 1 },
-    { "a--b", "a-b", 1 }, { "a-", "a", 1 }, { "-a", "a", 1 }, { "-", "", 1 }, { "--", "-", 1 }, { "a-b", "a'b", 1 },
-    { "ab-", "a-b", -1 }, { "a b", "a-b", -1 }, { "A-b", "a-b", 1 }, { "a-B", "a-b", 1 },
-    { "ab", "Aa", 1 }, { "Ab", "aa", 1 }, { "1a", "a1", -1 }, { "a1", "ab", -1 },
-    { "\xe9", "f", -1 }, { "\xe9" "b", "ea", 1 }, { "\xc9" "a", "\xe9" "a", 1 }, { "\xe9" "a", "Ea", 1 }, { "\xe9", "e", 1 },
-    { "e", "E", -1 }, { "\xe9", "E", 1 }, { "\xc9", "e", 1 }, { "a\xe9", "ae", 1 }, { "ae", "a\xe9", -1 }, { "Ae", "a\xe9", -1 },
-    { "a\x01", "a", 1 }, { "\x7f", "", 1 }, { "a\x7f", "a", 1 }, { "\xa0", " ", 1 },
+    { "a", "A", -1 },
+    { "a", "B", -1 },
+    { "A", "b", -1 },
+    { "B", "a", 1 },
+    { "Z", "a", 1 },
+    { "-", "a", -1 },
+    { "_", "a", -1 },
+    { "1", "a", -1 },
+    { "'", "a", -1 },
+    { "[", "a", -1 },
+    { "~", "0", -1 },
+    { "", "a", -1 },
+    { "a", "a", 0 },
+    { "ab", "abc", -1 },
+    { "a b", "ab", -1 },
+    { "Ab", "aB", 1 },
+    { "item", "Item", -1 },
+    { "a-b", "ab", 1 },
+    { "co-op", "coop", 1 },
+    { "coop", "co-op", -1 },
+    { "co-op", "Coop", -1 },
+    { "b-a", "ba", 1 },
+    { "a--b", "a-b", 1 },
+    { "a-", "a", 1 },
+    { "-a", "a", 1 },
+    { "-", "", 1 },
+    { "--", "-", 1 },
+    { "a-b", "a'b", 1 },
+    { "ab-", "a-b", -1 },
+    { "a b", "a-b", -1 },
+    { "A-b", "a-b", 1 },
+    { "a-B", "a-b", 1 },
+    { "ab", "Aa", 1 },
+    { "Ab", "aa", 1 },
+    { "1a", "a1", -1 },
+    { "a1", "ab", -1 },
+    { "\xe9", "f", -1 },
+    { "\xe9"
+      "b",
+        "ea", 1 },
+    { "\xc9"
+      "a",
+        "\xe9"
+        "a",
+        1 },
+    { "\xe9"
+      "a",
+        "Ea", 1 },
+    { "\xe9", "e", 1 },
+    { "e", "E", -1 },
+    { "\xe9", "E", 1 },
+    { "\xc9", "e", 1 },
+    { "a\xe9", "ae", 1 },
+    { "ae", "a\xe9", -1 },
+    { "Ae", "a\xe9", -1 },
+    { "a\x01", "a", 1 },
+    { "\x7f", "", 1 },
+    { "a\x7f", "a", 1 },
+    { "\xa0", " ", 1 },
     // Equal without being the same bytes.
-    { "\xe6", "ae", 0 }, { "\xdf", "ss", 0 }, { "\xad", "", 0 }, { "a\xad" "b", "ab", 0 }, { "^", "\x88", 0 },
+    { "\xe6", "ae", 0 },
+    { "\xdf", "ss", 0 },
+    { "\xad", "", 0 },
+    { "a\xad"
+      "b",
+        "ab", 0 },
+    { "^", "\x88", 0 },
 };
 
 TEST_F(TextTest, LstrcmpOrders)
@@ -146,7 +201,7 @@ constexpr const char* s_sorted_order = "ad 01 02 03 04 05 06 07 08 0e 0f 10 11 1
 TEST_F(TextTest, LstrcmpSortsSingleCharactersInThePlatformsOrder)
 {
     std::istringstream in(s_sorted_order);
-    std::vector<std::pair<std::string, bool>> order;  // character, equal to the one before
+    std::vector<std::pair<std::string, bool>> order; // character, equal to the one before
     std::string token;
     while (in >> token) {
         bool first = true;

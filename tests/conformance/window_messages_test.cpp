@@ -71,7 +71,7 @@ protected:
         EXPECT_TRUE(problem.empty()) << backend_name() << ": " << label << ": " << problem;
     }
 
-    std::optional<MessageTrace> m_trace;  // made after start_test, which resets the sim
+    std::optional<MessageTrace> m_trace; // made after start_test, which resets the sim
     std::vector<HWND> m_made;
 };
 
@@ -98,12 +98,14 @@ TEST_F(WindowMessagesTest, CreationSendsCreateSizeMoveThenShowsAndActivates)
         { WM_SIZE, S | L, 0, MAKELPARAM(50, 20), 3 },
         { WM_MOVE, S | L, 0, MAKELPARAM(60, 5), 3 },
     };
-    expect_trace(create_family, [&] {
-        w.push_back(popup(WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200));
-        w.push_back(child(w[0], 1, WS_VISIBLE, 5, 5, 50, 20));
-        w.push_back(child(w[1], 2, WS_VISIBLE, 1, 1, 10, 10));
-        w.push_back(child(w[0], 3, 0, 60, 5, 50, 20));
-    }, w, "create family");
+    expect_trace(
+        create_family, [&] {
+            w.push_back(popup(WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200));
+            w.push_back(child(w[0], 1, WS_VISIBLE, 5, 5, 50, 20));
+            w.push_back(child(w[1], 2, WS_VISIBLE, 1, 1, 10, 10));
+            w.push_back(child(w[0], 3, 0, 60, 5, 50, 20));
+        },
+        w, "create family");
     EXPECT_EQ(GetFocus(), w[0]) << backend_name();
 }
 
@@ -129,7 +131,8 @@ TEST_F(WindowMessagesTest, DestroyGoesToOwnedWindowsThenParentBeforeChildrenAndN
         { WM_NCDESTROY, S, 0, 0, 3 },
         { WM_NCDESTROY, S, 0, 0, 0 },
     };
-    expect_trace(destroy_tree, [&] { EXPECT_TRUE(DestroyWindow(w[0])); }, w, "destroy tree");
+    expect_trace(
+        destroy_tree, [&] { EXPECT_TRUE(DestroyWindow(w[0])); }, w, "destroy tree");
     for (HWND hwnd : w)
         EXPECT_FALSE(IsWindow(hwnd)) << backend_name();
 }
@@ -150,7 +153,7 @@ struct FocusScenario {
     void (*setup)(Family& f);
     void (*action)(Family& f);
     std::vector<ExpectedRow> expected;
-    int focus_after;  // index of the window with the focus afterwards, -1 for none
+    int focus_after; // index of the window with the focus afterwards, -1 for none
 };
 
 void nothing(Family&) { }
@@ -237,7 +240,8 @@ TEST_F(WindowMessagesTest, FocusAndActivationFollowThePlatformsMessageOrder)
         for (HWND hwnd : f.windows)
             ASSERT_TRUE(IsWindow(hwnd)) << backend_name() << ": " << scenario.label;
         scenario.setup(f);
-        expect_trace(scenario.expected, [&] { scenario.action(f); }, f.windows, scenario.label);
+        expect_trace(
+            scenario.expected, [&] { scenario.action(f); }, f.windows, scenario.label);
         HWND expected_focus = scenario.focus_after < 0 ? nullptr : f.windows[static_cast<std::size_t>(scenario.focus_after)];
         EXPECT_EQ(GetFocus(), expected_focus) << backend_name() << ": " << scenario.label;
         for (auto it = f.windows.rbegin(); it != f.windows.rend(); ++it) {
@@ -254,10 +258,13 @@ TEST_F(WindowMessagesTest, ShowWindowSendsOnlyForAChangeAndAnswersThePreviousVis
     for (HWND hwnd : f.windows)
         keep(hwnd);
     EXPECT_TRUE(ShowWindow(f.A(), SW_HIDE)) << backend_name();
-    expect_trace({}, [&] { EXPECT_FALSE(ShowWindow(f.A(), SW_HIDE)) << backend_name(); }, f.windows, "hide again");
-    expect_trace({ { WM_SHOWWINDOW, S | W, TRUE, 0, 1 } }, [&] { EXPECT_FALSE(ShowWindow(f.A(), SW_SHOW)) << backend_name(); }, f.windows,
+    expect_trace(
+        {}, [&] { EXPECT_FALSE(ShowWindow(f.A(), SW_HIDE)) << backend_name(); }, f.windows, "hide again");
+    expect_trace(
+        { { WM_SHOWWINDOW, S | W, TRUE, 0, 1 } }, [&] { EXPECT_FALSE(ShowWindow(f.A(), SW_SHOW)) << backend_name(); }, f.windows,
         "show");
-    expect_trace({}, [&] { EXPECT_TRUE(ShowWindow(f.A(), SW_SHOWNORMAL)) << backend_name(); }, f.windows, "show again");
+    expect_trace(
+        {}, [&] { EXPECT_TRUE(ShowWindow(f.A(), SW_SHOWNORMAL)) << backend_name(); }, f.windows, "show again");
     EXPECT_TRUE(IsWindowVisible(f.A1())) << backend_name();
     ShowWindow(f.P(), SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(f.A1())) << backend_name() << ": a window inside a hidden one is not visible";
@@ -284,10 +291,13 @@ TEST_F(WindowMessagesTest, EnableWindowAnswersWhetherTheWindowWasDisabled)
     HWND P = popup(WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200);
     HWND B = child(P, 3, 0, 60, 5, 50, 20);
     std::vector<HWND> w { P, B };
-    expect_trace({ { WM_ENABLE, S | W, FALSE, 0, 1 } }, [&] { EXPECT_FALSE(EnableWindow(B, FALSE)) << backend_name(); }, w, "disable");
+    expect_trace(
+        { { WM_ENABLE, S | W, FALSE, 0, 1 } }, [&] { EXPECT_FALSE(EnableWindow(B, FALSE)) << backend_name(); }, w, "disable");
     EXPECT_FALSE(IsWindowEnabled(B)) << backend_name();
-    expect_trace({}, [&] { EXPECT_TRUE(EnableWindow(B, FALSE)) << backend_name(); }, w, "disable again");
-    expect_trace({ { WM_ENABLE, S | W, TRUE, 0, 1 } }, [&] { EXPECT_TRUE(EnableWindow(B, TRUE)) << backend_name(); }, w, "enable");
+    expect_trace(
+        {}, [&] { EXPECT_TRUE(EnableWindow(B, FALSE)) << backend_name(); }, w, "disable again");
+    expect_trace(
+        { { WM_ENABLE, S | W, TRUE, 0, 1 } }, [&] { EXPECT_TRUE(EnableWindow(B, TRUE)) << backend_name(); }, w, "enable");
     EXPECT_TRUE(IsWindowEnabled(B)) << backend_name();
 }
 
@@ -296,10 +306,13 @@ TEST_F(WindowMessagesTest, MoveWindowSendsMoveAndSizeOnlyForWhatChanged)
     HWND P = popup(WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200);
     std::vector<HWND> w { P };
     // The client origin (frame 3, caption 19) and the client size.
-    expect_trace({ { WM_MOVE, S | L, 0, MAKELPARAM(23, 52), 0 } }, [&] { MoveWindow(P, 20, 30, 300, 200, FALSE); }, w, "move");
-    expect_trace({ { WM_SIZE, S | W | L, SIZE_RESTORED, MAKELPARAM(304, 175), 0 } }, [&] { MoveWindow(P, 20, 30, 310, 200, FALSE); }, w,
+    expect_trace(
+        { { WM_MOVE, S | L, 0, MAKELPARAM(23, 52), 0 } }, [&] { MoveWindow(P, 20, 30, 300, 200, FALSE); }, w, "move");
+    expect_trace(
+        { { WM_SIZE, S | W | L, SIZE_RESTORED, MAKELPARAM(304, 175), 0 } }, [&] { MoveWindow(P, 20, 30, 310, 200, FALSE); }, w,
         "size");
-    expect_trace({}, [&] { EXPECT_TRUE(MoveWindow(P, 20, 30, 310, 200, FALSE)) << backend_name(); }, w, "same place");
+    expect_trace(
+        {}, [&] { EXPECT_TRUE(MoveWindow(P, 20, 30, 310, 200, FALSE)) << backend_name(); }, w, "same place");
     RECT rect;
     GetWindowRect(P, &rect);
     EXPECT_EQ(rect.left, 20) << backend_name();
@@ -315,7 +328,8 @@ TEST_F(WindowMessagesTest, RefusedCreationSendsNcDestroyButNoDestroy)
         return message == WM_CREATE;
     });
     std::vector<HWND> none_yet;
-    expect_trace({ { WM_CREATE, trace_sent }, { WM_NCDESTROY, trace_sent } },
+    expect_trace(
+        { { WM_CREATE, trace_sent }, { WM_NCDESTROY, trace_sent } },
         [&] { EXPECT_EQ(MessageTrace::popup(WS_VISIBLE), nullptr) << backend_name(); }, none_yet, "WM_CREATE answers -1");
 }
 
@@ -341,10 +355,12 @@ TEST_F(WindowMessagesTest, APostedMessageArrivesAfterThePosterReturns)
         { WM_TEST_REPLY, P | W, 1, 0, 1 },
         { WM_TEST_REPLY, P | W, 3, 0, 1 },
     };
-    expect_trace(post_during_send, [&] {
-        EXPECT_EQ(SendMessage(a, WM_TEST, 0, 0), static_cast<LRESULT>(window_handle_to_word(a))) << backend_name() << ": the procedure's answer";
-        MessageTrace::pump();
-    }, w, "posted during a sent message");
+    expect_trace(
+        post_during_send, [&] {
+            EXPECT_EQ(SendMessage(a, WM_TEST, 0, 0), static_cast<LRESULT>(window_handle_to_word(a))) << backend_name() << ": the procedure's answer";
+            MessageTrace::pump();
+        },
+        w, "posted during a sent message");
 }
 
 TEST_F(WindowMessagesTest, MessagesForAWindowDestroyedBeforeDeliveryAreDropped)
@@ -357,7 +373,8 @@ TEST_F(WindowMessagesTest, MessagesForAWindowDestroyedBeforeDeliveryAreDropped)
     DestroyWindow(doomed);
     HWND newcomer = popup();
     std::vector<HWND> w { other, newcomer };
-    expect_trace({ { WM_TEST, P | W, 2, 0, 0 } }, [] { MessageTrace::pump(); }, w, "after the destroy");
+    expect_trace(
+        { { WM_TEST, P | W, 2, 0, 0 } }, [] { MessageTrace::pump(); }, w, "after the destroy");
 }
 
 TEST_F(WindowMessagesTest, InvalidWindowsArePaintedOnceByTheLoopOrByUpdateWindow)
@@ -365,15 +382,19 @@ TEST_F(WindowMessagesTest, InvalidWindowsArePaintedOnceByTheLoopOrByUpdateWindow
     HWND shown = popup(WS_VISIBLE);
     HWND hidden = popup();
     std::vector<HWND> w { shown, hidden };
-    MessageTrace::pump();  // the first paint of the window just shown
-    expect_trace({}, [&] { UpdateWindow(shown); }, w, "nothing invalid");
+    MessageTrace::pump(); // the first paint of the window just shown
+    expect_trace(
+        {}, [&] { UpdateWindow(shown); }, w, "nothing invalid");
     RECT part { 5, 5, 10, 10 };
     InvalidateRect(shown, &part, TRUE);
     InvalidateRect(hidden, nullptr, TRUE);
-    expect_trace({ { WM_PAINT, P, 0, 0, 0 } }, [] { MessageTrace::pump(); }, w, "the loop paints the visible one");
+    expect_trace(
+        { { WM_PAINT, P, 0, 0, 0 } }, [] { MessageTrace::pump(); }, w, "the loop paints the visible one");
     InvalidateRect(shown, nullptr, TRUE);
-    expect_trace({ { WM_PAINT, S, 0, 0, 0 } }, [&] { UpdateWindow(shown); }, w, "UpdateWindow sends it");
-    expect_trace({}, [] { MessageTrace::pump(); }, w, "and nothing is left to paint");
+    expect_trace(
+        { { WM_PAINT, S, 0, 0, 0 } }, [&] { UpdateWindow(shown); }, w, "UpdateWindow sends it");
+    expect_trace(
+        {}, [] { MessageTrace::pump(); }, w, "and nothing is left to paint");
 }
 
 // The character goes behind what is already queued; every key message answers TRUE,
@@ -389,7 +410,8 @@ TEST_F(WindowMessagesTest, TranslateMessagePostsTheCharacterBehindTheQueue)
         { WM_TEST, P, 0, 0, 0 },
         { WM_CHAR, P | W, 'a', 0, 0 },
     };
-    expect_trace(typed_a, [] { MessageTrace::pump(); }, w, "key A");
+    expect_trace(
+        typed_a, [] { MessageTrace::pump(); }, w, "key A");
     MSG shift { hwnd, WM_KEYDOWN, vk_shift, 0, 0, {} };
     EXPECT_TRUE(TranslateMessage(&shift)) << backend_name() << ": a key without a character";
     MSG key_up { hwnd, WM_KEYUP, 'A', 0, 0, {} };

@@ -44,7 +44,7 @@ protected:
         return keep(CreateWindow(trace_class, "", style, 10, 10, 200, 100, owner, nullptr, nullptr, nullptr));
     }
 
-    std::optional<MessageTrace> m_trace;  // made after start_test, which resets the sim
+    std::optional<MessageTrace> m_trace; // made after start_test, which resets the sim
     std::vector<HWND> m_made;
 };
 
@@ -94,7 +94,7 @@ TEST_F(WindowRulesTest, InvalidatingTheNullWindowRepaintsEveryWindow)
 {
     HWND a = top_level(WS_POPUP | WS_VISIBLE);
     HWND b = top_level(WS_POPUP | WS_VISIBLE);
-    MessageTrace::pump();  // their first paint
+    MessageTrace::pump(); // their first paint
     EXPECT_TRUE(InvalidateRect(nullptr, nullptr, TRUE)) << backend_name();
     m_trace->start({ WM_PAINT });
     MessageTrace::pump();
@@ -186,7 +186,8 @@ TEST_F(WindowRulesTest, OnlyAClickMakesAButtonNotifyItsParent)
         SendMessage(button, BM_SETCHECK, 1, 0);
         SendMessage(button, BM_SETSTATE, 1, 0);
         SendMessage(button, BM_SETSTATE, 0, 0);
-    }, windows, { WM_COMMAND });
+    },
+        windows, { WM_COMMAND });
     EXPECT_TRUE(quiet.empty()) << backend_name() << ": " << quiet;
     EXPECT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), 1) << backend_name();
     const std::string clicked = m_trace->check({ { WM_COMMAND, trace_sent | trace_window | trace_wparam | trace_lparam, id,
@@ -199,8 +200,8 @@ TEST_F(WindowRulesTest, OnlyAClickMakesAButtonNotifyItsParent)
 struct ClientCase {
     const char* label;
     DWORD style;
-    int width, height;  // client size of a 200 x 100 window at (10, 20)
-    int origin_x, origin_y;  // the client origin on the screen
+    int width, height; // client size of a 200 x 100 window at (10, 20)
+    int origin_x, origin_y; // the client origin on the screen
 };
 
 const ClientCase s_client_cases[] = {
@@ -244,10 +245,18 @@ TEST_F(WindowRulesTest, SystemMetrics)
         int index;
         int value;
     } rows[] = {
-        { "SM_CXSCREEN", SM_CXSCREEN, 640 }, { "SM_CYSCREEN", SM_CYSCREEN, 480 }, { "SM_CXBORDER", SM_CXBORDER, 1 },
-        { "SM_CYBORDER", SM_CYBORDER, 1 }, { "SM_CYCAPTION", SM_CYCAPTION, 19 }, { "SM_CXDLGFRAME", SM_CXDLGFRAME, 3 },
-        { "SM_CYDLGFRAME", SM_CYDLGFRAME, 3 }, { "SM_CXFRAME", SM_CXFRAME, 4 }, { "SM_CYFRAME", SM_CYFRAME, 4 },
-        { "SM_CYMENU", SM_CYMENU, 19 }, { "SM_CXVSCROLL", SM_CXVSCROLL, 17 }, { "SM_CYHSCROLL", SM_CYHSCROLL, 17 },
+        { "SM_CXSCREEN", SM_CXSCREEN, 640 },
+        { "SM_CYSCREEN", SM_CYSCREEN, 480 },
+        { "SM_CXBORDER", SM_CXBORDER, 1 },
+        { "SM_CYBORDER", SM_CYBORDER, 1 },
+        { "SM_CYCAPTION", SM_CYCAPTION, 19 },
+        { "SM_CXDLGFRAME", SM_CXDLGFRAME, 3 },
+        { "SM_CYDLGFRAME", SM_CYDLGFRAME, 3 },
+        { "SM_CXFRAME", SM_CXFRAME, 4 },
+        { "SM_CYFRAME", SM_CYFRAME, 4 },
+        { "SM_CYMENU", SM_CYMENU, 19 },
+        { "SM_CXVSCROLL", SM_CXVSCROLL, 17 },
+        { "SM_CYHSCROLL", SM_CYHSCROLL, 17 },
         { "an unknown index", 9999, 0 },
     };
     for (const Row& row : rows)

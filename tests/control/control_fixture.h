@@ -23,7 +23,7 @@ namespace control_test {
 using tarvik::ControlData;
 using tarvik::TARVIK;
 
-constexpr win16::LONG DEFAULT_ANSWER = 0x00C0FFEE;  // what the recording default processing answers
+constexpr win16::LONG DEFAULT_ANSWER = 0x00C0FFEE; // what the recording default processing answers
 
 // A message that reached default processing, with the instance's record as it was then.
 struct DefaultCall {
@@ -43,7 +43,7 @@ inline std::vector<DefaultCall>& default_calls()
 
 inline win16::LONG recording_default(HCTL hctl, win16::HWND, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    DefaultCall call {hctl, msg, wparam, lparam, false, {}};
+    DefaultCall call { hctl, msg, wparam, lparam, false, {} };
     if (const void* record = VBDerefControl(hctl)) {
         call.had_record = true;
         std::memcpy(&call.record, record, sizeof call.record);

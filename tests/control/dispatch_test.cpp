@@ -11,10 +11,10 @@ using namespace tarvik;
 // What a row passes in lParam.
 enum class Param {
     none,
-    slot,  // a result slot
-    value,  // the number 5
-    save_file,  // a form-file handle open for writing
-    load_file,  // a form-file handle open for reading a count of 0
+    slot, // a result slot
+    value, // the number 5
+    save_file, // a form-file handle open for writing
+    load_file, // a form-file handle open for reading a count of 0
 };
 
 struct DispatchCase {
@@ -22,34 +22,34 @@ struct DispatchCase {
     std::uint16_t msg;
     std::uint16_t wparam;
     Param param;
-    bool to_default;  // the message reaches default processing and its answer is returned
-    win16::LONG answer;  // otherwise the answer
+    bool to_default; // the message reaches default processing and its answer is returned
+    win16::LONG answer; // otherwise the answer
 };
 
 const DispatchCase DISPATCH_CASES[] = {
-    {"WM_DESTROY", win16::WM_DESTROY, 0, Param::none, true, 0},
-    {"WM_PAINT", 0x000F, 0, Param::none, true, 0},
-    {"unknown host message", 0x1FFF, 9, Param::none, true, 0},
-    {"Click choice", WM_POPUPCHOICE, 0, Param::none, false, 0},
-    {"Click choice past the list", WM_POPUPCHOICE, 0xFFFF, Param::none, false, 0},
-    {"get MenuItems", VBM_GETPROPERTY, PROP_MENUITEMS, Param::slot, false, 0},
-    {"get MenuIndex", VBM_GETPROPERTY, PROP_MENUINDEX, Param::slot, true, 0},
-    {"get MenuX", VBM_GETPROPERTY, PROP_MENUX, Param::slot, true, 0},
-    {"get CtlName", VBM_GETPROPERTY, 0, Param::slot, true, 0},
-    {"get MenuCaption without a list", VBM_GETPROPERTY, PROP_MENUCAPTION, Param::slot, false, ERR_BAD_MENU_INDEX},
-    {"set MenuIndex without a list", VBM_SETPROPERTY, PROP_MENUINDEX, Param::value, false, ERR_BAD_MENU_INDEX},
-    {"set MenuX", VBM_SETPROPERTY, PROP_MENUX, Param::value, true, 0},
-    {"set ClickBottom", VBM_SETPROPERTY, PROP_CLICKBOTTOM, Param::value, true, 0},
-    {"save Menu", VBM_SAVEPROPERTY, PROP_MENU, Param::save_file, false, 0},
-    {"save MenuAlignment", VBM_SAVEPROPERTY, PROP_MENUALIGNMENT, Param::save_file, true, 0},
-    {"load Menu", VBM_LOADPROPERTY, PROP_MENU, Param::load_file, false, 0},
-    {"load MouseButton", VBM_LOADPROPERTY, PROP_MOUSEBUTTON, Param::load_file, true, 0},
-    {"property text of Menu", VBM_GETPROPERTYHSZ, PROP_MENU, Param::slot, false, 0},
-    {"property text of another", VBM_GETPROPERTYHSZ, PROP_MENUALIGNMENT, Param::slot, false, 0},
-    {"editor of another", VBM_INITPROPPOPUP, PROP_MENUALIGNMENT, Param::none, true, 0},
-    {"editor offered for Menu", VBM_QUERYPROPEDITOR, PROP_MENU, Param::none, false, 0},
-    {"editor offered for another", VBM_QUERYPROPEDITOR, PROP_MENUX, Param::none, true, 0},
-    {"VBN_COMMAND", VBN_COMMAND, 0, Param::value, false, 0},
+    { "WM_DESTROY", win16::WM_DESTROY, 0, Param::none, true, 0 },
+    { "WM_PAINT", 0x000F, 0, Param::none, true, 0 },
+    { "unknown host message", 0x1FFF, 9, Param::none, true, 0 },
+    { "Click choice", WM_POPUPCHOICE, 0, Param::none, false, 0 },
+    { "Click choice past the list", WM_POPUPCHOICE, 0xFFFF, Param::none, false, 0 },
+    { "get MenuItems", VBM_GETPROPERTY, PROP_MENUITEMS, Param::slot, false, 0 },
+    { "get MenuIndex", VBM_GETPROPERTY, PROP_MENUINDEX, Param::slot, true, 0 },
+    { "get MenuX", VBM_GETPROPERTY, PROP_MENUX, Param::slot, true, 0 },
+    { "get CtlName", VBM_GETPROPERTY, 0, Param::slot, true, 0 },
+    { "get MenuCaption without a list", VBM_GETPROPERTY, PROP_MENUCAPTION, Param::slot, false, ERR_BAD_MENU_INDEX },
+    { "set MenuIndex without a list", VBM_SETPROPERTY, PROP_MENUINDEX, Param::value, false, ERR_BAD_MENU_INDEX },
+    { "set MenuX", VBM_SETPROPERTY, PROP_MENUX, Param::value, true, 0 },
+    { "set ClickBottom", VBM_SETPROPERTY, PROP_CLICKBOTTOM, Param::value, true, 0 },
+    { "save Menu", VBM_SAVEPROPERTY, PROP_MENU, Param::save_file, false, 0 },
+    { "save MenuAlignment", VBM_SAVEPROPERTY, PROP_MENUALIGNMENT, Param::save_file, true, 0 },
+    { "load Menu", VBM_LOADPROPERTY, PROP_MENU, Param::load_file, false, 0 },
+    { "load MouseButton", VBM_LOADPROPERTY, PROP_MOUSEBUTTON, Param::load_file, true, 0 },
+    { "property text of Menu", VBM_GETPROPERTYHSZ, PROP_MENU, Param::slot, false, 0 },
+    { "property text of another", VBM_GETPROPERTYHSZ, PROP_MENUALIGNMENT, Param::slot, false, 0 },
+    { "editor of another", VBM_INITPROPPOPUP, PROP_MENUALIGNMENT, Param::none, true, 0 },
+    { "editor offered for Menu", VBM_QUERYPROPEDITOR, PROP_MENU, Param::none, false, 0 },
+    { "editor offered for another", VBM_QUERYPROPEDITOR, PROP_MENUX, Param::none, true, 0 },
+    { "VBN_COMMAND", VBN_COMMAND, 0, Param::value, false, 0 },
 };
 
 TEST_F(ControlFixture, MessagesReachTheirHandlersOrDefaultProcessing)
@@ -60,7 +60,7 @@ TEST_F(ControlFixture, MessagesReachTheirHandlersOrDefaultProcessing)
         default_calls().clear();
         std::uint32_t slot = 0x5A5A5A5A;
         host::FormFileWriteSession written;
-        const std::uint8_t zero_count[] = {0, 0};
+        const std::uint8_t zero_count[] = { 0, 0 };
         host::FormFileReadSession read;
         read.bytes = zero_count;
         HFORMFILE file = 0;
@@ -76,7 +76,7 @@ TEST_F(ControlFixture, MessagesReachTheirHandlersOrDefaultProcessing)
             break;
         case Param::save_file:
             file = host::open_write_session(written);
-            lparam = win16::MAKELPARAM(file, 0x1234);  // only the low half names the file
+            lparam = win16::MAKELPARAM(file, 0x1234); // only the low half names the file
             break;
         case Param::load_file:
             file = host::open_read_session(read);
@@ -108,7 +108,7 @@ TEST_F(ControlFixture, MessagesReachTheirHandlersOrDefaultProcessing)
             VBDestroyHsz(slot);
         }
         if (row.msg == VBM_SAVEPROPERTY && !row.to_default) {
-            EXPECT_EQ(written.bytes, (std::vector<std::uint8_t> {0, 0}));
+            EXPECT_EQ(written.bytes, (std::vector<std::uint8_t> { 0, 0 }));
         }
     }
 }
@@ -180,7 +180,7 @@ TEST_F(ControlFixture, AnInstanceWithoutARecordActsOnNothing)
     ASSERT_EQ(set(served, PROP_MENUITEMS, 2), 0);
     ASSERT_EQ(set_text(served, PROP_MENUCAPTION, "Open"), 0);
     const ControlData before = record_of(served);
-    const HCTL stale = served ^ 0x00010000;  // another generation of the same slot
+    const HCTL stale = served ^ 0x00010000; // another generation of the same slot
     ASSERT_EQ(VBDerefControl(stale), nullptr);
 
     struct Message {
@@ -188,8 +188,12 @@ TEST_F(ControlFixture, AnInstanceWithoutARecordActsOnNothing)
         std::uint16_t wparam;
     };
     const Message messages[] = {
-        {VBM_GETPROPERTY, PROP_MENUITEMS}, {VBM_SETPROPERTY, PROP_MENUITEMS}, {VBM_GETPROPERTYHSZ, PROP_MENU},
-        {win16::WM_DESTROY, 0}, {VBN_COMMAND, 0}, {WM_POPUPCHOICE, 0},
+        { VBM_GETPROPERTY, PROP_MENUITEMS },
+        { VBM_SETPROPERTY, PROP_MENUITEMS },
+        { VBM_GETPROPERTYHSZ, PROP_MENU },
+        { win16::WM_DESTROY, 0 },
+        { VBN_COMMAND, 0 },
+        { WM_POPUPCHOICE, 0 },
     };
     for (const Message& message : messages) {
         SCOPED_TRACE(message.msg);
@@ -209,7 +213,7 @@ int s_handler_calls = 0;
 win16::LONG answering_handler(TARVIK& control, win16::HWND, std::uint16_t, win16::LPARAM)
 {
     ++s_handler_calls;
-    control.data.clickLeft = 77;  // a change the write-back must carry after default processing
+    control.data.clickLeft = 77; // a change the write-back must carry after default processing
     control.dirty = 1;
     return s_handler_answer;
 }
@@ -218,9 +222,9 @@ constexpr std::uint16_t MSG_RESULT = 0x1100;
 constexpr std::uint16_t MSG_ZERO = 0x1101;
 constexpr std::uint16_t MSG_NO_HANDLER = 0x1102;
 constexpr DispatchRow RULE_ROWS[] = {
-    {MSG_RESULT, answering_handler, AnswerRule::handler_result},
-    {MSG_ZERO, answering_handler, AnswerRule::zero},
-    {MSG_NO_HANDLER, nullptr, AnswerRule::zero},
+    { MSG_RESULT, answering_handler, AnswerRule::handler_result },
+    { MSG_ZERO, answering_handler, AnswerRule::zero },
+    { MSG_NO_HANDLER, nullptr, AnswerRule::zero },
 };
 
 struct RuleCase {
@@ -234,15 +238,15 @@ struct RuleCase {
 TEST_F(ControlFixture, OnlyMinusOneInBothHalvesGoesToDefaultProcessing)
 {
     const RuleCase cases[] = {
-        {"-1", MSG_RESULT, -1, true, DEFAULT_ANSWER},
-        {"0xFFFF in the low half only", MSG_RESULT, 0x0000FFFF, false, 0x0000FFFF},
-        {"0xFFFF in the high half only", MSG_RESULT, static_cast<win16::LONG>(0xFFFF0000u), false, static_cast<win16::LONG>(0xFFFF0000u)},
-        {"an error number", MSG_RESULT, 30002, false, 30002},
-        {"done", MSG_RESULT, 0, false, 0},
-        {"zero rule over -1", MSG_ZERO, -1, false, 0},
-        {"zero rule over an error", MSG_ZERO, 380, false, 0},
-        {"zero rule without a handler", MSG_NO_HANDLER, -1, false, 0},
-        {"no row", 0x1103, -1, true, DEFAULT_ANSWER},
+        { "-1", MSG_RESULT, -1, true, DEFAULT_ANSWER },
+        { "0xFFFF in the low half only", MSG_RESULT, 0x0000FFFF, false, 0x0000FFFF },
+        { "0xFFFF in the high half only", MSG_RESULT, static_cast<win16::LONG>(0xFFFF0000u), false, static_cast<win16::LONG>(0xFFFF0000u) },
+        { "an error number", MSG_RESULT, 30002, false, 30002 },
+        { "done", MSG_RESULT, 0, false, 0 },
+        { "zero rule over -1", MSG_ZERO, -1, false, 0 },
+        { "zero rule over an error", MSG_ZERO, 380, false, 0 },
+        { "zero rule without a handler", MSG_NO_HANDLER, -1, false, 0 },
+        { "no row", 0x1103, -1, true, DEFAULT_ANSWER },
     };
     const HCTL hctl = add_instance();
     for (const RuleCase& row : cases) {
@@ -268,7 +272,7 @@ TEST_F(ControlFixture, OnlyMinusOneInBothHalvesGoesToDefaultProcessing)
 TEST_F(ControlFixture, WithoutTheObjectEveryMessageGoesToDefaultProcessing)
 {
     const HCTL hctl = add_instance();
-    for (std::uint16_t msg : {VBN_COMMAND, VBM_GETPROPERTYHSZ, WM_POPUPCHOICE, VBM_SETPROPERTY}) {
+    for (std::uint16_t msg : { VBN_COMMAND, VBM_GETPROPERTYHSZ, WM_POPUPCHOICE, VBM_SETPROPERTY }) {
         SCOPED_TRACE(msg);
         default_calls().clear();
         EXPECT_EQ(serve_message(nullptr, dispatch_table(), recording_default, hctl, nullptr, msg, PROP_MENUITEMS, 3), DEFAULT_ANSWER);

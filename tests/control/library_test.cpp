@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(sim::accounting().heap_blocks, m_heap_blocks) << "expected the object's block freed";
     }
 
-    host::Host m_host {host::Environment::runtime};
+    host::Host m_host { host::Environment::runtime };
     int m_heap_blocks = 0;
 };
 
@@ -73,7 +73,7 @@ TEST_F(Library, OneObjectForEveryMatchedInitialisation)
     EXPECT_EQ(library_object(), nullptr);
     EXPECT_FALSE(class_registered()) << "expected the class unregistered with the object";
 
-    VBTERMCC();  // unmatched: nothing to count down
+    VBTERMCC(); // unmatched: nothing to count down
     EXPECT_NE(VBINITCC(VB_VERSION, win16::FALSE), 0) << "expected a fresh start";
     EXPECT_NE(library_object(), nullptr);
     VBTERMCC();
@@ -98,7 +98,7 @@ TEST_F(Library, InitialisationThatCannotCreateTheObjectLeavesNothing)
 // A refused call counts like any other: the host's VBTERMCC for it ends the use.
 TEST_F(Library, InitialisationTheHostRefusesIsBalancedByItsTermination)
 {
-    host::set_registering_host(nullptr, nullptr);  // VBRegisterModel answers FALSE
+    host::set_registering_host(nullptr, nullptr); // VBRegisterModel answers FALSE
     EXPECT_EQ(VBINITCC(VB_VERSION, win16::TRUE), 0);
     VBTERMCC();
     EXPECT_EQ(library_object(), nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 struct ExpectedProperty {
     const char* name;
-    host::Standard standard;  // none for a record
+    host::Standard standard; // none for a record
     std::uint32_t fl;
     std::uint8_t offset;
     std::uint8_t info;
@@ -23,41 +23,41 @@ struct ExpectedProperty {
 };
 
 using host::Standard;
-constexpr std::uint32_t RUN_DATA = PF_fSetData | PF_fNoShow | PF_fGetData;  // kept by the host, hidden, not saved
-constexpr std::uint32_t SHOWN_DATA = PF_fSetData | PF_fGetData | PF_fSaveData;  // kept, shown and saved by the host
-constexpr std::uint32_t BY_MESSAGE = PF_fSetMsg | PF_fNoShow | PF_fGetMsg;  // answered by the control
+constexpr std::uint32_t RUN_DATA = PF_fSetData | PF_fNoShow | PF_fGetData; // kept by the host, hidden, not saved
+constexpr std::uint32_t SHOWN_DATA = PF_fSetData | PF_fGetData | PF_fSaveData; // kept, shown and saved by the host
+constexpr std::uint32_t BY_MESSAGE = PF_fSetMsg | PF_fNoShow | PF_fGetMsg; // answered by the control
 
 const std::vector<ExpectedProperty> EXPECTED_PROPERTIES = {
-    {"CtlName", Standard::ctl_name, 0, 0, 0, {}},
-    {"Height", Standard::height, 0, 0, 0, {}},
-    {"hWnd", Standard::hwnd, 0, 0, 0, {}},
-    {"Index", Standard::index, 0, 0, 0, {}},
-    {"Left", Standard::left, 0, 0, 0, {}},
-    {"Parent", Standard::parent, 0, 0, 0, {}},
-    {"Tag", Standard::tag, 0, 0, 0, {}},
-    {"Top", Standard::top, 0, 0, 0, {}},
-    {"Width", Standard::width, 0, 0, 0, {}},
-    {"Menu", Standard::none, DT_HLSTR | PF_fSaveMsg | PF_fGetHszMsg, 0, 0, {}},
-    {"Action", Standard::none, DT_SHORT | PF_fSetMsg | PF_fNoShow, 0, 0, {}},
-    {"MenuX", Standard::none, DT_SHORT | RUN_DATA, 4, 0, {}},
-    {"MenuY", Standard::none, DT_SHORT | RUN_DATA, 6, 0, {}},
-    {"MenuHWnd", Standard::none, DT_SHORT | RUN_DATA, 8, 0, {}},
-    {"MenuAlignment", Standard::none, DT_ENUM | SHOWN_DATA, 10, 0x30, {"0 - Left", "1 - Right", "2 - Centered"}},
-    {"MouseButton", Standard::none, DT_ENUM | SHOWN_DATA, 11, 0, {"0 - Left Button", "1 - Right Button"}},
-    {"UseClickRegion", Standard::none, DT_BOOL | SHOWN_DATA, 12, 0, {}},
-    {"ClickLeft", Standard::none, DT_SHORT | SHOWN_DATA, 14, 0, {}},
-    {"ClickTop", Standard::none, DT_SHORT | SHOWN_DATA, 16, 0, {}},
-    {"ClickRight", Standard::none, DT_SHORT | SHOWN_DATA, 18, 0, {}},
-    {"ClickBottom", Standard::none, DT_SHORT | SHOWN_DATA, 20, 0, {}},
-    {"MenuItems", Standard::none, DT_SHORT | BY_MESSAGE, 0, 0, {}},
-    {"MenuIndex", Standard::none, DT_SHORT | PF_fSetMsg | PF_fNoShow | PF_fGetData, 22, 0, {}},
-    {"CurrentMenu", Standard::none, DT_HSZ | BY_MESSAGE, 24, 0, {}},
-    {"MenuCaption", Standard::none, DT_HSZ | BY_MESSAGE, 0, 0, {}},
-    {"MenuName", Standard::none, DT_HSZ | BY_MESSAGE, 0, 0, {}},
-    {"MenuEnabled", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {}},
-    {"MenuVisible", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {}},
-    {"MenuChecked", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {}},
-    {"MenuIndention", Standard::none, DT_SHORT | BY_MESSAGE, 0, 0, {}},
+    { "CtlName", Standard::ctl_name, 0, 0, 0, {} },
+    { "Height", Standard::height, 0, 0, 0, {} },
+    { "hWnd", Standard::hwnd, 0, 0, 0, {} },
+    { "Index", Standard::index, 0, 0, 0, {} },
+    { "Left", Standard::left, 0, 0, 0, {} },
+    { "Parent", Standard::parent, 0, 0, 0, {} },
+    { "Tag", Standard::tag, 0, 0, 0, {} },
+    { "Top", Standard::top, 0, 0, 0, {} },
+    { "Width", Standard::width, 0, 0, 0, {} },
+    { "Menu", Standard::none, DT_HLSTR | PF_fSaveMsg | PF_fGetHszMsg, 0, 0, {} },
+    { "Action", Standard::none, DT_SHORT | PF_fSetMsg | PF_fNoShow, 0, 0, {} },
+    { "MenuX", Standard::none, DT_SHORT | RUN_DATA, 4, 0, {} },
+    { "MenuY", Standard::none, DT_SHORT | RUN_DATA, 6, 0, {} },
+    { "MenuHWnd", Standard::none, DT_SHORT | RUN_DATA, 8, 0, {} },
+    { "MenuAlignment", Standard::none, DT_ENUM | SHOWN_DATA, 10, 0x30, { "0 - Left", "1 - Right", "2 - Centered" } },
+    { "MouseButton", Standard::none, DT_ENUM | SHOWN_DATA, 11, 0, { "0 - Left Button", "1 - Right Button" } },
+    { "UseClickRegion", Standard::none, DT_BOOL | SHOWN_DATA, 12, 0, {} },
+    { "ClickLeft", Standard::none, DT_SHORT | SHOWN_DATA, 14, 0, {} },
+    { "ClickTop", Standard::none, DT_SHORT | SHOWN_DATA, 16, 0, {} },
+    { "ClickRight", Standard::none, DT_SHORT | SHOWN_DATA, 18, 0, {} },
+    { "ClickBottom", Standard::none, DT_SHORT | SHOWN_DATA, 20, 0, {} },
+    { "MenuItems", Standard::none, DT_SHORT | BY_MESSAGE, 0, 0, {} },
+    { "MenuIndex", Standard::none, DT_SHORT | PF_fSetMsg | PF_fNoShow | PF_fGetData, 22, 0, {} },
+    { "CurrentMenu", Standard::none, DT_HSZ | BY_MESSAGE, 24, 0, {} },
+    { "MenuCaption", Standard::none, DT_HSZ | BY_MESSAGE, 0, 0, {} },
+    { "MenuName", Standard::none, DT_HSZ | BY_MESSAGE, 0, 0, {} },
+    { "MenuEnabled", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {} },
+    { "MenuVisible", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {} },
+    { "MenuChecked", Standard::none, DT_BOOL | BY_MESSAGE, 0, 0, {} },
+    { "MenuIndention", Standard::none, DT_SHORT | BY_MESSAGE, 0, 0, {} },
 };
 
 class LoadedModel : public ::testing::Test {
@@ -147,12 +147,18 @@ TEST_F(LoadedModel, PropertyWindowShowsTheRowsWithoutNoShow)
     std::vector<std::string> own_rows;
     for (const host::PropertyRow& row : rows.value()) {
         if (row.index < 9)
-            continue;  // the host's standard properties
+            continue; // the host's standard properties
         own_rows.push_back(row.name + "=" + row.text + (row.has_editor ? " [...]" : ""));
     }
     const std::vector<std::string> expected = {
-        "Menu=Undefined [...]", "MenuAlignment=0 - Left", "MouseButton=0 - Left Button", "UseClickRegion=False",
-        "ClickLeft=0", "ClickTop=0", "ClickRight=0", "ClickBottom=0",
+        "Menu=Undefined [...]",
+        "MenuAlignment=0 - Left",
+        "MouseButton=0 - Left Button",
+        "UseClickRegion=False",
+        "ClickLeft=0",
+        "ClickTop=0",
+        "ClickRight=0",
+        "ClickBottom=0",
     };
     EXPECT_EQ(own_rows, expected);
 }

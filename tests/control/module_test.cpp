@@ -20,7 +20,7 @@ TEST(Module, ExportsItsEntryPointsByName)
     sim::reset();
     win16::HINSTANCE module = win16::LoadLibrary(TARVIK_MODULE_PATH);
     ASSERT_NE(module, nullptr) << "expected " << TARVIK_MODULE_PATH << " to load";
-    for (const char* name : {"LIBMAIN", "VBINITCC", "VBTERMCC", "VBGETMODELINFO", "TARVIKCTLPROC", "TARVIK_POPUPWNDPROC", "TARVIK_DLGPROC"}) {
+    for (const char* name : { "LIBMAIN", "VBINITCC", "VBTERMCC", "VBGETMODELINFO", "TARVIKCTLPROC", "TARVIK_POPUPWNDPROC", "TARVIK_DLGPROC" }) {
         SCOPED_TRACE(name);
         EXPECT_NE(win16::GetProcAddress(module, name), nullptr);
     }

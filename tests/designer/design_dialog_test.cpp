@@ -442,13 +442,13 @@ TEST_F(DesignDialogOnControl, OkCountsOnlyTheEntriesTheMenuHolds)
         return sim::Observe { "add a line", [e] { fill(sim::open_dialog(), { e }); } };
     };
     const auto select_last = sim::Observe { "select the last line", [] {
-        select(sim::open_dialog(), static_cast<int>(lines(sim::open_dialog()).size()) - 1);
-        TARVIK::LOADFIELDS(sim::open_dialog());
-    } };
+                                               select(sim::open_dialog(), static_cast<int>(lines(sim::open_dialog()).size()) - 1);
+                                               TARVIK::LOADFIELDS(sim::open_dialog());
+                                           } };
     struct Case {
         const char* label;
         std::vector<sim::Action> edits;
-        std::size_t stored;  // entries stored by OK; 0 with `refused`
+        std::size_t stored; // entries stored by OK; 0 with `refused`
         bool refused;
     };
     const Case cases[] = {

@@ -100,8 +100,7 @@ struct Fields {
 };
 inline std::string describe(const Fields& f)
 {
-    return "caption \"" + f.caption + "\" name \"" + f.name + "\" checks " + std::to_string(f.checked) +
-        std::to_string(f.enabled) + std::to_string(f.visible);
+    return "caption \"" + f.caption + "\" name \"" + f.name + "\" checks " + std::to_string(f.checked) + std::to_string(f.enabled) + std::to_string(f.visible);
 }
 inline Fields fields_of(const LineEntry& e) { return { e.caption, e.name, e.checked, e.enabled, e.visible }; }
 inline Fields fields(HWND dialog)
@@ -246,8 +245,7 @@ inline std::vector<LineEntry> entries_of(HGLOBAL block)
 
 inline std::string describe(const LineEntry& e)
 {
-    return "{" + std::to_string(e.level) + " \"" + e.caption + "\" \"" + e.name + "\" " + std::to_string(e.checked) +
-        std::to_string(e.enabled) + std::to_string(e.visible) + "}";
+    return "{" + std::to_string(e.level) + " \"" + e.caption + "\" \"" + e.name + "\" " + std::to_string(e.checked) + std::to_string(e.enabled) + std::to_string(e.visible) + "}";
 }
 inline std::string describe(const std::vector<LineEntry>& entries)
 {

@@ -130,8 +130,7 @@ TEST(DesignScenario, MenuDesignedWithKeyboardAndButtonsSurvivesSaveAndLoad)
         }
         return texts;
     }();
-    EXPECT_EQ(messages, (std::vector<std::string> { "Invalid indention level for menu", "All menu items must have names",
-                            "All menu items must have unique names" }));
+    EXPECT_EQ(messages, (std::vector<std::string> { "Invalid indention level for menu", "All menu items must have names", "All menu items must have unique names" }));
     EXPECT_TRUE(form.changed());
     ASSERT_TRUE(form.save(path).ok());
 
@@ -143,7 +142,11 @@ TEST(DesignScenario, MenuDesignedWithKeyboardAndButtonsSurvivesSaveAndLoad)
     ASSERT_TRUE(popup.has_value());
 
     const Entry menu[] = {
-        { 0, "File", "mnuFile" }, { 1, "Open", "mnuOpen" }, { 2, "Recent", "mnuRecent" }, { 1, "Exit", "mnuExit" }, { 0, "Help", "mnuHelp" },
+        { 0, "File", "mnuFile" },
+        { 1, "Open", "mnuOpen" },
+        { 2, "Recent", "mnuRecent" },
+        { 1, "Exit", "mnuExit" },
+        { 0, "Help", "mnuHelp" },
     };
     EXPECT_EQ(number(host::get_property(*popup, "MenuItems")), 5);
     for (int i = 0; i < 5; ++i) {

@@ -5,7 +5,14 @@
 namespace designer_test {
 namespace {
 
-enum class Command { commit, next, insert, remove, outdent, indent, up, down };
+enum class Command { commit,
+    next,
+    insert,
+    remove,
+    outdent,
+    indent,
+    up,
+    down };
 
 void run_command(Command command, HWND dialog)
 {
@@ -23,9 +30,9 @@ void run_command(Command command, HWND dialog)
 
 // What the fields show after the command.
 enum class FieldsAfter {
-    kept,  // as they were before it (the poison)
-    loaded,  // the selected line's entry
-    blank_checks,  // texts kept, check boxes those of a blank line
+    kept, // as they were before it (the poison)
+    loaded, // the selected line's entry
+    blank_checks, // texts kept, check boxes those of a blank line
 };
 
 const Fields POISON { "Poison caption", "poisonName", 1, 0, 0 };
@@ -153,8 +160,14 @@ TEST_F(DesignCommands, NextNeedsACaptionAndANameNotBeginningWithASpace)
         int can_advance;
     };
     const Case cases[] = {
-        { "File", "mnuFile", 1 }, { "", "mnuFile", 0 }, { "File", "", 0 }, { " File", "mnuFile", 0 },
-        { "File", " ", 0 }, { "File", " mnu", 0 }, { "F ile", "mnu File ", 1 }, { "-", "x", 1 },
+        { "File", "mnuFile", 1 },
+        { "", "mnuFile", 0 },
+        { "File", "", 0 },
+        { " File", "mnuFile", 0 },
+        { "File", " ", 0 },
+        { "File", " mnu", 0 },
+        { "F ile", "mnu File ", 1 },
+        { "-", "x", 1 },
     };
     for (const Case& c : cases) {
         with_dialog([&](HWND dialog) {
@@ -167,7 +180,8 @@ TEST_F(DesignCommands, NextNeedsACaptionAndANameNotBeginningWithASpace)
 // Loading a line into the fields raises change notifications; they rewrite nothing.
 TEST_F(DesignCommands, LoadingTheFieldsRewritesNoLine)
 {
-    const int result = DialogBoxParam(test_instance(), "DESIGN", nullptr,
+    const int result = DialogBoxParam(
+        test_instance(), "DESIGN", nullptr,
         [](HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
             const LRESULT answer = TARVIK::DLGPROC(dialog, message, wparam, lparam);
             if (message != WM_INITDIALOG)

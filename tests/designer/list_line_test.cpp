@@ -36,8 +36,7 @@ std::string padded(const std::string& display) { return display + std::string(90
 
 std::string describe(const LineEntry& e)
 {
-    return "level " + std::to_string(e.level) + " caption \"" + e.caption + "\" name \"" + e.name + "\" flags " +
-        std::to_string(e.checked) + std::to_string(e.enabled) + std::to_string(e.visible);
+    return "level " + std::to_string(e.level) + " caption \"" + e.caption + "\" name \"" + e.name + "\" flags " + std::to_string(e.checked) + std::to_string(e.enabled) + std::to_string(e.visible);
 }
 
 // What the user sees and what lies behind it: the display text, " ,", the name and the flags
@@ -153,7 +152,14 @@ TEST(ListLine, LevelOfAnyTextIsItsLeadingDashesByThree)
         int level;
     };
     const Case cases[] = {
-        { "", 0 }, { "-", 0 }, { "--", 0 }, { "---", 1 }, { "-----x", 1 }, { "------", 2 }, { "x---", 0 }, { " ---", 0 },
+        { "", 0 },
+        { "-", 0 },
+        { "--", 0 },
+        { "---", 1 },
+        { "-----x", 1 },
+        { "------", 2 },
+        { "x---", 0 },
+        { " ---", 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TARVIK::LINELEVEL(c.text), c.level) << "text \"" << c.text << "\"";
@@ -168,8 +174,16 @@ TEST(ListLine, FieldIsTheTextBetweenSeparators)
         const char* field;
     };
     const Case cases[] = {
-        { "a,b,c", 0, "a" }, { "a,b,c", 1, "b" }, { "a,b,c", 2, "c" }, { "a,b,c", 3, "" }, { "a,b,c", 9, "" },
-        { "", 0, "" }, { ",", 0, "" }, { ",", 1, "" }, { ",,x", 2, "x" }, { "no separator", 0, "no separator" },
+        { "a,b,c", 0, "a" },
+        { "a,b,c", 1, "b" },
+        { "a,b,c", 2, "c" },
+        { "a,b,c", 3, "" },
+        { "a,b,c", 9, "" },
+        { "", 0, "" },
+        { ",", 0, "" },
+        { ",", 1, "" },
+        { ",,x", 2, "x" },
+        { "no separator", 0, "no separator" },
     };
     for (const Case& c : cases)
         EXPECT_STREQ(TARVIK::LINEFIELD(c.text, ',', static_cast<std::int16_t>(c.n)), c.field) << "field " << c.n << " of \"" << c.text << "\"";

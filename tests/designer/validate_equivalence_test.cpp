@@ -20,8 +20,27 @@ namespace {
 const std::vector<std::string>& name_pool()
 {
     static const std::vector<std::string> pool = {
-        "a", "A", "b", "ab", "a\xad" "b", "ae", "\xe6", "AE", "\xc6", "^", "\x88", "\xad", "", " ", "  ",
-        "co-op", "coop", "ss", "\xdf", "x",
+        "a",
+        "A",
+        "b",
+        "ab",
+        "a\xad"
+        "b",
+        "ae",
+        "\xe6",
+        "AE",
+        "\xc6",
+        "^",
+        "\x88",
+        "\xad",
+        "",
+        " ",
+        "  ",
+        "co-op",
+        "coop",
+        "ss",
+        "\xdf",
+        "x",
     };
     return pool;
 }
@@ -62,7 +81,11 @@ std::vector<MenuItem> random_menu(std::mt19937& random, int n, int pool_share_pe
     return items;
 }
 
-enum class Outcome { valid, bad_level, no_name, duplicate_bytes, duplicate_collation_only };
+enum class Outcome { valid,
+    bad_level,
+    no_name,
+    duplicate_bytes,
+    duplicate_collation_only };
 
 Outcome outcome_of(const std::vector<MenuItem>& items, const bench::Verdict& verdict)
 {
@@ -110,7 +133,7 @@ std::vector<std::vector<MenuItem>> short_menus()
 struct LongMenu {
     const char* label;
     int entries;
-    int first;  // -1: none planted
+    int first; // -1: none planted
     int second;
     const char* first_name;
     const char* second_name;
@@ -142,8 +165,7 @@ TEST_F(ValidationEquivalence, SameVerdictMessageAndLineAsThePairwiseForm)
             const std::vector<MenuItem>& items = all[m];
             const bench::Verdict expected = bench::pairwise_validation(items.data());
             ++outcomes[static_cast<int>(outcome_of(items, expected))];
-            SCOPED_TRACE("menu " + std::to_string(m) + ", expected " + (expected.message ? expected.message : "valid") +
-                " at entry " + std::to_string(expected.failing_entry) + ":\n" + describe_menu(items));
+            SCOPED_TRACE("menu " + std::to_string(m) + ", expected " + (expected.message ? expected.message : "valid") + " at entry " + std::to_string(expected.failing_entry) + ":\n" + describe_menu(items));
 
             const int heap_before = sim::accounting().heap_blocks;
             EXPECT_EQ(TARVIK::VALIDATEMENU(nullptr, items.data()), expected.message ? 0 : 1);
@@ -185,7 +207,9 @@ TEST_F(ValidationEquivalence, LongMenusReportTheEarlierOfTwoEqualNames)
         { "667 unique names", 667, -1, -1, nullptr, nullptr },
         { "667, equal bytes at 600 and 660", 667, 600, 660, "dup", "dup" },
         { "667, equal for the collation at 5 and 666", 667, 5, 666, "ae", "\xe6" },
-        { "700, equal for the collation at 650 and 3", 700, 650, 3, "a\xad" "b", "ab" },
+        { "700, equal for the collation at 650 and 3", 700, 650, 3, "a\xad"
+                                                                    "b",
+            "ab" },
         { "668, equal bytes at 2 and 667", 668, 2, 667, "dup", "dup" },
     };
     for (const LongMenu& shape : shapes) {

@@ -27,7 +27,7 @@ std::vector<LineEntry> menu_of(const std::vector<LevelName>& rows)
 struct ValidationCase {
     const char* label;
     std::vector<LevelName> menu;
-    const char* message;  // null: valid
+    const char* message; // null: valid
     int failing_line;
 };
 

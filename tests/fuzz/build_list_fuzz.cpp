@@ -58,7 +58,7 @@ std::vector<std::string> lines_of(std::string_view input)
     for (;;) {
         const std::size_t end = input.find('\n', start);
         std::string line(input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        line.erase(std::find(line.begin(), line.end(), '\0'), line.end());  // a list-box line is zero-terminated
+        line.erase(std::find(line.begin(), line.end(), '\0'), line.end()); // a list-box line is zero-terminated
         lines.push_back(std::move(line));
         if (end == std::string_view::npos)
             return lines;

@@ -10,9 +10,9 @@ namespace fuzz {
 
 // A list block as its records: empty for the handle 0.
 struct ListImage {
-    bool defined = false;  // the handle was not 0
-    std::vector<tarvik::MenuItem> records;  // every record of the block, the terminator included
-    int count = 0;  // leading records with a non-empty caption
+    bool defined = false; // the handle was not 0
+    std::vector<tarvik::MenuItem> records; // every record of the block, the terminator included
+    int count = 0; // leading records with a non-empty caption
     bool operator==(const ListImage& other) const;
 };
 

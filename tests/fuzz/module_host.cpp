@@ -15,7 +15,7 @@ namespace fuzz {
 
 namespace {
 
-std::string s_scratch;  // removed when the process ends
+std::string s_scratch; // removed when the process ends
 
 void remove_scratch()
 {

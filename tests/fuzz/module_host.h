@@ -26,7 +26,7 @@ public:
 
 private:
     ModuleHost();
-    support::ModuleForm* m_world = nullptr;  // never destroyed: libFuzzer ends the process with exit()
+    support::ModuleForm* m_world = nullptr; // never destroyed: libFuzzer ends the process with exit()
     std::string m_directory;
     sim::Accounting m_baseline;
 };

@@ -29,7 +29,8 @@ constexpr int CONTROLS = 3;
 constexpr int MAX_STEPS = 64;
 
 // The properties a step may touch, with how its values are made.
-enum class ValueKind { number, text };
+enum class ValueKind { number,
+    text };
 struct PropertyRow {
     const char* name;
     ValueKind kind;
@@ -59,7 +60,11 @@ constexpr std::int32_t INTERESTING[] = { 0, 1, 2, 3, -1, 5, 49, 50, 666, 667, 66
 
 class Input {
 public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) { }
+    Input(const std::uint8_t* data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
     bool empty() const { return m_position >= m_size; }
     std::uint8_t byte() { return m_position < m_size ? m_data[m_position++] : 0; }
     std::string text(std::size_t length)
@@ -167,7 +172,7 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
         }
     } window_system { made_before };
 
-    if (kind == 0 || kind == 1) {  // a read
+    if (kind == 0 || kind == 1) { // a read
         auto value = host::get_property(control, property.name);
         FUZZ_CHECK(state_of(controls) == before, "reading %s changes nothing", property.name);
         if (value.ok() && std::strcmp(property.name, "MenuItems") == 0) {
@@ -176,7 +181,7 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
         }
         return;
     }
-    if (kind == 2 || kind == 4) {  // Action, with the user's answer queued
+    if (kind == 2 || kind == 4) { // Action, with the user's answer queued
         queue_user(input);
         // kind 4: one of the first few menus, windows or strings the showing makes cannot be had.
         const std::uint8_t fault = kind == 4 ? input.byte() : 0;
@@ -198,7 +203,7 @@ void next_step(Input& input, host::Form& form, const std::vector<host::Control>&
         return;
     }
     const host::Value value = value_for(input, property.kind);
-    const bool faulted = kind == 3;  // the next heap block cannot be had
+    const bool faulted = kind == 3; // the next heap block cannot be had
     s_faults_struck = 0;
     if (faulted)
         sim::fail_nth(sim::Resource::heap, 1);

@@ -41,7 +41,7 @@ TEST_F(EventsTest, BlocksAreReadByTheirLayout)
 {
     host::Control control = add();
     std::int16_t value = 12;
-    const char bytes[] = { 'a', '\0', 'b' };  // a basic string may hold a zero byte
+    const char bytes[] = { 'a', '\0', 'b' }; // a basic string may hold a zero byte
     HLSTR name = VBCreateHlstr(bytes, 3);
     ASSERT_NE(name, 0u);
     EVENTSLOT block[3] = { name, reinterpret_cast<EVENTSLOT>(&value), 0xDEADu };

@@ -14,7 +14,10 @@ using namespace win16;
 constexpr const char* editor_class = "FAKE_EDITOR";
 
 PROPINFO p_short { "Short", DT_SHORT | PF_fGetData | PF_fSetData | PF_fSaveData, 0, 0, 0, nullptr, 0 };
-PROPINFO p_choice { "Choice", DT_ENUM | PF_fGetData | PF_fSetData | PF_fSaveData, 2, 0, 0, "0 - Red\0" "1 - Green\0" "2 - Blue\0", 2 };
+PROPINFO p_choice { "Choice", DT_ENUM | PF_fGetData | PF_fSetData | PF_fSaveData, 2, 0, 0, "0 - Red\0"
+                                                                                           "1 - Green\0"
+                                                                                           "2 - Blue\0",
+    2 };
 PROPINFO p_flag { "Flag", DT_BOOL | PF_fGetData | PF_fSetData | PF_fSaveData, 4, 0, 0, nullptr, 0 };
 PROPINFO p_long { "Long", DT_LONG | PF_fGetData | PF_fSetData | PF_fSaveData, 6, 0, 0, nullptr, 0 };
 PROPINFO p_title { "Title", DT_HSZ | PF_fGetData | PF_fSetData | PF_fSaveData, 10, 0, 0, nullptr, 0 };
@@ -67,7 +70,7 @@ int s_editor_openings = 0;
 LRESULT editor_procedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (msg == WM_SHOWWINDOW && wparam) {
-        PostMessage(hwnd, WM_EDITOR_OPEN, 0, 0);  // runs the edit once the host's loop is idle
+        PostMessage(hwnd, WM_EDITOR_OPEN, 0, 0); // runs the edit once the host's loop is idle
         return 0;
     }
     if (msg == WM_EDITOR_OPEN) {
@@ -123,7 +126,7 @@ LONG handle(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, LPARAM lparam)
     switch (msg) {
     case VBM_GETPROPERTY:
         if (wparam == P_COUNTER) {
-            std::memcpy(reinterpret_cast<void*>(lparam), &state_of().counter, sizeof(std::int16_t));  // 16 bits only
+            std::memcpy(reinterpret_cast<void*>(lparam), &state_of().counter, sizeof(std::int16_t)); // 16 bits only
             return 0;
         }
         if (wparam == P_LABEL) {

@@ -16,8 +16,13 @@ namespace {
 // (as a full disk would) or ends the process there (as a kill would).
 class SteppedFileSystem : public host::FileSystem {
 public:
-    enum class Stop { fail, end_process };
-    SteppedFileSystem(int stop_at, Stop stop) : m_stop_at(stop_at), m_stop(stop) { }
+    enum class Stop { fail,
+        end_process };
+    SteppedFileSystem(int stop_at, Stop stop)
+        : m_stop_at(stop_at)
+        , m_stop(stop)
+    {
+    }
     int steps() const { return m_steps; }
 
     int create_exclusive(const std::string& path) override { return step() ? FileSystem::create_exclusive(path) : -1; }
@@ -26,7 +31,7 @@ public:
     bool close(int file) override
     {
         bool stepped = step();
-        return FileSystem::close(file) && stepped;  // a failed close still closes
+        return FileSystem::close(file) && stepped; // a failed close still closes
     }
     bool rename(const std::string& from, const std::string& to) override { return step() && FileSystem::rename(from, to); }
     bool remove(const std::string& path) override { return step() && FileSystem::remove(path); }
@@ -54,7 +59,7 @@ public:
     // A version without a blob has no control, and the side file goes.
     struct Version {
         const char* caption;
-        const char* blob;  // null: no control
+        const char* blob; // null: no control
     };
     static constexpr Version old_version { "old", "old" };
 
@@ -117,13 +122,13 @@ public:
             write(path("Form1.frm"), old_frm);
             write(path("Form1.frx"), old_frx);
             SteppedFileSystem stepped(step, stop);
-            int expected = -1;  // what the save's answer says the form is now
+            int expected = -1; // what the save's answer says the form is now
             if (stop == SteppedFileSystem::Stop::fail) {
                 host::testing::set_file_system(&stepped);
                 host::Status status = m_form->save(path("Form1.frm"));
                 host::testing::set_file_system(nullptr);
                 if (status.ok())
-                    expected = 1;  // only the lock's removal failed
+                    expected = 1; // only the lock's removal failed
                 else if (status.message.find("the form's files are as they were") != std::string::npos)
                     expected = 0;
                 else if (status.message.find("the new form is saved, but") != std::string::npos)
@@ -136,7 +141,7 @@ public:
                 if (child == 0) {
                     host::testing::set_file_system(&stepped);
                     (void)m_form->save(path("Form1.frm"));
-                    _exit(3);  // the save ran past the step it should have ended at
+                    _exit(3); // the save ran past the step it should have ended at
                 }
                 int exit_status = 0;
                 ASSERT_EQ(waitpid(child, &exit_status, 0), child);
@@ -235,7 +240,7 @@ TEST_F(FormCommitTest, ALockOfALiveProcessStopsASaveAndOneOfAGoneProcessDoesNot)
     const std::string old_frm = read(path("Form1.frm"));
     m_form->set_caption("changed");
     host::testing::set_lock_wait_ms(100);
-    write(path("Form1.frm.lock"), std::to_string(getppid()) + "\n");  // the test runner: alive
+    write(path("Form1.frm.lock"), std::to_string(getppid()) + "\n"); // the test runner: alive
     host::Status status = m_form->save(path("Form1.frm"));
     EXPECT_EQ(status.number, host::ERR_SAVE);
     EXPECT_NE(status.message.find("process " + std::to_string(getppid()) + " is using this form's files (lock " + path("Form1.frm.lock")), std::string::npos) << status.message;

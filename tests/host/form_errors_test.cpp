@@ -23,7 +23,7 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
     };
     const std::string control = std::string(header) + "   Begin Fake Fake1\n";
     const std::string end = "   End\nEnd\n";
-    std::string many;  // enough properties for the parser to hash their names
+    std::string many; // enough properties for the parser to hash their names
     for (int i = 1; i <= 40; ++i)
         many += "      P" + std::to_string(i) + " = 1\n";
     const Case cases[] = {
@@ -91,7 +91,7 @@ TEST_F(FormErrorsTest, BrokenBlobsAreWarningsAndTheControlKeepsNoneOfThem)
     const std::string good = blob(counted(2, "ok"));
     struct Case {
         const char* label;
-        std::string side_file;  // the bytes after the good blob; empty: no side file at all
+        std::string side_file; // the bytes after the good blob; empty: no side file at all
         std::uint32_t offset;
         const char* expected;
     };
@@ -99,16 +99,18 @@ TEST_F(FormErrorsTest, BrokenBlobsAreWarningsAndTheControlKeepsNoneOfThem)
         { "blob shorter than its count", good + blob(counted(50, "only ten!!")), 8, "the control read 52 bytes, the blob holds 12" },
         { "negative count", good + blob(counted(-1, "")), 8, "the control rejected the bytes (error 30010)" },
         { "count above the maximum", good + blob(counted(fake::MAX_BLOB + 1, std::string(200, 'x'))), 8, "the control rejected the bytes (error 30010)" },
-        { "blob length past the file end", good + std::string("\xE8\x03\x00\x00" "abc", 7), 8, "the blob's length 1000 runs past the end of the file (15 bytes)" },
+        { "blob length past the file end", good + std::string("\xE8\x03\x00\x00"
+                                                              "abc",
+                                               7),
+            8, "the blob's length 1000 runs past the end of the file (15 bytes)" },
         { "offset past the file end", good, 400, "the blob's length field lies past the end of the file (8 bytes)" },
         { "no side file", "", 8, "cannot read" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string frm = std::string(header) +
-            "   Begin Fake Good\n      Blob = \"Form1.frx\":0000\n   End\n"
-            "   Begin Fake Broken\n      Short = 5\n      Blob = \"Form1.frx\":" + [&] { char t[16]; std::snprintf(t, sizeof t, "%04X", c.offset); return std::string(t); }() +
-            "\n      Title = \"kept\"\n   End\nEnd\n";
+        std::string frm = std::string(header) + "   Begin Fake Good\n      Blob = \"Form1.frx\":0000\n   End\n"
+                                                "   Begin Fake Broken\n      Short = 5\n      Blob = \"Form1.frx\":"
+            + [&] { char t[16]; std::snprintf(t, sizeof t, "%04X", c.offset); return std::string(t); }() + "\n      Title = \"kept\"\n   End\nEnd\n";
         write(path("Form1.frm"), frm);
         std::filesystem::remove(path("Form1.frx"));
         if (!c.side_file.empty())
@@ -146,7 +148,10 @@ TEST_F(FormErrorsTest, BrokenBlobsAreWarningsAndTheControlKeepsNoneOfThem)
 TEST_F(FormErrorsTest, ReadsArePinnedToTheirBlob)
 {
     // Two blobs side by side: a read past the first must not see the second's bytes.
-    write(path("Form1.frx"), blob(std::string("\x05\x00" "ab", 4)) + blob(counted(3, "XYZ")));
+    write(path("Form1.frx"), blob(std::string("\x05\x00"
+                                              "ab",
+                                 4))
+            + blob(counted(3, "XYZ")));
     host::FormFileReadSession session;
     std::string frx = read(path("Form1.frx"));
     std::vector<std::uint8_t> first(frx.begin() + 4, frx.begin() + 8);

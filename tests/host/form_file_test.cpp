@@ -15,31 +15,30 @@ TEST_F(FormFileTest, SavesTheTextFormatAndTheSideFile)
     ASSERT_TRUE(host::set_property(control, "Choice", 2).ok());
     ASSERT_TRUE(host::set_property(control, "Left", 120).ok());
     ASSERT_TRUE(host::set_property(control, "Title", text("say \"hi\"")).ok());
-    ASSERT_TRUE(host::set_property(control, "Counter", 5).ok());  // not saved: no save flag
+    ASSERT_TRUE(host::set_property(control, "Counter", 5).ok()); // not saved: no save flag
     fake::states()[control.hctl()].blob = "xyz";
     fake::states()[control.hctl()].has_blob = true;
 
     host::Status status = m_form->save(path("Form1.frm"));
     ASSERT_TRUE(status.ok()) << status.message;
-    const char* expected =
-        "VERSION 1.00\n"
-        "Begin Form Form1\n"
-        "   Caption         =   \"Form1\"\n"
-        "   ClientHeight    =   3600\n"
-        "   ClientWidth     =   4800\n"
-        "   Begin Fake Fake1\n"
-        "      Height          =   480\n"
-        "      Left            =   120\n"
-        "      Top             =   0\n"
-        "      Width           =   480\n"
-        "      Short           =   0\n"
-        "      Choice          =   2  'Blue\n"
-        "      Flag            =   0\n"
-        "      Long            =   0\n"
-        "      Title           =   \"say \"\"hi\"\"\"\n"
-        "      Blob            =   \"Form1.frx\":0000\n"
-        "   End\n"
-        "End\n";
+    const char* expected = "VERSION 1.00\n"
+                           "Begin Form Form1\n"
+                           "   Caption         =   \"Form1\"\n"
+                           "   ClientHeight    =   3600\n"
+                           "   ClientWidth     =   4800\n"
+                           "   Begin Fake Fake1\n"
+                           "      Height          =   480\n"
+                           "      Left            =   120\n"
+                           "      Top             =   0\n"
+                           "      Width           =   480\n"
+                           "      Short           =   0\n"
+                           "      Choice          =   2  'Blue\n"
+                           "      Flag            =   0\n"
+                           "      Long            =   0\n"
+                           "      Title           =   \"say \"\"hi\"\"\"\n"
+                           "      Blob            =   \"Form1.frx\":0000\n"
+                           "   End\n"
+                           "End\n";
     EXPECT_EQ(read(path("Form1.frm")), expected);
     EXPECT_EQ(read(path("Form1.frx")), blob(counted(3, "xyz")));
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" })) << "temporary files left behind";
@@ -66,7 +65,7 @@ TEST_F(FormFileTest, RoundTripKeepsEveryPropertyAndBlob)
         { first, "Top", 2880 },
         { first, "Width", 100 },
         { first, "Height", 200 },
-        { first, "Tag", text("two\nlines") },  // a line break goes to the side file
+        { first, "Tag", text("two\nlines") }, // a line break goes to the side file
         { second, "Index", 3 },
         { second, "Short", 7 },
     };

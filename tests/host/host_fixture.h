@@ -64,7 +64,7 @@ protected:
         return made.ok() ? made.value() : host::Control();
     }
 
-    template<typename T>
+    template <typename T>
     T record_field(host::Control control, std::size_t offset)
     {
         T value {};

@@ -13,7 +13,7 @@ using ModelRegistryTest = HostFixture;
 // A copy of the fake model whose lists a case can change.
 struct ModelCopy {
     MODEL model = *fake::model();
-    std::deque<PROPINFO> records;  // deque: pointers to records stay valid as it grows
+    std::deque<PROPINFO> records; // deque: pointers to records stay valid as it grows
     std::vector<PPROPINFO> properties;
     std::deque<EVENTINFO> event_records;
     std::vector<PEVENTINFO> events;
@@ -75,14 +75,14 @@ TEST_F(ModelRegistryTest, MalformedModelsAreRefusedWithTheRowAtFault)
         { "name used twice", [](ModelCopy& m) { m.property(fake::P_LABEL).npszName = "short"; }, "property 15: name 'short' is used twice" },
         { "unknown standard entry", [](ModelCopy& m) { m.properties[4] = standard_property_entry(0xFF10); }, "property 4: 0xFF10 is not a standard property" },
         { "property list without an end", [](ModelCopy& m) {
-              m.properties.pop_back();
-              for (int i = 0; i < 300; ++i) {
-                  m.names.push_back("Extra" + std::to_string(i));
-                  m.records.push_back({ m.names.back().c_str(), DT_SHORT | PF_fGetMsg, 0, 0, 0, nullptr, 0 });
-                  m.properties.push_back(&m.records.back());
-              }
-              m.link();
-          },
+             m.properties.pop_back();
+             for (int i = 0; i < 300; ++i) {
+                 m.names.push_back("Extra" + std::to_string(i));
+                 m.records.push_back({ m.names.back().c_str(), DT_SHORT | PF_fGetMsg, 0, 0, 0, nullptr, 0 });
+                 m.properties.push_back(&m.records.back());
+             }
+             m.link();
+         },
             "no null end within 256" },
         { "event parameter of unknown type", [](ModelCopy& m) { m.event(0).npParmTypes = bad_types; }, "event 0: parameter 1 has unknown type 9" },
         { "event parameters without types", [](ModelCopy& m) { m.event(0).npParmTypes = nullptr; }, "event 0: parameter types are missing" },

@@ -12,7 +12,8 @@ std::string fake_module(const char* variant) { return std::string(FAKE_MODULE_DI
 // Keeps a module loaded for the test so that its counters outlive the hosts that use it.
 class ModuleCounts {
 public:
-    explicit ModuleCounts(const std::string& path) : m_instance(win16::LoadLibrary(path.c_str()))
+    explicit ModuleCounts(const std::string& path)
+        : m_instance(win16::LoadLibrary(path.c_str()))
     {
         if (m_instance)
             m_counts = reinterpret_cast<const int* (*)()>(win16::GetProcAddress(m_instance, "FAKE_COUNTS"))();

@@ -17,7 +17,7 @@ TEST_F(PropertyEngineTest, DataPropertiesWriteTheirWidthAtTheirOffset)
         const char* name;
         std::int32_t value;
         std::size_t offset;
-        std::vector<std::uint8_t> bytes;  // little-endian
+        std::vector<std::uint8_t> bytes; // little-endian
     };
     const Case cases[] = {
         { "Short", -2, 0, { 0xFE, 0xFF } },
@@ -26,7 +26,7 @@ TEST_F(PropertyEngineTest, DataPropertiesWriteTheirWidthAtTheirOffset)
         { "Long", 0x12345678, 6, { 0x78, 0x56, 0x34, 0x12 } },
         { "WriteOnly", 300, 14, { 0x2C, 0x01 } },
     };
-    use_run_form();  // WriteOnly is hidden from the property window
+    use_run_form(); // WriteOnly is hidden from the property window
     host::Control control = add();
     auto* record = static_cast<std::uint8_t*>(VBDerefControl(control.hctl()));
     ASSERT_NE(record, nullptr);
@@ -55,8 +55,8 @@ TEST_F(PropertyEngineTest, DataPropertiesReadTheirWidthAtTheirOffset)
     };
     const Case cases[] = {
         { "Short", -32768 },
-        { "Choice", 1 },  // the byte after it (0xEE) is not part of it
-        { "Flag", 1 },  // kept as stored, not made -1
+        { "Choice", 1 }, // the byte after it (0xEE) is not part of it
+        { "Flag", 1 }, // kept as stored, not made -1
         { "Long", 0x7FFFFFFF },
         { "ReadOnly", 12345 },
     };
@@ -81,7 +81,7 @@ TEST_F(PropertyEngineTest, OutOfRangeValuesAreRefusedAndChangeNothing)
         { "Short", 32768, host::ERR_BAD_PROPERTY_VALUE },
         { "Short", -32769, host::ERR_BAD_PROPERTY_VALUE },
         { "Flag", 40000, host::ERR_BAD_PROPERTY_VALUE },
-        { "Counter", 70000, host::ERR_BAD_PROPERTY_VALUE },  // checked before the control sees it
+        { "Counter", 70000, host::ERR_BAD_PROPERTY_VALUE }, // checked before the control sees it
         { "Short", text("twelve"), host::ERR_TYPE_MISMATCH },
         { "Width", -1, host::ERR_BAD_PROPERTY_VALUE },
         { "ReadOnly", 1, host::ERR_READ_ONLY },
@@ -111,7 +111,12 @@ TEST_F(PropertyEngineTest, ValuesAtTheirLimitAreKept)
         std::int32_t value;
     };
     const Case cases[] = {
-        { "Short", 32767 }, { "Short", -32768 }, { "Flag", -32768 }, { "Choice", 2 }, { "Choice", 0 }, { "Counter", 32767 },
+        { "Short", 32767 },
+        { "Short", -32768 },
+        { "Flag", -32768 },
+        { "Choice", 2 },
+        { "Choice", 0 },
+        { "Counter", 32767 },
     };
     host::Control control = add();
     for (const Case& c : cases) {
@@ -164,7 +169,7 @@ TEST_F(PropertyEngineTest, TextDataPropertyKeepsOneHostString)
 
 TEST_F(PropertyEngineTest, MessagePropertiesGoToTheControl)
 {
-    use_run_form();  // Label is hidden from the property window
+    use_run_form(); // Label is hidden from the property window
     host::Control control = add();
     ASSERT_TRUE(host::set_property(control, "Counter", 7).ok());
     EXPECT_EQ(fake::states()[control.hctl()].counter, 7);
@@ -178,7 +183,7 @@ TEST_F(PropertyEngineTest, MessagePropertiesGoToTheControl)
 
 TEST_F(PropertyEngineTest, ControlErrorNumbersReachTheProgram)
 {
-    use_run_form();  // Failing is hidden from the property window
+    use_run_form(); // Failing is hidden from the property window
     host::Control control = add();
     struct Case {
         const char* name;
@@ -236,10 +241,10 @@ TEST_F(PropertyEngineTest, HiddenPropertiesCannotBeSetInDesignMode)
         Value value;
     };
     const Case cases[] = {
-        { "Label", text("hello") },  // by message
-        { "Fire", 1 },  // set-only, by message: would fire an event
-        { "WriteOnly", 300 },  // data
-        { "Failing", 1 },  // the host refuses before the control could
+        { "Label", text("hello") }, // by message
+        { "Fire", 1 }, // set-only, by message: would fire an event
+        { "WriteOnly", 300 }, // data
+        { "Failing", 1 }, // the host refuses before the control could
     };
     host::Control control = add();
     auto* record = static_cast<std::uint8_t*>(VBDerefControl(control.hctl()));

@@ -17,8 +17,8 @@ std::string entry(std::int16_t indention, const std::string& caption, const std:
     bytes[1] = static_cast<char>((indention >> 8) & 0xFF);
     bytes.replace(2, caption.size(), caption);
     bytes.replace(52, name.size(), name);
-    bytes[92] = 1;  // visible
-    bytes[94] = 1;  // enabled
+    bytes[92] = 1; // visible
+    bytes[94] = 1; // enabled
     return bytes;
 }
 

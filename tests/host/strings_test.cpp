@@ -20,7 +20,7 @@ TEST_F(StringsTest, HandlesAreCountedAndGoStaleWhenDestroyed)
 
     EXPECT_EQ(VBDerefHsz(hlstr), nullptr) << "an HLSTR is no HSZ";
     EXPECT_EQ(VBDerefHlstrLen(hsz, &length), nullptr) << "an HSZ is no HLSTR";
-    VBDestroyHsz(hlstr);  // refused: the wrong kind
+    VBDestroyHsz(hlstr); // refused: the wrong kind
     EXPECT_EQ(host::testing::live_strings(), (host::testing::LiveStrings { 1, 1 }));
 
     VBDestroyHsz(hsz);
@@ -29,7 +29,7 @@ TEST_F(StringsTest, HandlesAreCountedAndGoStaleWhenDestroyed)
     length = 77;
     EXPECT_EQ(VBDerefHlstrLen(hlstr, &length), nullptr);
     EXPECT_EQ(length, 0);
-    VBDestroyHlstr(hlstr);  // a second destroy is refused, not a double free
+    VBDestroyHlstr(hlstr); // a second destroy is refused, not a double free
     EXPECT_EQ(host::testing::live_strings(), (host::testing::LiveStrings { 0, 0 }));
 }
 

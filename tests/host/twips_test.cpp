@@ -24,7 +24,7 @@ TEST_F(TwipsTest, TwipsToPixelsTruncatesTowardZero)
         { 96, -29, -1 },
         { 96, 32767, 2184 },
         { 96, -32768, -2184 },
-        { 96, 100000000, 32767 },  // clamped to the 16-bit result
+        { 96, 100000000, 32767 }, // clamped to the 16-bit result
         { 96, -100000000, -32768 },
         { 120, 1440, 120 },
         { 120, 11, 0 },

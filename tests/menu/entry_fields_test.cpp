@@ -9,25 +9,25 @@ using namespace tarvik;
 
 struct FlagReadCase {
     const char* label;
-    std::int16_t stored;  // all three flags
-    std::int16_t enabled, visible, checked;  // read back
+    std::int16_t stored; // all three flags
+    std::int16_t enabled, visible, checked; // read back
 };
 
 TEST_F(MenuFixture, FlagsReadBackAsTheHostsBooleans)
 {
     const FlagReadCase cases[] = {
-        {"set", 1, -1, -1, 1},
-        {"clear", 0, 0, 0, 0},
-        {"any non-zero is set", 5, -1, -1, 1},
-        {"negative is set", -1, -1, -1, 1},
+        { "set", 1, -1, -1, 1 },
+        { "clear", 0, 0, 0, 0 },
+        { "any non-zero is set", 5, -1, -1, 1 },
+        { "negative is set", -1, -1, -1, 1 },
     };
     for (const FlagReadCase& row : cases) {
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
-        give_list(make_list({{.caption = "Open", .name = "mnuOpen", .visible = row.stored, .enabled = row.stored, .checked = row.stored}}));
-        EXPECT_EQ(get(PROP_MENUENABLED), std::make_pair(win16::LONG {0}, row.enabled));
-        EXPECT_EQ(get(PROP_MENUVISIBLE), std::make_pair(win16::LONG {0}, row.visible));
-        EXPECT_EQ(get(PROP_MENUCHECKED), std::make_pair(win16::LONG {0}, row.checked));
+        give_list(make_list({ { .caption = "Open", .name = "mnuOpen", .visible = row.stored, .enabled = row.stored, .checked = row.stored } }));
+        EXPECT_EQ(get(PROP_MENUENABLED), std::make_pair(win16::LONG { 0 }, row.enabled));
+        EXPECT_EQ(get(PROP_MENUVISIBLE), std::make_pair(win16::LONG { 0 }, row.visible));
+        EXPECT_EQ(get(PROP_MENUCHECKED), std::make_pair(win16::LONG { 0 }, row.checked));
     }
 }
 
@@ -41,16 +41,16 @@ struct FieldSetCase {
 TEST_F(MenuFixture, FlagAndLevelSettersStoreWhatTheyRead)
 {
     const FieldSetCase cases[] = {
-        {PROP_MENUENABLED, 5, 1, -1},
-        {PROP_MENUENABLED, 0, 0, 0},
-        {PROP_MENUVISIBLE, -1, 1, -1},
-        {PROP_MENUVISIBLE, 0x10000, 0, 0},  // only the low 16 bits count
-        {PROP_MENUCHECKED, -1, 1, 1},
-        {PROP_MENUCHECKED, 0, 0, 0},
-        {PROP_MENUINDENTION, -3, -3, -3},
-        {PROP_MENUINDENTION, 32767, 32767, 32767},
+        { PROP_MENUENABLED, 5, 1, -1 },
+        { PROP_MENUENABLED, 0, 0, 0 },
+        { PROP_MENUVISIBLE, -1, 1, -1 },
+        { PROP_MENUVISIBLE, 0x10000, 0, 0 }, // only the low 16 bits count
+        { PROP_MENUCHECKED, -1, 1, 1 },
+        { PROP_MENUCHECKED, 0, 0, 0 },
+        { PROP_MENUINDENTION, -3, -3, -3 },
+        { PROP_MENUINDENTION, 32767, 32767, 32767 },
     };
-    give_list(make_list({{.caption = "Open", .name = "mnuOpen", .visible = 7, .enabled = 7, .checked = 7}, {0, "Save", "mnuSave"}}));
+    give_list(make_list({ { .caption = "Open", .name = "mnuOpen", .visible = 7, .enabled = 7, .checked = 7 }, { 0, "Save", "mnuSave" } }));
     data().menuIndex = 1;
     for (const FieldSetCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "index " << row.index << " := " << row.value);
@@ -70,16 +70,16 @@ TEST_F(MenuFixture, FlagAndLevelSettersStoreWhatTheyRead)
 
 TEST_F(MenuFixture, TextsOfTheCurrentEntry)
 {
-    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "Save &As...", "mnuSaveAs"}}));
+    give_list(make_list({ { 0, "Open", "mnuOpen" }, { 0, "Save &As...", "mnuSaveAs" } }));
     data().menuIndex = 1;
-    EXPECT_EQ(get_text(PROP_MENUCAPTION), std::make_pair(win16::LONG {0}, std::string("Save &As...")));
-    EXPECT_EQ(get_text(PROP_MENUNAME), std::make_pair(win16::LONG {0}, std::string("mnuSaveAs")));
+    EXPECT_EQ(get_text(PROP_MENUCAPTION), std::make_pair(win16::LONG { 0 }, std::string("Save &As...")));
+    EXPECT_EQ(get_text(PROP_MENUNAME), std::make_pair(win16::LONG { 0 }, std::string("mnuSaveAs")));
     EXPECT_EQ(get_text(PROP_CURRENTMENU), get_text(PROP_MENUNAME)) << "expected CurrentMenu to read as MenuName";
 }
 
 TEST_F(MenuFixture, TextSetterKeepsTheBytesBehindTheTerminator)
 {
-    give_list(make_list({{0, "Properties", "mnuProperties"}}));
+    give_list(make_list({ { 0, "Properties", "mnuProperties" } }));
     ASSERT_EQ(set_text(PROP_MENUCAPTION, "Open"), 0);
     ASSERT_EQ(set_text(PROP_MENUNAME, "mnuOpen"), 0);
     EXPECT_EQ(std::string(items()[0].caption, 11), std::string("Open\0rties\0", 11));
@@ -89,12 +89,12 @@ TEST_F(MenuFixture, TextSetterKeepsTheBytesBehindTheTerminator)
 
 TEST_F(MenuFixture, EmptyingTheCaptionEndsTheListThere)
 {
-    give_list(make_list({{0, "A", "a"}, {0, "B", "b"}, {0, "C", "c"}}));
+    give_list(make_list({ { 0, "A", "a" }, { 0, "B", "b" }, { 0, "C", "c" } }));
     data().menuIndex = 1;
     ASSERT_EQ(set_text(PROP_MENUCAPTION, ""), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 1) << "expected MenuItems to read menuIndex";
     // The entry is still inside its block, so the program can give its caption back.
-    EXPECT_EQ(get_text(PROP_MENUCAPTION), std::make_pair(win16::LONG {0}, std::string()));
+    EXPECT_EQ(get_text(PROP_MENUCAPTION), std::make_pair(win16::LONG { 0 }, std::string()));
     ASSERT_EQ(set_text(PROP_MENUCAPTION, "B"), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 3);
 }
@@ -107,7 +107,7 @@ TEST_F(MenuFixture, AGrownListIsFilledFromEntryZero)
     EXPECT_EQ(set(PROP_MENUVISIBLE, -1), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 1);
     EXPECT_EQ(set(PROP_MENUINDEX, 1), ERR_BAD_MENU_INDEX) << "entry 1 is not in the list yet";
-    data().menuIndex = 1;  // the host may hold any value here
+    data().menuIndex = 1; // the host may hold any value here
     EXPECT_EQ(set_text(PROP_MENUCAPTION, "Second"), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 2);
 }
@@ -116,7 +116,7 @@ TEST_F(MenuFixture, OverlongTextsAreRefused)
 {
     const std::string caption49(49, 'c');
     const std::string name39(39, 'n');
-    give_list(make_list({{0, "Open", "mnuOpen"}}));
+    give_list(make_list({ { 0, "Open", "mnuOpen" } }));
     const std::vector<unsigned char> before = block_bytes(data().menuList);
 
     EXPECT_EQ(set_text(PROP_MENUCAPTION, caption49 + "x"), ERR_INVALID_PROPERTY_VALUE);
@@ -137,7 +137,7 @@ TEST_F(MenuFixture, UnterminatedFieldsReadNoFurtherThanTheField)
     MenuItem item = item_of(Entry {});
     std::memset(item.caption, 'c', sizeof item.caption);
     std::memset(item.name, 'n', sizeof item.name);
-    give_list(make_block({item}));
+    give_list(make_block({ item }));
     EXPECT_EQ(get_text(PROP_MENUCAPTION).second, std::string(50, 'c'));
     EXPECT_EQ(get_text(PROP_MENUNAME).second, std::string(40, 'n'));
     EXPECT_EQ(set_text(PROP_CURRENTMENU, std::string(40, 'n')), 0);
@@ -145,7 +145,13 @@ TEST_F(MenuFixture, UnterminatedFieldsReadNoFurtherThanTheField)
 
 // The entry properties, read and set, when there is no entry at menuIndex to act on.
 const std::uint16_t ENTRY_PROPERTIES[] = {
-    PROP_CURRENTMENU, PROP_MENUCAPTION, PROP_MENUNAME, PROP_MENUENABLED, PROP_MENUVISIBLE, PROP_MENUCHECKED, PROP_MENUINDENTION,
+    PROP_CURRENTMENU,
+    PROP_MENUCAPTION,
+    PROP_MENUNAME,
+    PROP_MENUENABLED,
+    PROP_MENUVISIBLE,
+    PROP_MENUCHECKED,
+    PROP_MENUINDENTION,
 };
 
 struct NoEntryCase {
@@ -157,16 +163,16 @@ struct NoEntryCase {
 TEST_F(MenuFixture, NoEntryAtMenuIndexTouchesNothing)
 {
     const NoEntryCase cases[] = {
-        {"no list", false, 0},
-        {"negative index", true, -1},
-        {"the terminating record", true, 2},
-        {"past the block", true, 200},
+        { "no list", false, 0 },
+        { "negative index", true, -1 },
+        { "the terminating record", true, 2 },
+        { "past the block", true, 200 },
     };
     for (const NoEntryCase& row : cases) {
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
         if (row.with_list)
-            give_list(make_list({{0, "A", "a"}, {0, "B", "b"}}));
+            give_list(make_list({ { 0, "A", "a" }, { 0, "B", "b" } }));
         data().menuIndex = row.menu_index;
         const std::vector<unsigned char> before = block_bytes(data().menuList);
         for (std::uint16_t index : ENTRY_PROPERTIES) {
@@ -175,7 +181,7 @@ TEST_F(MenuFixture, NoEntryAtMenuIndexTouchesNothing)
             EXPECT_EQ(control().GETPROPERTY(index, reinterpret_cast<win16::LPARAM>(&slot)), ERR_BAD_MENU_INDEX);
             EXPECT_EQ(slot, POISON16) << "expected the slot unwritten";
             if (index == PROP_CURRENTMENU)
-                continue;  // setting it selects by name
+                continue; // setting it selects by name
             const bool text = index == PROP_MENUCAPTION || index == PROP_MENUNAME;
             EXPECT_EQ(text ? set_text(index, "X") : set(index, 1), ERR_BAD_MENU_INDEX);
         }
@@ -186,7 +192,7 @@ TEST_F(MenuFixture, NoEntryAtMenuIndexTouchesNothing)
 
 TEST_F(MenuFixture, OtherPropertiesAreLeftToTheHost)
 {
-    give_list(make_list({{0, "A", "a"}}));
+    give_list(make_list({ { 0, "A", "a" } }));
     for (std::uint16_t index = 0; index <= 40; ++index) {
         if (index >= PROP_MENUITEMS && index <= PROP_MENUINDENTION && index != PROP_MENUINDEX)
             continue;

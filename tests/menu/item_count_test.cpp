@@ -7,17 +7,17 @@ namespace {
 using tarvik::PROP_MENUITEMS;
 
 const std::vector<Entry> FIVE = {
-    {0, "One", "mnuOne"},
-    {.indention = 1, .caption = "Two", .name = "mnuTwo", .enabled = 0, .checked = 1},
-    {.indention = 1, .caption = "Three", .name = "mnuThree", .visible = 0},
-    {.caption = "Four", .name = "mnuFour", .checked = 1},
-    {0, "Five", "mnuFive"},
+    { 0, "One", "mnuOne" },
+    { .indention = 1, .caption = "Two", .name = "mnuTwo", .enabled = 0, .checked = 1 },
+    { .indention = 1, .caption = "Three", .name = "mnuThree", .visible = 0 },
+    { .caption = "Four", .name = "mnuFour", .checked = 1 },
+    { 0, "Five", "mnuFive" },
 };
 
 TEST_F(MenuFixture, CountStopsAtTheFirstEmptyCaption)
 {
     // Record 2 ends the list; the text behind it is not part of it.
-    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "Save", "mnuSave"}, {0, "", "mnuGap"}, {0, "Quit", "mnuQuit"}}));
+    give_list(make_list({ { 0, "Open", "mnuOpen" }, { 0, "Save", "mnuSave" }, { 0, "", "mnuGap" }, { 0, "Quit", "mnuQuit" } }));
     auto [answer, count] = get(PROP_MENUITEMS);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(count, 2) << "expected the count to stop at the empty caption";
@@ -34,26 +34,26 @@ TEST_F(MenuFixture, CountOfNoList)
 
 struct ResizeCase {
     const char* label;
-    bool with_list;  // start from FIVE, else from no list
+    bool with_list; // start from FIVE, else from no list
     std::int32_t n;
     win16::LONG answer;
-    int block_records;  // records of the resulting block, 0 for no list
-    int kept;  // leading records equal to the old list's
-    std::int16_t count;  // MenuItems afterwards
+    int block_records; // records of the resulting block, 0 for no list
+    int kept; // leading records equal to the old list's
+    std::int16_t count; // MenuItems afterwards
     bool dirty;
 };
 
 const ResizeCase RESIZE_CASES[] = {
-    {"shrink five to three", true, 3, 0, 4, 3, 3, true},
-    {"grow five to seven", true, 7, 0, 8, 5, 5, true},
-    {"same size", true, 5, 0, 6, 5, 5, true},
-    {"to zero frees the list", true, 0, 0, 0, 0, 0, true},
-    {"grow no list", false, 3, 0, 4, 0, 0, true},
-    {"zero on no list", false, 0, 0, 0, 0, 0, true},
-    {"largest list", false, 667, 0, 668, 0, 0, true},
-    {"one past the largest", true, 668, ERR_INVALID_PROPERTY_VALUE, 6, 5, 5, false},
-    {"negative", true, -1, ERR_INVALID_PROPERTY_VALUE, 6, 5, 5, false},
-    {"most negative", false, -32768, ERR_INVALID_PROPERTY_VALUE, 0, 0, 0, false},
+    { "shrink five to three", true, 3, 0, 4, 3, 3, true },
+    { "grow five to seven", true, 7, 0, 8, 5, 5, true },
+    { "same size", true, 5, 0, 6, 5, 5, true },
+    { "to zero frees the list", true, 0, 0, 0, 0, 0, true },
+    { "grow no list", false, 3, 0, 4, 0, 0, true },
+    { "zero on no list", false, 0, 0, 0, 0, 0, true },
+    { "largest list", false, 667, 0, 668, 0, 0, true },
+    { "one past the largest", true, 668, ERR_INVALID_PROPERTY_VALUE, 6, 5, 5, false },
+    { "negative", true, -1, ERR_INVALID_PROPERTY_VALUE, 6, 5, 5, false },
+    { "most negative", false, -32768, ERR_INVALID_PROPERTY_VALUE, 0, 0, 0, false },
 };
 
 TEST_F(MenuFixture, ResizeKeepsAndDrops)
@@ -89,7 +89,7 @@ TEST_F(MenuFixture, ResizeKeepsAndDrops)
 
 TEST_F(MenuFixture, ResizeCopiesNothingBehindAGap)
 {
-    give_list(make_list({{0, "Open", "mnuOpen"}, {0, "", "mnuGap"}, {0, "Quit", "mnuQuit"}}));
+    give_list(make_list({ { 0, "Open", "mnuOpen" }, { 0, "", "mnuGap" }, { 0, "Quit", "mnuQuit" } }));
     EXPECT_EQ(set(PROP_MENUITEMS, 4), 0);
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(item_bytes(items()[i]), item_bytes(MenuItem {})) << "expected record " << i << " blank";

@@ -49,7 +49,7 @@ protected:
     {
         sim::reset();
         m_control.emplace(nullptr);
-        m_control->hctl = 0x00420001;  // a segment in the high half, as the host's handles carry
+        m_control->hctl = 0x00420001; // a segment in the high half, as the host's handles carry
     }
 
     void TearDown() override
@@ -79,7 +79,7 @@ protected:
     {
         std::int16_t slot = POISON16;
         win16::LONG answer = m_control->GETPROPERTY(index, reinterpret_cast<win16::LPARAM>(&slot));
-        return {answer, slot};
+        return { answer, slot };
     }
 
     // The answer and the text of the string handle written into a poisoned slot; the slot's
@@ -88,7 +88,7 @@ protected:
     {
         HSZ slot = POISON_HSZ;
         win16::LONG answer = m_control->GETPROPERTY(index, reinterpret_cast<win16::LPARAM>(&slot));
-        return {answer, hsz_text(slot)};
+        return { answer, hsz_text(slot) };
     }
 
     static std::string hsz_text(HSZ slot)

@@ -18,7 +18,7 @@ protected:
         HFORMFILE file = host::open_write_session(session);
         win16::LONG answer = control().SAVEPROPERTY(index, file);
         host::close_session(file);
-        return {answer, session.bytes};
+        return { answer, session.bytes };
     }
 
     win16::LONG load(const Bytes& bytes, std::uint16_t index = PROP_MENU)
@@ -35,13 +35,13 @@ protected:
     {
         HSZ slot = POISON_HSZ;
         win16::LONG answer = control().GETPROPERTYHSZ(index, reinterpret_cast<win16::LPARAM>(&slot));
-        return {answer, hsz_text(slot)};
+        return { answer, hsz_text(slot) };
     }
 };
 
 Bytes count_bytes(std::int16_t count)
 {
-    return {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>((count >> 8) & 0xFF)};
+    return { static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>((count >> 8) & 0xFF) };
 }
 
 Bytes record_of(std::int16_t count, const std::vector<MenuItem>& items)
@@ -63,7 +63,7 @@ Bytes without_last_byte(Bytes bytes)
 // An entry whose text fields hold old text behind their terminators.
 MenuItem used_item(const char* caption, const char* name, std::int16_t indention)
 {
-    MenuItem item = item_of({.indention = indention, .caption = "Leftover caption text", .name = "leftoverName", .enabled = 0, .checked = 1});
+    MenuItem item = item_of({ .indention = indention, .caption = "Leftover caption text", .name = "leftoverName", .enabled = 0, .checked = 1 });
     std::strcpy(item.caption, caption);
     std::strcpy(item.name, name);
     return item;
@@ -71,33 +71,33 @@ MenuItem used_item(const char* caption, const char* name, std::int16_t indention
 
 TEST_F(MenuRecord, NoListSavesACountOfZero)
 {
-    EXPECT_EQ(save(), std::make_pair(win16::LONG {0}, Bytes {0x00, 0x00}));
+    EXPECT_EQ(save(), std::make_pair(win16::LONG { 0 }, Bytes { 0x00, 0x00 }));
 }
 
 TEST_F(MenuRecord, SavesTheCountThenTheRawEntries)
 {
     const MenuItem first = used_item("Open", "mnuOpen", 0);
     const MenuItem second = used_item("Recent", "mnuRecent", 1);
-    give_list(make_block({first, second}));
+    give_list(make_block({ first, second }));
     auto [answer, bytes] = save();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(bytes.size(), 198u);
-    EXPECT_EQ(bytes, record_of(2, {first, second}));
+    EXPECT_EQ(bytes, record_of(2, { first, second }));
 }
 
 TEST_F(MenuRecord, SavesOnlyTheEntriesBeforeAnEmptyCaption)
 {
     const MenuItem first = used_item("A", "a", 0);
     const MenuItem second = used_item("B", "b", 0);
-    const MenuItem gap = item_of({.name = "gap"});
+    const MenuItem gap = item_of({ .name = "gap" });
     const MenuItem behind = used_item("D", "d", 0);
-    give_list(make_block({first, second, gap, behind}));
-    EXPECT_EQ(save().second, record_of(2, {first, second}));
+    give_list(make_block({ first, second, gap, behind }));
+    EXPECT_EQ(save().second, record_of(2, { first, second }));
 }
 
 TEST_F(MenuRecord, AWriteTheHostRefusesIsAnsweredWithItsError)
 {
-    give_list(make_list({{0, "Open", "mnuOpen"}}));
+    give_list(make_list({ { 0, "Open", "mnuOpen" } }));
     host::FormFileWriteSession session;
     const HFORMFILE closed = host::open_write_session(session);
     host::close_session(closed);
@@ -108,7 +108,7 @@ TEST_F(MenuRecord, AWriteTheHostRefusesIsAnsweredWithItsError)
 
 TEST_F(MenuRecord, RoundTripIsByteExact)
 {
-    const std::vector<MenuItem> items = {used_item("Open", "mnuOpen", 0), used_item("Files", "mnuFiles", 0), used_item("Recent", "mnuRecent", 1)};
+    const std::vector<MenuItem> items = { used_item("Open", "mnuOpen", 0), used_item("Files", "mnuFiles", 0), used_item("Recent", "mnuRecent", 1) };
     give_list(make_block(items));
     const Bytes saved = save().second;
     control().FREEMENULIST();
@@ -129,9 +129,9 @@ TEST_F(MenuRecord, RoundTripIsByteExact)
 
 TEST_F(MenuRecord, LoadReplacesAndFreesTheOldList)
 {
-    give_list(make_list({{0, "Old", "mnuOld"}}));
+    give_list(make_list({ { 0, "Old", "mnuOld" } }));
     const win16::HGLOBAL old_block = data().menuList;
-    EXPECT_EQ(load(record_of(1, {used_item("New", "mnuNew", 0)})), 0);
+    EXPECT_EQ(load(record_of(1, { used_item("New", "mnuNew", 0) })), 0);
     EXPECT_NE(data().menuList, old_block);
     EXPECT_STREQ(items()[0].caption, "New");
     EXPECT_EQ(sim::accounting().heap_blocks, 1) << "expected the replaced list freed";
@@ -139,7 +139,7 @@ TEST_F(MenuRecord, LoadReplacesAndFreesTheOldList)
 
 TEST_F(MenuRecord, LoadOfZeroKeepsTheList)
 {
-    give_list(make_list({{0, "Kept", "mnuKept"}}));
+    give_list(make_list({ { 0, "Kept", "mnuKept" } }));
     const win16::HGLOBAL block = data().menuList;
     control().dirty = 0;
     EXPECT_EQ(load(count_bytes(0)), 0);
@@ -167,17 +167,17 @@ TEST_F(MenuRecord, BadRecordsAreRefusedAndChangeNothing)
 {
     const MenuItem item = used_item("X", "x", 0);
     const BadRecordCase cases[] = {
-        {"no bytes at all", {}},
-        {"half a count", {0x01}},
-        {"negative count", record_of(-1, {item})},
-        {"count past the largest list", record_of(668, {item})},
-        {"count 3, two entries", record_of(3, {item, item})},
-        {"count 1, a cut entry", without_last_byte(record_of(1, {item}))},
+        { "no bytes at all", {} },
+        { "half a count", { 0x01 } },
+        { "negative count", record_of(-1, { item }) },
+        { "count past the largest list", record_of(668, { item }) },
+        { "count 3, two entries", record_of(3, { item, item }) },
+        { "count 1, a cut entry", without_last_byte(record_of(1, { item })) },
     };
     for (const BadRecordCase& row : cases) {
         SCOPED_TRACE(row.label);
         control().FREEMENULIST();
-        give_list(make_list({{0, "Kept", "mnuKept"}}));
+        give_list(make_list({ { 0, "Kept", "mnuKept" } }));
         const win16::HGLOBAL block = data().menuList;
         const std::vector<unsigned char> before = block_bytes(block);
         control().dirty = 0;
@@ -194,16 +194,16 @@ TEST_F(MenuRecord, BadRecordsAreRefusedAndChangeNothing)
 TEST_F(MenuRecord, LoadThatCannotAllocateChangesNothing)
 {
     sim::fail_nth(sim::Resource::heap, 1);
-    EXPECT_EQ(load(record_of(1, {used_item("X", "x", 0)})), 0) << "expected a failed allocation to stay silent";
+    EXPECT_EQ(load(record_of(1, { used_item("X", "x", 0) })), 0) << "expected a failed allocation to stay silent";
     EXPECT_EQ(data().menuList, 0u);
     EXPECT_EQ(control().dirty, 0);
 }
 
 TEST_F(MenuRecord, GrownEmptyListIsDefinedAndSavesZero)
 {
-    EXPECT_EQ(property_text(), std::make_pair(win16::LONG {0}, std::string("Undefined")));
+    EXPECT_EQ(property_text(), std::make_pair(win16::LONG { 0 }, std::string("Undefined")));
     ASSERT_EQ(set(PROP_MENUITEMS, 3), 0);
-    EXPECT_EQ(property_text(), std::make_pair(win16::LONG {0}, std::string("Defined"))) << "the test is on the reference alone";
+    EXPECT_EQ(property_text(), std::make_pair(win16::LONG { 0 }, std::string("Defined"))) << "the test is on the reference alone";
     const Bytes saved = save().second;
     EXPECT_EQ(saved, count_bytes(0));
 
@@ -215,15 +215,15 @@ TEST_F(MenuRecord, GrownEmptyListIsDefinedAndSavesZero)
 
 TEST_F(MenuRecord, OtherPropertiesGoToTheHost)
 {
-    give_list(make_list({{0, "A", "a"}}));
-    for (std::uint16_t index : {0, 8, 10, 14, 21, 29}) {
+    give_list(make_list({ { 0, "A", "a" } }));
+    for (std::uint16_t index : { 0, 8, 10, 14, 21, 29 }) {
         SCOPED_TRACE(index);
         host::FormFileWriteSession written;
         HFORMFILE file = host::open_write_session(written);
         EXPECT_EQ(control().SAVEPROPERTY(index, file), NOT_HANDLED);
         host::close_session(file);
         EXPECT_TRUE(written.bytes.empty());
-        EXPECT_EQ(load(record_of(1, {used_item("B", "b", 0)}), index), NOT_HANDLED);
+        EXPECT_EQ(load(record_of(1, { used_item("B", "b", 0) }), index), NOT_HANDLED);
         EXPECT_STREQ(items()[0].caption, "A");
         EXPECT_EQ(property_text(index).second, "<slot not written>");
         EXPECT_EQ(control().QUERYPROPEDITOR(index), NOT_HANDLED);

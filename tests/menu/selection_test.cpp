@@ -16,10 +16,10 @@ struct PositionCase {
 TEST_F(MenuFixture, MenuIndexAcceptsPositionsInsideTheList)
 {
     const PositionCase cases[] = {
-        {0, 0}, {2, 0}, {3, ERR_BAD_MENU_INDEX}, {-1, ERR_BAD_MENU_INDEX}, {0x10001, 0},  // low 16 bits: 1
+        { 0, 0 }, { 2, 0 }, { 3, ERR_BAD_MENU_INDEX }, { -1, ERR_BAD_MENU_INDEX }, { 0x10001, 0 }, // low 16 bits: 1
     };
     // A block with room for five whose count is 3: the count, not the block, bounds it.
-    give_list(make_list({{0, "A", "a"}, {0, "B", "b"}, {0, "C", "c"}, {}, {}}));
+    give_list(make_list({ { 0, "A", "a" }, { 0, "B", "b" }, { 0, "C", "c" }, {}, {} }));
     for (const PositionCase& row : cases) {
         SCOPED_TRACE(row.value);
         data().menuIndex = 1;
@@ -40,7 +40,7 @@ TEST_F(MenuFixture, MenuIndexWithoutAListIsRefused)
 TEST_F(MenuFixture, MenuIndexIsReadByTheHost)
 {
     // The host reads offset 22 itself; the control does not answer the read.
-    give_list(make_list({{0, "A", "a"}}));
+    give_list(make_list({ { 0, "A", "a" } }));
     EXPECT_EQ(get(PROP_MENUINDEX).first, tarvik::NOT_HANDLED);
 }
 
@@ -48,20 +48,20 @@ struct NameCase {
     const char* label;
     const char* name;
     win16::LONG answer;
-    std::int16_t index;  // menuIndex afterwards
+    std::int16_t index; // menuIndex afterwards
 };
 
 TEST_F(MenuFixture, CurrentMenuSelectsTheFirstEqualName)
 {
     const NameCase cases[] = {
-        {"first of two equal names", "mnuSame", 0, 1},
-        {"unique name", "mnuLast", 0, 3},
-        {"letter case differs", "MNUSAME", ERR_BAD_MENU_INDEX, 9},
-        {"prefix only", "mnuSam", ERR_BAD_MENU_INDEX, 9},
-        {"behind the empty caption", "mnuHidden", ERR_BAD_MENU_INDEX, 9},
-        {"empty name matches no named entry", "", ERR_BAD_MENU_INDEX, 9},
+        { "first of two equal names", "mnuSame", 0, 1 },
+        { "unique name", "mnuLast", 0, 3 },
+        { "letter case differs", "MNUSAME", ERR_BAD_MENU_INDEX, 9 },
+        { "prefix only", "mnuSam", ERR_BAD_MENU_INDEX, 9 },
+        { "behind the empty caption", "mnuHidden", ERR_BAD_MENU_INDEX, 9 },
+        { "empty name matches no named entry", "", ERR_BAD_MENU_INDEX, 9 },
     };
-    give_list(make_list({{0, "Top", "mnuTop"}, {0, "One", "mnuSame"}, {0, "Two", "mnuSame"}, {0, "Last", "mnuLast"}, {0, "", "mnuHidden"}, {0, "After", "mnuHidden"}}));
+    give_list(make_list({ { 0, "Top", "mnuTop" }, { 0, "One", "mnuSame" }, { 0, "Two", "mnuSame" }, { 0, "Last", "mnuLast" }, { 0, "", "mnuHidden" }, { 0, "After", "mnuHidden" } }));
     for (const NameCase& row : cases) {
         SCOPED_TRACE(row.label);
         data().menuIndex = 9;
@@ -75,7 +75,7 @@ TEST_F(MenuFixture, CurrentMenuSelectsTheFirstEqualName)
 TEST_F(MenuFixture, CurrentMenuWithoutEntriesIsRefused)
 {
     EXPECT_EQ(set_text(PROP_CURRENTMENU, "mnuAny"), ERR_BAD_MENU_INDEX) << "no list";
-    give_list(make_list({{}, {}}));
+    give_list(make_list({ {}, {} }));
     EXPECT_EQ(set_text(PROP_CURRENTMENU, ""), ERR_BAD_MENU_INDEX) << "a list of no entries";
     EXPECT_EQ(data().menuIndex, 0);
 }

@@ -108,7 +108,7 @@ sim::PixelImage expected_button(Arrow arrow, UINT state)
     return image;
 }
 
-class ArrowButtonTest : public PaintingTest, public ::testing::WithParamInterface<std::tuple<ButtonCase, StateCase>> {};
+class ArrowButtonTest : public PaintingTest, public ::testing::WithParamInterface<std::tuple<ButtonCase, StateCase>> { };
 
 TEST_P(ArrowButtonTest, PaintsTheGoldenPicture)
 {
@@ -116,7 +116,7 @@ TEST_P(ArrowButtonTest, PaintsTheGoldenPicture)
     auto actual = painted(22, 24, button.id, state.state);
     auto expected = expected_button(button.arrow, state.state);
     EXPECT_EQ(text_of(actual), text_of(expected)) << button.name << ", " << state.name
-        << " (K black, W white, D dark grey, . light grey; _ and d inverted light and dark grey)";
+                                                  << " (K black, W white, D dark grey, . light grey; _ and d inverted light and dark grey)";
     EXPECT_EQ(actual.pixels, expected.pixels) << button.name << ", " << state.name << ": exact colours";
 }
 
@@ -139,7 +139,7 @@ TEST_F(PaintingTest, EveryRequestRepaintsTheWholeButton)
 struct MissingCase {
     const char* name;
     int id;
-    int failing_creation;  // which GDI creation of the paint fails (0: none)
+    int failing_creation; // which GDI creation of the paint fails (0: none)
 };
 
 // A paint creates the dark-grey pen, then the bitmap, then the memory DC.
@@ -149,7 +149,7 @@ const MissingCase s_missing_cases[] = {
     { "the memory DC cannot be made", IDC_MOVEUP, 3 },
 };
 
-class MissingPictureTest : public PaintingTest, public ::testing::WithParamInterface<MissingCase> {};
+class MissingPictureTest : public PaintingTest, public ::testing::WithParamInterface<MissingCase> { };
 
 TEST_P(MissingPictureTest, PaintsFrameBevelAndFocusWithoutAPicture)
 {

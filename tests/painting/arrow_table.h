@@ -8,13 +8,26 @@
 
 namespace painting_test {
 
-using Spans = std::vector<std::pair<int, int>>;  // inclusive column ranges
+using Spans = std::vector<std::pair<int, int>>; // inclusive column ranges
 
 inline const std::array<Spans, 15>& up_arrow_rows()
 {
     static const std::array<Spans, 15> rows = { {
-        {}, { { 7, 7 } }, { { 6, 8 } }, { { 5, 9 } }, { { 4, 10 } }, { { 3, 11 } }, { { 2, 12 } },
-        { { 6, 8 } }, { { 6, 8 } }, { { 6, 8 } }, { { 6, 8 } }, { { 6, 8 } }, { { 6, 8 } }, { { 6, 8 } }, {},
+        {},
+        { { 7, 7 } },
+        { { 6, 8 } },
+        { { 5, 9 } },
+        { { 4, 10 } },
+        { { 3, 11 } },
+        { { 2, 12 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        { { 6, 8 } },
+        {},
     } };
     return rows;
 }
@@ -22,13 +35,29 @@ inline const std::array<Spans, 15>& up_arrow_rows()
 inline const std::array<Spans, 15>& left_arrow_rows()
 {
     static const std::array<Spans, 15> rows = { {
-        {}, {}, { { 6, 6 } }, { { 5, 6 } }, { { 4, 6 } }, { { 3, 6 } }, { { 2, 13 } },
-        { { 1, 13 } }, { { 2, 13 } }, { { 3, 6 } }, { { 4, 6 } }, { { 5, 6 } }, { { 6, 6 } }, {}, {},
+        {},
+        {},
+        { { 6, 6 } },
+        { { 5, 6 } },
+        { { 4, 6 } },
+        { { 3, 6 } },
+        { { 2, 13 } },
+        { { 1, 13 } },
+        { { 2, 13 } },
+        { { 3, 6 } },
+        { { 4, 6 } },
+        { { 5, 6 } },
+        { { 6, 6 } },
+        {},
+        {},
     } };
     return rows;
 }
 
-enum class Arrow { up, down, left, right };
+enum class Arrow { up,
+    down,
+    left,
+    right };
 
 inline bool black_in(const std::array<Spans, 15>& rows, int column, int row)
 {

@@ -17,8 +17,22 @@ std::vector<unsigned char> read_resource(const char* name)
 }
 
 const COLORREF s_standard_16[16] = {
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    0x000000,
+    0x000080,
+    0x008000,
+    0x008080,
+    0x800000,
+    0x800080,
+    0x808000,
+    0x808080,
+    0xC0C0C0,
+    0x0000FF,
+    0x00FF00,
+    0x00FFFF,
+    0xFF0000,
+    0xFF00FF,
+    0xFFFF00,
+    0xFFFFFF,
 };
 
 struct ArrowFile {
@@ -33,7 +47,7 @@ const ArrowFile s_arrow_files[] = {
     { "right.bmp", Arrow::right },
 };
 
-class ArrowFileTest : public ::testing::TestWithParam<ArrowFile> {};
+class ArrowFileTest : public ::testing::TestWithParam<ArrowFile> { };
 
 TEST_P(ArrowFileTest, IsA15By15FourBitPictureMatchingItsTable)
 {
@@ -54,7 +68,8 @@ TEST_P(ArrowFileTest, IsA15By15FourBitPictureMatchingItsTable)
         for (int column = 0; column < 15; ++column) {
             expected += arrow_black(c.arrow, column, row) ? 'K' : '.';
             int index = decoded->indices[static_cast<std::size_t>(row * 15 + column)];
-            found += index == 0 ? 'K' : index == 8 ? '.' : '?';
+            found += index == 0 ? 'K' : index == 8 ? '.'
+                                                   : '?';
         }
         expected += '\n';
         found += '\n';
@@ -76,7 +91,7 @@ const ToolboxFile s_toolbox_files[] = {
     { "toolbox_ega.bmp", 28, 22, 1 },
 };
 
-class ToolboxFileTest : public ::testing::TestWithParam<ToolboxFile> {};
+class ToolboxFileTest : public ::testing::TestWithParam<ToolboxFile> { };
 
 TEST_P(ToolboxFileTest, HasItsSizeAndDepth)
 {

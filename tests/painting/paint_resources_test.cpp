@@ -77,14 +77,15 @@ const SizeCase s_size_cases[] = {
             { 8, 2, LIGHT_GRAY, "right arrow (9, 2)" } } },
 };
 
-class SizeTest : public PaintingTest, public ::testing::WithParamInterface<SizeCase> {};
+class SizeTest : public PaintingTest, public ::testing::WithParamInterface<SizeCase> { };
 
 TEST_P(SizeTest, RingsAndPictureFollowTheClientSize)
 {
     const auto& c = GetParam();
     auto image = painted(c.width, c.height, c.id, c.state);
     for (const auto& p : c.probes)
-        EXPECT_EQ(letter_of(image.at(p.x, p.y)), letter_of(p.expected)) << c.name << ": " << p.what << " at (" << p.x << ", " << p.y << ")\n" << text_of(image);
+        EXPECT_EQ(letter_of(image.at(p.x, p.y)), letter_of(p.expected)) << c.name << ": " << p.what << " at (" << p.x << ", " << p.y << ")\n"
+                                                                        << text_of(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SizeTest, ::testing::ValuesIn(s_size_cases));

@@ -49,8 +49,8 @@ inline char letter_of(COLORREF c)
     case WHITE: return 'W';
     case DARK_GRAY: return 'D';
     case LIGHT_GRAY: return '.';
-    case LIGHT_GRAY ^ 0x00FFFFFF: return '_';  // inverted light grey
-    case DARK_GRAY ^ 0x00FFFFFF: return 'd';  // inverted dark grey
+    case LIGHT_GRAY ^ 0x00FFFFFF: return '_'; // inverted light grey
+    case DARK_GRAY ^ 0x00FFFFFF: return 'd'; // inverted dark grey
     default: return '?';
     }
 }
@@ -78,8 +78,8 @@ inline std::string text_of(const sim::PixelImage& image)
 }
 
 // Parameterised cases print as their name.
-template<typename Case>
-    requires requires(const Case& c) { c.name; }
+template <typename Case>
+requires requires(const Case& c) { c.name; }
 std::ostream& operator<<(std::ostream& out, const Case& c)
 {
     return out << c.name;

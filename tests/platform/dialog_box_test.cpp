@@ -24,9 +24,9 @@ struct PlacedControl {
     RECT expected;
 };
 constexpr PlacedControl s_design_layout[] = {
-    { IDC_CAPTION, { 68, 8, 68 + 191, 8 + 20 } },  // caption field: 45, 5, 127, 12 units
-    { IDC_OUTDENT, { 8, 80, 8 + 23, 80 + 24 } },  // an arrow button: 5, 49, 15, 15
-    { 1, { 6, 203, 6 + 62, 203 + 29 } },  // OK: 4, 125, 41, 18
+    { IDC_CAPTION, { 68, 8, 68 + 191, 8 + 20 } }, // caption field: 45, 5, 127, 12 units
+    { IDC_OUTDENT, { 8, 80, 8 + 23, 80 + 24 } }, // an arrow button: 5, 49, 15, 15
+    { 1, { 6, 203, 6 + 62, 203 + 29 } }, // OK: 4, 125, 41, 18
 };
 
 TEST_F(DialogTest, DesignTemplateIsLaidOutInDialogUnitsAsOnThePlatform)

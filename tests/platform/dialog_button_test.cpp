@@ -102,7 +102,7 @@ TEST_F(DialogTest, OwnerDrawnButtonIsDrawnWholeWhenShown)
 // Focus and press states of the owner-drawn button as the platform reports them.
 struct DrawCase {
     const char* label;
-    std::vector<sim::Action> actions;  // from the focus on the check box before it
+    std::vector<sim::Action> actions; // from the focus on the check box before it
     std::vector<Event> expected;
 };
 

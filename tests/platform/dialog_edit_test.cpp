@@ -88,11 +88,11 @@ TEST_F(DialogTest, TextIsReadBackWithinTheGivenLimit)
 
 struct EditKeyCase {
     const char* label;
-    int anchor, caret;  // the selection before: EM_SETSEL anchor, caret
+    int anchor, caret; // the selection before: EM_SETSEL anchor, caret
     base::KeyStroke key;
     const char* expected_text;
     int expected_start, expected_end;
-    int expected_changes;  // EN_CHANGE reports
+    int expected_changes; // EN_CHANGE reports
 };
 
 const EditKeyCase s_edit_keys[] = {

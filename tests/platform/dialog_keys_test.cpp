@@ -6,16 +6,16 @@
 namespace dialogtest {
 namespace {
 
-constexpr WORD focus_in = 0x100;  // EN_SETFOCUS
-constexpr WORD focus_out = 0x200;  // EN_KILLFOCUS
-constexpr WORD list_focus_in = 4;  // LBN_SETFOCUS
+constexpr WORD focus_in = 0x100; // EN_SETFOCUS
+constexpr WORD focus_out = 0x200; // EN_KILLFOCUS
+constexpr WORD list_focus_in = 4; // LBN_SETFOCUS
 
 struct KeyCase {
     const char* label;
-    int start_focus;  // given with a plain SetFocus
+    int start_focus; // given with a plain SetFocus
     std::vector<sim::Action> actions;
     int expected_focus;
-    std::vector<Command> expected_commands;  // every WM_COMMAND, in order
+    std::vector<Command> expected_commands; // every WM_COMMAND, in order
 };
 
 sim::Action key(base::KeyStroke stroke) { return sim::Key { stroke }; }
@@ -87,7 +87,7 @@ TEST_F(DialogTest, FocusMovedByTheDialogManagerSelectsTheFieldButSetFocusKeepsIt
 {
     struct Case {
         const char* label;
-        sim::Action move;  // from the caption field to the name field
+        sim::Action move; // from the caption field to the name field
         DWORD expected_selection;
     };
     const Case cases[] = {
@@ -126,7 +126,7 @@ TEST_F(DialogTest, TabInADialogWithoutTabStopsDoesNothing)
     end_with(0);
     EXPECT_EQ(DialogBoxParam(test_module(), "NOTEXT", nullptr, recording_procedure, 0), 0);
     EXPECT_EQ(recorder().commands, (std::vector<Command> { { IDOK, BN_CLICKED } })) << "Enter without a default button sends IDOK; got "
-                                                                                   << describe(recorder().commands);
+                                                                                    << describe(recorder().commands);
 }
 
 } // namespace

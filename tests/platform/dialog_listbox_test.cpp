@@ -130,14 +130,14 @@ TEST_F(DialogTest, ClickAtAScreenPointHitsTheLineThere)
 {
     observe([] {
         add_lines({ "zero", "one", "two" });
-        POINT point { 5, 12 + 6 };  // the middle of line 1: lines are 12 pixels high
+        POINT point { 5, 12 + 6 }; // the middle of line 1: lines are 12 pixels high
         ClientToScreen(item(s_list), &point);
         recorder().commands.clear();
         queue(sim::ClickPoint { point.x, point.y });
         queue(sim::Observe { "after the click", [] {
-            EXPECT_EQ(list(LB_GETCURSEL), 1);
-            EXPECT_EQ(selection_changes(), 1);
-        } });
+                                EXPECT_EQ(list(LB_GETCURSEL), 1);
+                                EXPECT_EQ(selection_changes(), 1);
+                            } });
         queue(sim::ClickPoint { 639, 479 });
         queue(sim::Observe { "end", [] { EndDialog(sim::open_dialog(), 0); } });
     });
@@ -158,7 +158,7 @@ TEST_F(DialogTest, ClickOnAMissingLineIsReported)
 
 struct ArrowCase {
     const char* label;
-    int start;  // LB_SETCURSEL before the key; -1 for none
+    int start; // LB_SETCURSEL before the key; -1 for none
     base::KeyStroke key;
     int expected;
     long expected_changes;
@@ -181,7 +181,7 @@ TEST_F(DialogTest, ArrowKeysInTheListMoveTheSelectionWithNotification)
         recorder() = Recorder {};
         observe([&row] {
             add_lines({ "zero", "one", "two" });
-            list(LB_SETCURSEL, 1);  // puts the caret on line 1
+            list(LB_SETCURSEL, 1); // puts the caret on line 1
             list(LB_SETCURSEL, static_cast<WPARAM>(row.start));
             SetFocus(item(s_list));
             recorder().commands.clear();

@@ -51,15 +51,17 @@ inline std::string describe(const std::vector<Command>& commands)
 struct Draw {
     DRAWITEMSTRUCT item {};
     WPARAM wparam = 0;
-    int live_device_contexts = 0;  // sim accounting while the parent draws
+    int live_device_contexts = 0; // sim accounting while the parent draws
 };
 
 // Commands and draw requests in the order they came.
 struct Event {
-    enum Kind { command, draw } kind = command;
+    enum Kind { command,
+        draw } kind
+        = command;
     int id = 0;
-    UINT what = 0;  // the notification code, or the draw's itemAction
-    UINT state = 0;  // the draw's itemState
+    UINT what = 0; // the notification code, or the draw's itemAction
+    UINT state = 0; // the draw's itemState
     bool operator==(const Event&) const = default;
 };
 
@@ -81,7 +83,7 @@ struct Recorder {
     std::vector<Event> events;
     std::vector<Command> commands;
     std::vector<Draw> draws;
-    std::vector<HWND> command_controls;  // the control handle of each command (low word of lParam)
+    std::vector<HWND> command_controls; // the control handle of each command (low word of lParam)
     WPARAM init_wparam = 0;
     LPARAM init_param = 0;
     int init_count = 0;

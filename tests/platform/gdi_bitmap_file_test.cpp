@@ -26,7 +26,7 @@ const DecodeCase s_decode_cases[] = {
     { "1 pixel", 4, s_four, { { 2 } } },
 };
 
-class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(DecodeTest, DecodesBottomUpRowsIntoATopDownPicture)
 {
@@ -54,7 +54,7 @@ std::vector<unsigned char> good_file() { return bitmap_file(4, s_four, { { 0, 1,
 struct MalformedCase {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> spoil;
-    const char* error_part;  // a part of the expected error text
+    const char* error_part; // a part of the expected error text
 };
 
 const MalformedCase s_malformed_cases[] = {
@@ -76,7 +76,7 @@ const MalformedCase s_malformed_cases[] = {
     { "index beyond the colour table", [](auto& b) { b[14 + 40 + 16] = 0x70; }, "colour indices below 4" },
 };
 
-class MalformedTest : public ::testing::TestWithParam<MalformedCase> {};
+class MalformedTest : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(MalformedTest, IsRefusedWithAReason)
 {

@@ -33,7 +33,7 @@ const BlitCase s_blit_cases[] = {
     { "nothing", 3, 3, 0, 0, 0, 0 },
 };
 
-class BitBltTest : public GdiTest, public ::testing::WithParamInterface<BlitCase> {};
+class BitBltTest : public GdiTest, public ::testing::WithParamInterface<BlitCase> { };
 
 TEST_P(BitBltTest, CopiesTheSourceBlockAndNothingElse)
 {

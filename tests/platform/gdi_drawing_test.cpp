@@ -15,8 +15,8 @@ struct Probe {
 
 struct RectangleCase {
     const char* name;
-    int pen;  // stock pen index
-    int brush;  // stock brush index
+    int pen; // stock pen index
+    int brush; // stock brush index
     RECT rect;
     std::vector<Probe> probes;
 };
@@ -123,7 +123,7 @@ const FocusCase s_focus_cases[] = {
     { "empty", { 5, 5, 5, 9 } },
 };
 
-class FocusRectTest : public GdiTest, public ::testing::WithParamInterface<FocusCase> {};
+class FocusRectTest : public GdiTest, public ::testing::WithParamInterface<FocusCase> { };
 
 TEST_P(FocusRectTest, InvertsEveryOtherFramePixelOnlyAndASecondCallRestores)
 {

@@ -59,7 +59,11 @@ TEST_F(GdiTest, StockBrushColours)
     }
 }
 
-enum class Setup { stock, selected, deleted, forged, created };
+enum class Setup { stock,
+    selected,
+    deleted,
+    forged,
+    created };
 
 struct DeleteCase {
     const char* name;
@@ -75,7 +79,7 @@ const DeleteCase s_delete_cases[] = {
     { "created and not selected", Setup::created, TRUE },
 };
 
-class DeleteObjectTest : public GdiTest, public ::testing::WithParamInterface<DeleteCase> {};
+class DeleteObjectTest : public GdiTest, public ::testing::WithParamInterface<DeleteCase> { };
 
 TEST_P(DeleteObjectTest, RefusesWhatIsNotAFreeCreatedObject)
 {
@@ -232,7 +236,7 @@ TEST_F(GdiTest, GetObjectDescribesABitmap)
 
 struct FaultCase {
     const char* name;
-    bool (*create)();  // answers true when the creation failed
+    bool (*create)(); // answers true when the creation failed
 };
 
 const FaultCase s_fault_cases[] = {
@@ -242,7 +246,7 @@ const FaultCase s_fault_cases[] = {
     { "GetDC", [] { return GetDC(nullptr) == nullptr; } },
 };
 
-class GdiFaultTest : public GdiTest, public ::testing::WithParamInterface<FaultCase> {};
+class GdiFaultTest : public GdiTest, public ::testing::WithParamInterface<FaultCase> { };
 
 TEST_P(GdiFaultTest, InjectedFaultMakesCreationFailAndLeavesNothing)
 {

@@ -83,7 +83,7 @@ inline std::vector<unsigned char> bitmap_file(int bits, const std::vector<COLORR
     put32(static_cast<std::uint32_t>(height));
     put16(1);
     put16(static_cast<std::uint32_t>(bits));
-    put32(0);  // no compression
+    put32(0); // no compression
     put32(static_cast<std::uint32_t>(stride * height));
     put32(3780);
     put32(3780);
@@ -119,8 +119,8 @@ inline void put16_at(std::vector<unsigned char>& bytes, std::size_t at, std::uin
 }
 
 // Parameterised cases print as their name.
-template<typename Case>
-    requires requires(const Case& c) { c.name; }
+template <typename Case>
+requires requires(const Case& c) { c.name; }
 std::ostream& operator<<(std::ostream& out, const Case& c)
 {
     return out << c.name;

@@ -20,9 +20,9 @@ TEST_F(MenuModelTest, ItemsReadBackWithTheirStateIdAndText)
         { "Off", MF_POPUP | MF_GRAYED | MF_CHECKED, 0, { { "x", MF_STRING, 4 }, { "y", MF_STRING, 5 } } },
     });
     struct Row {
-        UINT state;  // GetMenuState by position
-        UINT id;  // GetMenuItemID
-        const char* text;  // GetMenuString by position
+        UINT state; // GetMenuState by position
+        UINT id; // GetMenuItemID
+        const char* text; // GetMenuString by position
         bool submenu;
     };
     const Row expected[] = {
@@ -30,8 +30,8 @@ TEST_F(MenuModelTest, ItemsReadBackWithTheirStateIdAndText)
         { 0x0001, 8, "Gray", false },
         { 0x0008, 9, "Check", false },
         { 0x0009, 10, "Both", false },
-        { 0x0803, 0, "", false },  // a separator reads back grayed and disabled
-        { 0x0310, 0xFFFF, "&Sub", true },  // high byte: the submenu's item count
+        { 0x0803, 0, "", false }, // a separator reads back grayed and disabled
+        { 0x0310, 0xFFFF, "&Sub", true }, // high byte: the submenu's item count
         { 0x0219, 0xFFFF, "Off", true },
     };
     ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(std::size(expected)));

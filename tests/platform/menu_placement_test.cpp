@@ -53,7 +53,7 @@ TEST_F(MenuPlacementTest, TopMenuIsAlignedOnThePointAndKeptOnTheScreen)
 {
     struct Row {
         const char* label;
-        int count;  // entries of 4 characters: the menu is 74 wide
+        int count; // entries of 4 characters: the menu is 74 wide
         int x, y;
         UINT flags;
         Expected expected;
@@ -88,10 +88,10 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
 {
     struct Row {
         const char* label;
-        int parent_length;  // caption length of the parent's entries
-        int x, y;  // where the parent is shown, left aligned
-        int entry;  // the parent entry opening the submenu (of 3)
-        int sub_count;  // entries of 4 characters in the submenu: 74 wide
+        int parent_length; // caption length of the parent's entries
+        int x, y; // where the parent is shown, left aligned
+        int entry; // the parent entry opening the submenu (of 3)
+        int sub_count; // entries of 4 characters in the submenu: 74 wide
         Expected parent;
         Expected sub;
     };

@@ -45,9 +45,9 @@ struct Case {
     const char* label;
     std::vector<sim::Action> actions;
     TrackOutcome outcome;
-    UINT command = 0;  // when picked
+    UINT command = 0; // when picked
     std::size_t failures = 0;
-    std::size_t left_over = 0;  // actions the menu did not consume
+    std::size_t left_over = 0; // actions the menu did not consume
     UINT flags = TPM_LEFTALIGN;
     std::optional<RECT> region {};
 };
@@ -84,65 +84,65 @@ protected:
 TEST_F(MenuScriptTest, Mouse)
 {
     run(fruit(), {
-        { "a left click on an entry picks it", { apple }, TrackOutcome::picked, 1 },
-        { "a right click is ignored without the right-button flag", { right(apple), apple }, TrackOutcome::picked, 1 },
-        { "a right click picks with the right-button flag", { right(apple) }, TrackOutcome::picked, 1, 0, 0, TPM_RIGHTBUTTON },
-        { "a grayed entry does nothing", { banana, apple }, TrackOutcome::picked, 1 },
-        { "a separator does nothing", { on_separator, apple }, TrackOutcome::picked, 1 },
-        { "the frame does nothing", { on_frame, apple }, TrackOutcome::picked, 1 },
-        { "a click outside closes the menu", { outside, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "a right click outside is ignored without the right-button flag", { right(outside), apple }, TrackOutcome::picked, 1 },
-        { "a right click outside closes a right-button menu", { right(outside), apple }, TrackOutcome::dismissed, 0, 0, 1, TPM_RIGHTBUTTON },
-        { "inside the click rectangle the menu stays open", { outside, apple }, TrackOutcome::picked, 1, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
-        { "the click rectangle's right and bottom edges are outside", { ClickPoint { 410, 310 } }, TrackOutcome::dismissed, 0, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
-        { "a submenu item opens its submenu", { cherry, elder }, TrackOutcome::picked, 5 },
-        { "a closed submenu's entries are outside", { date, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "clicking the open submenu's item keeps it open", { cherry, cherry, date }, TrackOutcome::picked, 4 },
-        { "a parent entry closes the submenu and picks", { cherry, apple }, TrackOutcome::picked, 1 },
-    });
+                     { "a left click on an entry picks it", { apple }, TrackOutcome::picked, 1 },
+                     { "a right click is ignored without the right-button flag", { right(apple), apple }, TrackOutcome::picked, 1 },
+                     { "a right click picks with the right-button flag", { right(apple) }, TrackOutcome::picked, 1, 0, 0, TPM_RIGHTBUTTON },
+                     { "a grayed entry does nothing", { banana, apple }, TrackOutcome::picked, 1 },
+                     { "a separator does nothing", { on_separator, apple }, TrackOutcome::picked, 1 },
+                     { "the frame does nothing", { on_frame, apple }, TrackOutcome::picked, 1 },
+                     { "a click outside closes the menu", { outside, apple }, TrackOutcome::dismissed, 0, 0, 1 },
+                     { "a right click outside is ignored without the right-button flag", { right(outside), apple }, TrackOutcome::picked, 1 },
+                     { "a right click outside closes a right-button menu", { right(outside), apple }, TrackOutcome::dismissed, 0, 0, 1, TPM_RIGHTBUTTON },
+                     { "inside the click rectangle the menu stays open", { outside, apple }, TrackOutcome::picked, 1, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
+                     { "the click rectangle's right and bottom edges are outside", { ClickPoint { 410, 310 } }, TrackOutcome::dismissed, 0, 0, 0, TPM_LEFTALIGN, RECT { 390, 290, 410, 310 } },
+                     { "a submenu item opens its submenu", { cherry, elder }, TrackOutcome::picked, 5 },
+                     { "a closed submenu's entries are outside", { date, apple }, TrackOutcome::dismissed, 0, 0, 1 },
+                     { "clicking the open submenu's item keeps it open", { cherry, cherry, date }, TrackOutcome::picked, 4 },
+                     { "a parent entry closes the submenu and picks", { cherry, apple }, TrackOutcome::picked, 1 },
+                 });
 }
 
 TEST_F(MenuScriptTest, Keyboard)
 {
     run(fruit(), {
-        { "Down then Enter picks the first entry", { Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Down skips the separator; Enter opens a submenu at its first entry", { Key { "Down" }, Key { "Down" }, Key { "Down" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
-        { "Up wraps to the last entry; Right opens it", { Key { "Up" }, Key { "Right" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 5 },
-        { "Down wraps to the first entry", { Key { "Up" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Enter on a grayed entry closes the menu without a command", { Key { "Down" }, Key { "Down" }, Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "Esc closes one level", { Key { "Up" }, Key { "Right" }, Key { "Esc" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
-        { "Left closes one level, Esc at the top closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Left" }, Key { "Esc" } }, TrackOutcome::dismissed },
-        { "Left at the top does nothing", { Key { "Left" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Right on a command does nothing", { Key { "Down" }, Key { "Right" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
-        { "Enter with nothing highlighted closes the menu", { Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "a mnemonic picks", { Key { "a" } }, TrackOutcome::picked, 1 },
-        { "Alt and a mnemonic, any case, picks", { Key { "Alt+A" } }, TrackOutcome::picked, 1 },
-        { "a submenu's mnemonic opens it", { Key { "Alt+c" }, Key { "e" } }, TrackOutcome::picked, 5 },
-        { "a grayed entry's mnemonic closes the menu without a command", { Key { "b" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
-        { "a letter no entry has does nothing", { Key { "z" }, Key { "Esc" } }, TrackOutcome::dismissed },
-        { "a key the menu does not use fails", { Key { "Tab" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
-        { "the script running out closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Esc" } }, TrackOutcome::script_empty, 0, 1 },
-    });
+                     { "Down then Enter picks the first entry", { Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
+                     { "Down skips the separator; Enter opens a submenu at its first entry", { Key { "Down" }, Key { "Down" }, Key { "Down" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
+                     { "Up wraps to the last entry; Right opens it", { Key { "Up" }, Key { "Right" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 5 },
+                     { "Down wraps to the first entry", { Key { "Up" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
+                     { "Enter on a grayed entry closes the menu without a command", { Key { "Down" }, Key { "Down" }, Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
+                     { "Esc closes one level", { Key { "Up" }, Key { "Right" }, Key { "Esc" }, Key { "Enter" }, Key { "Enter" } }, TrackOutcome::picked, 4 },
+                     { "Left closes one level, Esc at the top closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Left" }, Key { "Esc" } }, TrackOutcome::dismissed },
+                     { "Left at the top does nothing", { Key { "Left" }, Key { "Down" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
+                     { "Right on a command does nothing", { Key { "Down" }, Key { "Right" }, Key { "Enter" } }, TrackOutcome::picked, 1 },
+                     { "Enter with nothing highlighted closes the menu", { Key { "Enter" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
+                     { "a mnemonic picks", { Key { "a" } }, TrackOutcome::picked, 1 },
+                     { "Alt and a mnemonic, any case, picks", { Key { "Alt+A" } }, TrackOutcome::picked, 1 },
+                     { "a submenu's mnemonic opens it", { Key { "Alt+c" }, Key { "e" } }, TrackOutcome::picked, 5 },
+                     { "a grayed entry's mnemonic closes the menu without a command", { Key { "b" }, apple }, TrackOutcome::dismissed, 0, 0, 1 },
+                     { "a letter no entry has does nothing", { Key { "z" }, Key { "Esc" } }, TrackOutcome::dismissed },
+                     { "a key the menu does not use fails", { Key { "Tab" }, Key { "Esc" } }, TrackOutcome::dismissed, 0, 1 },
+                     { "the script running out closes the menu", { Key { "Up" }, Key { "Right" }, Key { "Esc" } }, TrackOutcome::script_empty, 0, 1 },
+                 });
 }
 
 TEST_F(MenuScriptTest, Paths)
 {
     run(fruit(), {
-        { "a caption without its marker", { PickPath { { "Apple" } } }, TrackOutcome::picked, 1 },
-        { "a caption with its marker", { PickPath { { "&Apple" } } }, TrackOutcome::picked, 1 },
-        { "a position", { PickPath { { "#0" } } }, TrackOutcome::picked, 1 },
-        { "two levels by caption", { PickPath { { "Cherry", "Elder" } } }, TrackOutcome::picked, 5 },
-        { "two levels by position, the separator counted", { PickPath { { "#3", "#1" } } }, TrackOutcome::picked, 5 },
-        { "a separator cannot be picked", { PickPath { { "#2" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "a grayed entry cannot be picked", { PickPath { { "Banana" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "an unknown caption", { PickPath { { "Fig" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "a position past the end", { PickPath { { "#4" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "a path ending at a submenu item", { PickPath { { "Cherry" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "a path through a command", { PickPath { { "Apple", "Date" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "a failed path leaves the menu open for the next", { PickPath { { "Fig" } }, PickPath { { "Cherry", "Date" } } }, TrackOutcome::picked, 4, 1 },
-        { "an action that is not for menus", { sim::ClickControl { "OK" }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
-        { "typed text acts as its keys", { sim::TypeText { "za" } }, TrackOutcome::picked, 1 },
-    });
+                     { "a caption without its marker", { PickPath { { "Apple" } } }, TrackOutcome::picked, 1 },
+                     { "a caption with its marker", { PickPath { { "&Apple" } } }, TrackOutcome::picked, 1 },
+                     { "a position", { PickPath { { "#0" } } }, TrackOutcome::picked, 1 },
+                     { "two levels by caption", { PickPath { { "Cherry", "Elder" } } }, TrackOutcome::picked, 5 },
+                     { "two levels by position, the separator counted", { PickPath { { "#3", "#1" } } }, TrackOutcome::picked, 5 },
+                     { "a separator cannot be picked", { PickPath { { "#2" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "a grayed entry cannot be picked", { PickPath { { "Banana" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "an unknown caption", { PickPath { { "Fig" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "a position past the end", { PickPath { { "#4" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "a path ending at a submenu item", { PickPath { { "Cherry" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "a path through a command", { PickPath { { "Apple", "Date" } }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "a failed path leaves the menu open for the next", { PickPath { { "Fig" } }, PickPath { { "Cherry", "Date" } } }, TrackOutcome::picked, 4, 1 },
+                     { "an action that is not for menus", { sim::ClickControl { "OK" }, Dismiss {} }, TrackOutcome::dismissed, 0, 1 },
+                     { "typed text acts as its keys", { sim::TypeText { "za" } }, TrackOutcome::picked, 1 },
+                 });
 }
 
 TEST_F(MenuScriptTest, Mnemonics)
@@ -154,14 +154,14 @@ TEST_F(MenuScriptTest, Mnemonics)
         { "&&Not", MF_STRING, 4 },
     };
     run(items, {
-        { "the first entry with the letter", { Key { "o" } }, TrackOutcome::picked, 1 },
-        { "whatever entry is highlighted", { Key { "Down" }, Key { "o" } }, TrackOutcome::picked, 1 },
-        { "whatever entry is highlighted, further down", { Key { "Down" }, Key { "Down" }, Key { "o" } }, TrackOutcome::picked, 1 },
-        { "the letter after a lone '&'", { Key { "p" } }, TrackOutcome::picked, 3 },
-        { "'&&' is an ampersand, not a marker", { Key { "n" }, Key { "s" }, Key { "Esc" } }, TrackOutcome::dismissed },
-        { "a path matches the shown text", { PickPath { { "Salt & Pepper" } } }, TrackOutcome::picked, 3 },
-        { "or the caption as appended", { PickPath { { "Salt && &Pepper" } } }, TrackOutcome::picked, 3 },
-    });
+                   { "the first entry with the letter", { Key { "o" } }, TrackOutcome::picked, 1 },
+                   { "whatever entry is highlighted", { Key { "Down" }, Key { "o" } }, TrackOutcome::picked, 1 },
+                   { "whatever entry is highlighted, further down", { Key { "Down" }, Key { "Down" }, Key { "o" } }, TrackOutcome::picked, 1 },
+                   { "the letter after a lone '&'", { Key { "p" } }, TrackOutcome::picked, 3 },
+                   { "'&&' is an ampersand, not a marker", { Key { "n" }, Key { "s" }, Key { "Esc" } }, TrackOutcome::dismissed },
+                   { "a path matches the shown text", { PickPath { { "Salt & Pepper" } } }, TrackOutcome::picked, 3 },
+                   { "or the caption as appended", { PickPath { { "Salt && &Pepper" } } }, TrackOutcome::picked, 3 },
+               });
 }
 
 TEST_F(MenuTrackingTest, TheCommandIsPostedAndArrivesAfterTheCallReturns)

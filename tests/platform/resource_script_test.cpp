@@ -150,7 +150,7 @@ TEST_F(ResourceScriptTest, LookupsByNameIgnoreCaseAndByNumberTakeBothForms)
     struct Case {
         const char* label;
         const char* name;
-        const char* expected;  // template name, or null for none
+        const char* expected; // template name, or null for none
     } dialogs[] = {
         { "word, other case", "mAiN", "Main" },
         { "number", MAKEINTRESOURCE(7), "#7" },
@@ -262,7 +262,7 @@ TEST_F(ResourceScriptTest, BrokenDirectivesNameTheFileTheLineAndWhatWasExpected)
 {
     struct Case {
         const char* script;
-        const char* header;  // the text of "ids.h"
+        const char* header; // the text of "ids.h"
         const char* error;
     } cases[] = {
         { "#include \"other.h\"", "", "line 1: expected a header that the module embeds, found \"other.h\"" },
@@ -280,7 +280,7 @@ TEST_F(ResourceScriptTest, BrokenDirectivesNameTheFileTheLineAndWhatWasExpected)
         { "#include \"ids.h\"", "#define A 1\n#define B", "ids.h line 2: expected a number or a defined name, found the end of the line" },
         { "#include \"ids.h\"\n#define A 2", "#define A 1", "line 2: expected a name not defined before with another value, found 'A'" },
         { "/* open\nA DIALOG 0, 0, 1, 1 BEGIN END", "", "line 2: expected a resource name, found an unterminated comment" },
-        { "A DIALOG 0, 0, 1, 1 BEGIN\nCONTROL \"\", UNDEFINED, \"X\", 0, 0, 0, 0, 0\nEND",  "",
+        { "A DIALOG 0, 0, 1, 1 BEGIN\nCONTROL \"\", UNDEFINED, \"X\", 0, 0, 0, 0, 0\nEND", "",
             "line 2: expected a control id, found 'UNDEFINED'" },
         { "A DIALOG 0, 0, 1, 1 #define X 1\nBEGIN END", "", "line 1: expected STYLE, CAPTION, FONT or BEGIN, found '#define'" },
     };

@@ -31,9 +31,10 @@ TEST_F(WindowTest, CreateStructCarriesTheArguments)
 
 TEST_F(WindowTest, CreationFailsWithoutAClassAParentOrWhenTheSimSaysSo)
 {
+    using Create = HWND (*)();
     struct Case {
         const char* label;
-        HWND (*create)();
+        Create create;
     } cases[] = {
         { "unknown class", [] { return CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); } },
         { "child without parent", [] { return CreateWindow(test_class, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); } },

@@ -203,8 +203,8 @@ TEST_F(WindowTest, WindowTextIsKeptByDefaultProcessing)
 
 TEST_F(WindowTest, ChildCoordinatesAreRelativeToTheParentsClientArea)
 {
-    HWND top = popup(WS_CAPTION, 10, 20, 200, 100);  // client origin (13, 42)
-    HWND middle = child(top, 1, WS_BORDER, 5, 6, 50, 40);  // client origin (13+5+1, 42+6+1)
+    HWND top = popup(WS_CAPTION, 10, 20, 200, 100); // client origin (13, 42)
+    HWND middle = child(top, 1, WS_BORDER, 5, 6, 50, 40); // client origin (13+5+1, 42+6+1)
     HWND inner = child(middle, 2, 0, 1, 2, 10, 10);
     struct Case {
         const char* label;

@@ -13,9 +13,9 @@ protected:
 struct BuildCase {
     const char* label;
     std::vector<Entry> entries;
-    const char* tree;  // tree_text of the built menu
-    std::int16_t end;  // the running position afterwards
-    int menus;  // live menus while the tree exists
+    const char* tree; // tree_text of the built menu
+    std::int16_t end; // the running position afterwards
+    int menus; // live menus while the tree exists
 };
 
 TEST_F(BuildMenuTest, LevelsKindsAndIdentifiers)

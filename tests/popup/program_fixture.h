@@ -14,8 +14,8 @@ struct SeenClick {
     std::string control;
     std::int32_t index = -1;
     std::string command;
-    bool menu_still_tracked = false;  // the handler ran inside TrackPopupMenu
-    int live_menus = 0;  // menus alive while the handler ran
+    bool menu_still_tracked = false; // the handler ran inside TrackPopupMenu
+    int live_menus = 0; // menus alive while the handler ran
 };
 
 class ProgramFixture : public ::testing::Test {

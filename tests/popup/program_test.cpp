@@ -60,7 +60,7 @@ TEST_F(ProgramTest, TheChoiceMeetsTheListAsTheProgramLeftIt)
     host::Control tarvik = add_tarvik("Tarvik1", edit_menu);
     struct Row {
         const char* label;
-        std::function<void()> after_action;  // program code right after Action returns
+        std::function<void()> after_action; // program code right after Action returns
         bool fires;
         const char* command;
     };

@@ -10,17 +10,17 @@ using ScenarioTest = ProgramFixture;
 TEST_F(ScenarioTest, AThreeLevelMenuRelativeToAWindow)
 {
     host::Control tarvik = add_tarvik("Tarvik1", {
-        { 0, "&File", "mnuFile" },
-        { 1, "&New", "mnuNew" },
-        { 1, "Open &Recent", "mnuRecent" },
-        { 2, "report.txt", "mnuRecent1" },
-        { .indention = 2, .caption = "notes.txt", .name = "mnuRecent2", .checked = 1 },
-        { 1, "-", "" },
-        { 1, "E&xit", "mnuExit" },
-        { 0, "&Edit", "mnuEdit" },
-        { .indention = 1, .caption = "&Undo", .name = "mnuUndo", .enabled = 0 },
-        { 0, "&Help", "mnuHelp" },
-    });
+                                                     { 0, "&File", "mnuFile" },
+                                                     { 1, "&New", "mnuNew" },
+                                                     { 1, "Open &Recent", "mnuRecent" },
+                                                     { 2, "report.txt", "mnuRecent1" },
+                                                     { .indention = 2, .caption = "notes.txt", .name = "mnuRecent2", .checked = 1 },
+                                                     { 1, "-", "" },
+                                                     { 1, "E&xit", "mnuExit" },
+                                                     { 0, "&Edit", "mnuEdit" },
+                                                     { .indention = 1, .caption = "&Undo", .name = "mnuUndo", .enabled = 0 },
+                                                     { 0, "&Help", "mnuHelp" },
+                                                 });
     // The point (120, 96) on the screen, given in twips relative to the form's client area.
     POINT origin { 0, 0 };
     ClientToScreen(form().hwnd(), &origin);

@@ -45,8 +45,8 @@ TEST_F(ShowMenuTest, AlignmentAndMouseButtonMapToTheTrackingFlags)
     };
     const Row rows[] = {
         { 0, 0, TPM_LEFTALIGN },
-        { 1, 0, TPM_RIGHTALIGN },  // 0x0008: the property's order is not the flags' order
-        { 2, 0, TPM_CENTERALIGN },  // 0x0004
+        { 1, 0, TPM_RIGHTALIGN }, // 0x0008: the property's order is not the flags' order
+        { 2, 0, TPM_CENTERALIGN }, // 0x0004
         { 3, 0, TPM_CENTERALIGN },
         { 255, 0, TPM_CENTERALIGN },
         { 0, 1, TPM_RIGHTBUTTON },
@@ -204,9 +204,9 @@ TEST_F(ShowMenuTest, WhatTheModalLoopDoesToTheWorkingCopyChangesNothing)
     host::Control other = add_instance("Tarvik2");
     const tarvik::ControlData before = object().data;
     show({ sim::Observe { "nested message", [&] {
-              object().hctl = other.hctl();
-              object().data = tarvik::ControlData {};
-          } },
+                             object().hctl = other.hctl();
+                             object().data = tarvik::ControlData {};
+                         } },
         PickPath { { "Two" } } });
     EXPECT_EQ(object().dirty, 0);
     const auto choices = pump_choices();

@@ -50,7 +50,7 @@ struct Item {
     DWORD style;
     short x, y, cx, cy;
     WORD id;
-    WORD class_atom;  // 0x80 button, 0x81 edit, 0x82 static, 0x83 list box
+    WORD class_atom; // 0x80 button, 0x81 edit, 0x82 static, 0x83 list box
     const wchar_t* text;
 };
 
@@ -96,14 +96,14 @@ std::vector<WORD> design_template()
 {
     std::vector<WORD> t;
     put_dword(t, 0x90C800C0 & ~WS_VISIBLE);
-    put_dword(t, 0);  // extended style
+    put_dword(t, 0); // extended style
     put_word(t, sizeof s_items / sizeof s_items[0]);
     put_word(t, 40);
     put_word(t, 32);
     put_word(t, 176);
     put_word(t, 147);
-    put_word(t, 0);  // menu
-    put_word(t, 0);  // class
+    put_word(t, 0); // menu
+    put_word(t, 0); // class
     put_text(t, L"Tarvik Design Window");
     put_word(t, 8);
     put_text(t, L"MS Sans Serif");
@@ -119,7 +119,7 @@ std::vector<WORD> design_template()
         put_word(t, 0xFFFF);
         put_word(t, item.class_atom);
         put_text(t, item.text);
-        put_word(t, 0);  // creation data
+        put_word(t, 0); // creation data
     }
     return t;
 }
@@ -284,7 +284,7 @@ void probe_listbox()
     std::printf("LB_GETTEXT 3: %ld; LB_GETTEXTLEN 3: %ld\n", (long)SendMessageA(list, LB_GETTEXT, 3, (LPARAM)buffer),
         (long)SendMessageA(list, LB_GETTEXTLEN, 3, 0));
     SendMessageA(list, LB_SETCURSEL, 1, 0);
-    SendMessageA(list, LB_INSERTSTRING, 0, (LPARAM)"before");
+    SendMessageA(list, LB_INSERTSTRING, 0, (LPARAM) "before");
     std::printf("insert before selection 1: cursel %ld caret %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0), (long)SendMessageA(list, LB_GETCARETINDEX, 0, 0));
     SendMessageA(list, LB_DELETESTRING, 2, 0);
     std::printf("delete selected line 2: cursel %ld count %ld caret %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0),
@@ -292,7 +292,7 @@ void probe_listbox()
     SendMessageA(list, LB_SETCURSEL, 2, 0);
     SendMessageA(list, LB_DELETESTRING, 0, 0);
     std::printf("delete line 0 before selection 2: cursel %ld caret %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0), (long)SendMessageA(list, LB_GETCARETINDEX, 0, 0));
-    SendMessageA(list, LB_INSERTSTRING, 0, (LPARAM)"before");
+    SendMessageA(list, LB_INSERTSTRING, 0, (LPARAM) "before");
     SendMessageA(list, LB_SETCURSEL, 1, 0);
     SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0);
     std::printf("LB_SETCURSEL 1 then -1: cursel %ld caret %ld\n", (long)SendMessageA(list, LB_GETCURSEL, 0, 0), (long)SendMessageA(list, LB_GETCARETINDEX, 0, 0));

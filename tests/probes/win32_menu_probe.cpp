@@ -92,10 +92,15 @@ void key(WORD vk)
 }
 
 // What the helper thread does while one menu is tracked.
-enum class Script { record_and_escape, click_outside, click_region_then_outside, right_click_item, left_click_item, open_submenu };
+enum class Script { record_and_escape,
+    click_outside,
+    click_region_then_outside,
+    right_click_item,
+    left_click_item,
+    open_submenu };
 struct Run {
     Script script;
-    MenuWindows seen;  // menus open before the script's first action
+    MenuWindows seen; // menus open before the script's first action
     bool stayed_open_after_first_click = false;
     bool needed_escape = false;
 };

@@ -77,7 +77,8 @@ void gray_levels(const char* label, HFONT font)
         for (int x = 0; x < 28; ++x) {
             COLORREF c = GetPixel(dc, x, y);
             colors.insert(c);
-            std::putchar(c == RGB(255, 255, 255) ? '.' : c == 0 ? '#' : '+');
+            std::putchar(c == RGB(255, 255, 255) ? '.' : c == 0 ? '#'
+                                                                : '+');
         }
         std::putchar('\n');
     }

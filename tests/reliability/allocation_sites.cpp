@@ -18,12 +18,28 @@ namespace {
 // What the module calls to have something made for it. Names as objdump prints a call's
 // target, up to the argument list.
 constexpr const char* ALLOCATING_FUNCTIONS[] = {
-    "win16::GlobalAlloc", "win16::GlobalReAlloc", "win16::CreateWindow", "win16::CreateWindowEx",
-    "win16::CreatePopupMenu", "win16::CreateMenu", "win16::CreatePen", "win16::CreatePenIndirect",
-    "win16::CreateSolidBrush", "win16::CreateBrushIndirect", "win16::CreateCompatibleDC",
-    "win16::CreateCompatibleBitmap", "win16::CreateBitmap", "win16::LoadBitmap", "win16::GetDC",
-    "win16::BeginPaint", "win16::MessageBox", "win16::DialogBoxParam", "win16::CreateDialogParam",
-    "VBCreateHsz", "VBCreateHlstr", "VBDialogBoxParam",
+    "win16::GlobalAlloc",
+    "win16::GlobalReAlloc",
+    "win16::CreateWindow",
+    "win16::CreateWindowEx",
+    "win16::CreatePopupMenu",
+    "win16::CreateMenu",
+    "win16::CreatePen",
+    "win16::CreatePenIndirect",
+    "win16::CreateSolidBrush",
+    "win16::CreateBrushIndirect",
+    "win16::CreateCompatibleDC",
+    "win16::CreateCompatibleBitmap",
+    "win16::CreateBitmap",
+    "win16::LoadBitmap",
+    "win16::GetDC",
+    "win16::BeginPaint",
+    "win16::MessageBox",
+    "win16::DialogBoxParam",
+    "win16::CreateDialogParam",
+    "VBCreateHsz",
+    "VBCreateHlstr",
+    "VBDialogBoxParam",
 };
 
 bool allocating(std::string_view callee)
@@ -70,7 +86,7 @@ std::map<SiteOffset, Site> allocation_census(const std::string& module_path, std
     static const std::regex instruction_line(R"(^ *([0-9a-f]+):\s+(\S+)\s*(.*)$)");
     static const std::regex call_target(R"(<([^(<>@+]+)(\(.*\))?@plt>)");
     std::string function;
-    std::optional<Site> pending;  // a call whose return address is the next instruction
+    std::optional<Site> pending; // a call whose return address is the next instruction
     std::size_t start = 0;
     while (start < listing.size()) {
         std::size_t end = listing.find('\n', start);

@@ -17,9 +17,9 @@ namespace reliability {
 using SiteOffset = std::uintptr_t;
 
 struct Site {
-    SiteOffset offset = 0;  // the call's return address in the module
-    std::string callee;  // the allocating function, as objdump names it
-    std::string caller;  // the module function that makes the call
+    SiteOffset offset = 0; // the call's return address in the module
+    std::string callee; // the allocating function, as objdump names it
+    std::string caller; // the module function that makes the call
 };
 
 // Every allocation call in the module's code, by return address. Empty with `error` set

@@ -13,7 +13,7 @@ namespace reliability {
 
 namespace {
 
-constexpr int MAX_ALLOCATIONS_PER_KIND = 5000;  // a step that makes more is a runaway
+constexpr int MAX_ALLOCATIONS_PER_KIND = 5000; // a step that makes more is a runaway
 
 struct StrikeLog {
     int strikes = 0;

@@ -13,17 +13,21 @@
 
 namespace reliability {
 
-enum class FaultKind { heap, window, menu, gdi, string };
+enum class FaultKind { heap,
+    window,
+    menu,
+    gdi,
+    string };
 constexpr FaultKind FAULT_KINDS[] = { FaultKind::heap, FaultKind::window, FaultKind::menu, FaultKind::gdi, FaultKind::string };
 const char* name_of(FaultKind kind);
 
 // What one run of a scenario's step met.
 struct Fault {
-    bool armed = false;  // false for the clean run
+    bool armed = false; // false for the clean run
     FaultKind kind = FaultKind::heap;
-    int n = 0;  // the n-th creation of that kind during the step failed
-    SiteOffset site = 0;  // the module's call that asked for it; 0 when outside the module
-    std::string where;  // "heap #3 at menu/menu_list.cpp:52", for messages
+    int n = 0; // the n-th creation of that kind during the step failed
+    SiteOffset site = 0; // the module's call that asked for it; 0 when outside the module
+    std::string where; // "heap #3 at menu/menu_list.cpp:52", for messages
 };
 
 // A scenario of the walk. `prepare` builds the world up to the step, `step` is the walked
@@ -38,8 +42,8 @@ struct WalkScenario {
 };
 
 struct WalkResult {
-    std::map<FaultKind, int> allocations;  // allocations of each kind the step makes
-    std::set<SiteOffset> sites;  // module sites at which a fault struck
+    std::map<FaultKind, int> allocations; // allocations of each kind the step makes
+    std::set<SiteOffset> sites; // module sites at which a fault struck
     int runs = 0;
 };
 

@@ -87,7 +87,7 @@ WalkScenario resize_scenario(int from, int to)
         [from](Run& run) {
             run.world = std::make_unique<World>(host::Environment::runtime);
             run.control = run.world->add_form_with_control(host::Mode::run, entries(from));
-            if (from > 0) {  // an empty list has no index to set
+            if (from > 0) { // an empty list has no index to set
                 ASSERT_TRUE(host::set_property(run.control, "MenuIndex", std::int32_t { from - 1 }).ok());
             }
             run.before = before_of(*run.world, run.control);
@@ -102,7 +102,7 @@ WalkScenario resize_scenario(int from, int to)
                 return;
             }
             if (fault.armed && unchanged)
-                return;  // a fault elsewhere may keep the list as it was, never half-made
+                return; // a fault elsewhere may keep the list as it was, never half-made
             // The resized list: the first min(from, to) entries kept, the rest empty records.
             if (to == 0) {
                 EXPECT_EQ(after.handle, 0u) << "expected MenuItems = 0 to remove the list";

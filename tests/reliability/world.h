@@ -61,7 +61,8 @@ inline bool same_records(const std::vector<tarvik::MenuItem>& a, const std::vect
 // A host of the given environment with the built module loaded.
 class World {
 public:
-    explicit World(host::Environment environment, bool load_module = true) : m_host(std::in_place, environment)
+    explicit World(host::Environment environment, bool load_module = true)
+        : m_host(std::in_place, environment)
     {
         if (load_module) {
             host::Status status = m_host->load_module(TARVIK_MODULE_PATH);

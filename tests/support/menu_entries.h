@@ -17,7 +17,7 @@ namespace support {
 // initialisers: {.indention = 1, .caption = "&Save", .name = "mnuSave", .checked = 1}.
 struct Entry {
     std::int16_t indention = 0;
-    std::string caption {};  // empty ends the list
+    std::string caption {}; // empty ends the list
     std::string name {};
     std::int16_t visible = 1;
     std::int16_t enabled = 1;

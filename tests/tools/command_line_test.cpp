@@ -16,8 +16,8 @@ const std::string s_form = "'" TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm'
 struct CommandLineCase {
     std::string arguments;
     int exit_code;
-    const char* out;  // what standard output starts with, or nullptr for nothing at all
-    const char* err;  // what standard error contains, or nullptr for nothing at all
+    const char* out; // what standard output starts with, or nullptr for nothing at all
+    const char* err; // what standard error contains, or nullptr for nothing at all
 };
 
 TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
@@ -41,13 +41,16 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
     };
     for (auto& c : cases) {
         auto run = run_tool_split(c.arguments);
-        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << ":\n" << run.output << run.errors;
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << ":\n"
+                                              << run.output << run.errors;
         if (c.out)
-            EXPECT_EQ(run.output.rfind(c.out, 0), 0u) << c.arguments << ":\n" << run.output;
+            EXPECT_EQ(run.output.rfind(c.out, 0), 0u) << c.arguments << ":\n"
+                                                      << run.output;
         else
             EXPECT_EQ(run.output, "") << c.arguments;
         if (c.err)
-            EXPECT_NE(run.errors.find(c.err), std::string::npos) << c.arguments << ":\n" << run.errors;
+            EXPECT_NE(run.errors.find(c.err), std::string::npos) << c.arguments << ":\n"
+                                                                 << run.errors;
         else
             EXPECT_EQ(run.errors, "") << c.arguments;
     }

@@ -33,7 +33,7 @@ void write_form(const std::string& dir, const std::vector<Entry>& entries)
 struct LintCase {
     const char* label;
     std::vector<Entry> entries;
-    const char* warning;  // part of the one warning expected; null for none
+    const char* warning; // part of the one warning expected; null for none
 };
 
 const LintCase s_cases[] = {
@@ -64,7 +64,8 @@ TEST(TarvikMenuLint, WarnsOfLikelyMistakes)
         }
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_EQ(warnings, 1u) << run.output;
-        EXPECT_NE(run.output.find(row.warning), std::string::npos) << "expected \"" << row.warning << "\", got:\n" << run.output;
+        EXPECT_NE(run.output.find(row.warning), std::string::npos) << "expected \"" << row.warning << "\", got:\n"
+                                                                   << run.output;
     }
 }
 

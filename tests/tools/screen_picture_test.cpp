@@ -46,7 +46,7 @@ TEST(ScreenPicture, ScenarioStatementTakesThePictureWhereTheUserStands)
     const std::string dir = scratch_directory("run_png");
     write_text(dir + "/pictures.scn",
         "load \"" + s_form + "\"\nrun\nTarvik1.MenuX = 1500 : Tarvik1.MenuY = 1200\n"
-        "user key Down : png open.png : user dismiss\nTarvik1.Action = 1\n");
+                             "user key Down : png open.png : user dismiss\nTarvik1.Action = 1\n");
     auto run = run_tool("run pictures.scn --out .", dir);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("picture of the screen written to"), std::string::npos) << run.output;

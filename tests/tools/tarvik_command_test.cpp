@@ -24,7 +24,8 @@ TEST(TarvikCommand, EveryExampleScenarioPasses)
         ++scenarios;
         std::string out = scratch_directory("example-" + entry.path().stem().string());
         auto run = run_tool("run '" + entry.path().string() + "' --out '" + out + "'");
-        EXPECT_EQ(run.exit_code, 0) << entry.path() << ":\n" << run.output;
+        EXPECT_EQ(run.exit_code, 0) << entry.path() << ":\n"
+                                    << run.output;
         EXPECT_NE(run.output.find("scenario passed"), std::string::npos) << entry.path();
     }
     EXPECT_GT(scenarios, 0) << "no scenario found in " << s_examples;
@@ -42,7 +43,8 @@ TEST(TarvikCommand, EverySubcommandHasHelp)
     for (const char* command : { "info", "new", "menu", "show", "design", "run", "demo" }) {
         auto run = run_tool(std::string(command) + " --help");
         EXPECT_EQ(run.exit_code, 0) << command;
-        EXPECT_EQ(run.output.rfind(std::string("usage: tarvik ") + command, 0), 0u) << command << ":\n" << run.output;
+        EXPECT_EQ(run.output.rfind(std::string("usage: tarvik ") + command, 0), 0u) << command << ":\n"
+                                                                                    << run.output;
     }
     EXPECT_EQ(run_tool("frobnicate").exit_code, 2);
 }
@@ -56,14 +58,15 @@ TEST(TarvikCommand, InfoListsTheRegisteredClass)
              "0  Click(MenuIndex As Integer, MenuCommand As String)  parameters I2 SD",
              // Read back from the built file, not from the loaded module.
              ": description \"Visual Basic Tarvik Custom Control\"\n" })
-        EXPECT_NE(run.output.find(row), std::string::npos) << "missing row: " << row << "\n" << run.output;
+        EXPECT_NE(run.output.find(row), std::string::npos) << "missing row: " << row << "\n"
+                                                           << run.output;
 }
 
 struct MalformedScenario {
     const char* label;
     const char* text;
-    int line;  // the line the error must name
-    const char* says;  // part of the error text
+    int line; // the line the error must name
+    const char* says; // part of the error text
 };
 
 const MalformedScenario s_malformed_scenarios[] = {
@@ -94,8 +97,10 @@ TEST(TarvikCommand, MalformedScenariosNameTheirLine)
         auto run = run_tool("run bad.scn", dir);
         EXPECT_EQ(run.exit_code, 1) << run.output;
         std::string where = "bad.scn:" + std::to_string(row.line) + ":";
-        EXPECT_NE(run.output.find(where), std::string::npos) << "expected " << where << ", got:\n" << run.output;
-        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n" << run.output;
+        EXPECT_NE(run.output.find(where), std::string::npos) << "expected " << where << ", got:\n"
+                                                             << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n"
+                                                                << run.output;
     }
 }
 
@@ -104,10 +109,10 @@ TEST(TarvikCommand, MalformedScenariosNameTheirLine)
 // reader), and the run's exit status says which happened.
 struct LimitRow {
     const char* label;
-    std::string statement;  // run on a running control M with one entry
-    std::string check;  // what must hold afterwards, when the value is kept
+    std::string statement; // run on a running control M with one entry
+    std::string check; // what must hold afterwards, when the value is kept
     int exit_code;
-    const char* says;  // part of the output
+    const char* says; // part of the output
 };
 
 TEST(TarvikCommand, ValuesAtTheirLimitAreKeptAndOnePastIsRefused)
@@ -134,11 +139,11 @@ TEST(TarvikCommand, ValuesAtTheirLimitAreKeptAndOnePastIsRefused)
     std::string dir = scratch_directory("limits");
     for (const LimitRow& row : rows) {
         SCOPED_TRACE(row.label);
-        write_text(dir + "/bad.scn", "new\nadd Tarvik M\nrun\nM.MenuItems = 1\nM.MenuCaption = \"a\"\n" + row.statement + "\n"
-            + (row.check.empty() ? "print M.MenuItems" : row.check) + "\n");
+        write_text(dir + "/bad.scn", "new\nadd Tarvik M\nrun\nM.MenuItems = 1\nM.MenuCaption = \"a\"\n" + row.statement + "\n" + (row.check.empty() ? "print M.MenuItems" : row.check) + "\n");
         auto run = run_tool("run bad.scn", dir);
         EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
-        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n" << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << "expected \"" << row.says << "\", got:\n"
+                                                                << run.output;
     }
 }
 
@@ -150,8 +155,10 @@ TEST(TarvikCommand, MalformedFormNamesItsLineAndNothingIsWritten)
     write_text(dir + "/none.keys", "");
     for (const char* command : { "menu bad.frm", "show bad.frm --dismiss", "design bad.frm --keys none.keys" }) {
         auto run = run_tool(command, dir);
-        EXPECT_EQ(run.exit_code, 1) << command << ":\n" << run.output;
-        EXPECT_NE(run.output.find("bad.frm:4"), std::string::npos) << command << ":\n" << run.output;
+        EXPECT_EQ(run.exit_code, 1) << command << ":\n"
+                                    << run.output;
+        EXPECT_NE(run.output.find("bad.frm:4"), std::string::npos) << command << ":\n"
+                                                                   << run.output;
     }
     EXPECT_EQ(read_text(dir + "/bad.frm"), text);
     EXPECT_FALSE(std::filesystem::exists(dir + "/bad.frx"));
@@ -199,7 +206,7 @@ TEST(TarvikCommand, ShowPrintsTheOpenMenusAfterTheUsersActions)
         const char* label;
         std::string options;
         int exit_code;
-        std::vector<std::string> open;  // "menu N highlight I"; the rectangles are the conformance suite's
+        std::vector<std::string> open; // "menu N highlight I"; the rectangles are the conformance suite's
         const char* says;
     };
     const Row rows[] = {
@@ -256,8 +263,7 @@ TEST(TarvikCommand, KeyFilesNameTheDesignWindowsButtons)
         std::filesystem::remove(dir + "/f.frm");
         std::filesystem::remove(dir + "/f.frx");
         ASSERT_EQ(run_tool("new f.frm", dir).exit_code, 0);
-        write_text(dir + "/k.keys", std::string("type \"&File\"\nkey Tab\ntype \"mnuFile\"\npress next\nkey Shift+Home\ntype \"&Open\"\n") + indent
-                + "\npress Name\nkey Shift+Home\ntype \"mnuOpen\"\npress ok\n");
+        write_text(dir + "/k.keys", std::string("type \"&File\"\nkey Tab\ntype \"mnuFile\"\npress next\nkey Shift+Home\ntype \"&Open\"\n") + indent + "\npress Name\nkey Shift+Home\ntype \"mnuOpen\"\npress ok\n");
         auto run = run_tool("design f.frm --keys k.keys", dir);
         ASSERT_EQ(run.exit_code, 0) << run.output;
         auto menu = run_tool("menu f.frm", dir);

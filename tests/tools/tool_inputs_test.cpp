@@ -39,8 +39,10 @@ TEST(TarvikInputs, FilesThatAreNoScenarioOrKeysAreRefused)
     };
     for (const Case& c : cases) {
         auto run = run_tool(c.command, dir);
-        EXPECT_EQ(run.exit_code, 1) << c.command << ":\n" << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.command << ":\n" << run.output;
+        EXPECT_EQ(run.exit_code, 1) << c.command << ":\n"
+                                    << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.command << ":\n"
+                                                              << run.output;
     }
 }
 

@@ -7,8 +7,8 @@ namespace tool_test {
 
 struct ToolRun {
     int exit_code = -1;
-    std::string output;  // standard output and standard error, interleaved
-    std::string errors;  // standard error alone, when run_tool_split ran it
+    std::string output; // standard output and standard error, interleaved
+    std::string errors; // standard error alone, when run_tool_split ran it
 };
 
 // Runs `tarvik <arguments>` in `directory` (a shell word list; callers quote what needs it).

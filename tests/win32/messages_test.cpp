@@ -19,16 +19,16 @@ struct PackingCase {
     const char* label;
     UINT message;
     std::uintptr_t sys_wparam;
-    std::uintptr_t sys_lparam;  // kChild / kMenu stand for the handle
+    std::uintptr_t sys_lparam; // kChild / kMenu stand for the handle
     win16::WPARAM api_wparam;
-    std::uint32_t api_lparam_low;  // kChild / kMenu: the handle's low word
+    std::uint32_t api_lparam_low; // kChild / kMenu: the handle's low word
     std::uint32_t api_lparam_high;
 };
 
 constexpr UINT kCommand = win16::WM_COMMAND;
-constexpr UINT kVScroll = 0x0115;  // WM_VSCROLL
-constexpr WORD kThumbPosition = 4;  // SB_THUMBPOSITION
-constexpr WORD kPopupHilite = win16::MF_POPUP | 0x0080;  // MF_POPUP | MF_HILITE
+constexpr UINT kVScroll = 0x0115; // WM_VSCROLL
+constexpr WORD kThumbPosition = 4; // SB_THUMBPOSITION
+constexpr WORD kPopupHilite = win16::MF_POPUP | 0x0080; // MF_POPUP | MF_HILITE
 const PackingCase kPackingCases[] = {
     { "WM_COMMAND button click", kCommand, win32::make_wparam(1008, win16::BN_CLICKED), kChild, 1008, kChild, 0 },
     { "WM_COMMAND EN_CHANGE", kCommand, win32::make_wparam(101, 0x0300), kChild, 101, kChild, 0x0300 },
@@ -184,7 +184,7 @@ TEST(SignedWParam, ListBoxAndEditTakeMinusOne)
 struct OriginalCase {
     const char* label;
     UINT message;
-    WPARAM wparam;  // 0: the child's own full handle
+    WPARAM wparam; // 0: the child's own full handle
     LPARAM lparam;
 };
 const OriginalCase kOriginalCases[] = {

@@ -10,14 +10,16 @@
 
 namespace demo {
 
-enum class Show { popup, design, pick };
+enum class Show { popup,
+    design,
+    pick };
 
 struct Automation {
     Show show = Show::popup;
-    std::string signal;  // path prefix of the .ready and .done files
-    HWND window = nullptr;  // the demo window
-    HWND menu_button = nullptr;  // its "Menu..." button
-    HWND status = nullptr;  // its status line
+    std::string signal; // path prefix of the .ready and .done files
+    HWND window = nullptr; // the demo window
+    HWND menu_button = nullptr; // its "Menu..." button
+    HWND status = nullptr; // its status line
 };
 
 // Starts the helper thread; it posts WM_CLOSE to the demo window when it is done.

@@ -22,16 +22,16 @@ constexpr int kTwipsPerInch = 1440;
 
 struct Demo {
     host::Host host { host::Environment::design };
-    std::string path;  // the form file
-    host::Form* design = nullptr;  // the form as loaded: the window, the editor, Save
+    std::string path; // the form file
+    host::Form* design = nullptr; // the form as loaded: the window, the editor, Save
     host::Control design_control;
-    host::Form* running = nullptr;  // a run-mode copy, whose control shows the menu
+    host::Form* running = nullptr; // a run-mode copy, whose control shows the menu
     host::Control running_control;
-    HWND window = nullptr;  // the design form's window, which the demo uses as its own
+    HWND window = nullptr; // the design form's window, which the demo uses as its own
     HWND menu_button = nullptr;
     HWND save_button = nullptr;
     HWND status = nullptr;
-    WNDPROC form_procedure = nullptr;  // the window's own procedure, called for the rest
+    WNDPROC form_procedure = nullptr; // the window's own procedure, called for the rest
 };
 
 Demo* s_demo = nullptr;
@@ -135,13 +135,13 @@ LRESULT CALLBACK demo_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case win16::WM_CLOSE:
         ::PostQuitMessage(0);
         return 0;
-    case 0x0014: {  // WM_ERASEBKGND: the form's class paints no background of its own
+    case 0x0014: { // WM_ERASEBKGND: the form's class paints no background of its own
         RECT client {};
         ::GetClientRect(hwnd, &client);
         ::FillRect(reinterpret_cast<HDC>(wparam), &client, ::GetSysColorBrush(COLOR_BTNFACE));
         return 1;
     }
-    case 0x0138:  // WM_CTLCOLORSTATIC: the texts stand on the window's face
+    case 0x0138: // WM_CTLCOLORSTATIC: the texts stand on the window's face
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     default:
@@ -184,7 +184,8 @@ int run(int argc, char** argv)
         if (argument == "--show" && i + 1 < argc) {
             automated = true;
             const std::string view = argv[++i];
-            automation.show = view == "design" ? Show::design : view == "pick" ? Show::pick : Show::popup;
+            automation.show = view == "design" ? Show::design : view == "pick" ? Show::pick
+                                                                               : Show::popup;
         } else if (argument == "--signal" && i + 1 < argc) {
             automation.signal = argv[++i];
         } else {

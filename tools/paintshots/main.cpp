@@ -23,9 +23,9 @@ namespace {
 
 using namespace win16;
 
-constexpr int BUTTON_WIDTH = 22;  // the dialog's arrow buttons: 15 x 15 dialog units
+constexpr int BUTTON_WIDTH = 22; // the dialog's arrow buttons: 15 x 15 dialog units
 constexpr int BUTTON_HEIGHT = 24;
-constexpr int SHEET_GAP = 2;  // pixels between the buttons of the overview sheet
+constexpr int SHEET_GAP = 2; // pixels between the buttons of the overview sheet
 constexpr COLORREF SHEET_BACKGROUND = 0x00FFFFFF;
 
 HINSTANCE tool_instance() { return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x5A00)); }

@@ -15,9 +15,9 @@ void ActionLines::queue(sim::Action action, int line, std::string source)
     m_marks->push_back(Mark { line, std::move(source) });
     // The window system runs the observer just before it takes the action itself.
     sim::queue_action(sim::Observe { "line " + std::to_string(line), [marks = m_marks, index] {
-        (*marks)[index].taken = true;
-        (*marks)[index].failures_before = sim::failures().size();
-    } });
+                                        (*marks)[index].taken = true;
+                                        (*marks)[index].failures_before = sim::failures().size();
+                                    } });
     sim::queue_action(std::move(action));
 }
 

@@ -13,8 +13,8 @@
 namespace tarvik_tool {
 
 struct ActionFailure {
-    int line = 0;  // the line of the user action that failed, 0 when none was taken yet
-    std::string text;  // the action as the user wrote it, then what went wrong
+    int line = 0; // the line of the user action that failed, 0 when none was taken yet
+    std::string text; // the action as the user wrote it, then what went wrong
 };
 
 class ActionLines {
@@ -33,7 +33,7 @@ private:
         int line;
         std::string source;
         bool taken = false;
-        std::size_t failures_before = 0;  // how many failures there were when it was taken
+        std::size_t failures_before = 0; // how many failures there were when it was taken
     };
     std::shared_ptr<std::vector<Mark>> m_marks;
     std::size_t m_failures_seen;

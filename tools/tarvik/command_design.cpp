@@ -37,7 +37,7 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
     // wrong with it names that line.
     struct Step {
         sim::Action action;
-        int line = 0;  // 0 for the tool's own steps (render, png)
+        int line = 0; // 0 for the tool's own steps (render, png)
         std::string source;
     };
     std::vector<Step> steps;
@@ -52,8 +52,10 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         if (equal_ignoring_case(line, "render")) {
             int number = static_cast<int>(i) + 1;
             steps.push_back({ sim::Observe { "render", [&out, number] {
-                out << "-- line " << number << ":\n" << with_control_names(sim::render_dialog(sim::open_dialog()));
-            } }, 0, {} });
+                                                out << "-- line " << number << ":\n"
+                                                    << with_control_names(sim::render_dialog(sim::open_dialog()));
+                                            } },
+                0, {} });
             continue;
         }
         if (starts_with_ignoring_case(line, "png ") || equal_ignoring_case(line, "png")) {
@@ -63,9 +65,10 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
                 return 1;
             }
             steps.push_back({ sim::Observe { "png", [&err, &pictures_failed, picture] {
-                if (!save_screen(picture, err))
-                    pictures_failed = true;
-            } }, 0, {} });
+                                                if (!save_screen(picture, err))
+                                                    pictures_failed = true;
+                                            } },
+                0, {} });
             continue;
         }
         auto action = parse_user_action(line);

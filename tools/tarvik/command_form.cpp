@@ -92,7 +92,8 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
         err << options.form << ": " << menu.error() << "\n";
         return 1;
     }
-    out << control->name() << "\n" << menu_tree(*menu);
+    out << control->name() << "\n"
+        << menu_tree(*menu);
     auto rows = host::property_window(*control);
     if (rows) {
         for (auto& row : rows.value()) {

@@ -88,7 +88,8 @@ int info(const InfoOptions& options, std::ostream& out, std::ostream& err)
             }
             std::uint32_t fl = property.info->fl;
             bool shown = (fl & PF_fNoShow) == 0;
-            const char* saved = (fl & PF_fSaveData) ? "by host" : (fl & PF_fSaveMsg) ? "by message" : "no";
+            const char* saved = (fl & PF_fSaveData) ? "by host" : (fl & PF_fSaveMsg) ? "by message"
+                                                                                     : "no";
             out << padded(type_name(property.type()), 9) << padded(hex(fl, 8), 12) << padded(std::to_string(property.info->offsetData), 8)
                 << padded(shown ? "yes" : "no", 7) << saved;
             if (!property.enum_names.empty()) {

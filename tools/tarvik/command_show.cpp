@@ -25,7 +25,7 @@ struct Choice {
 constexpr Choice s_alignments[] = { { "left", 0 }, { "right", 1 }, { "center", 2 }, { "centered", 2 } };
 constexpr Choice s_buttons[] = { { "left", 0 }, { "right", 1 } };
 
-template<std::size_t N>
+template <std::size_t N>
 std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
 {
     for (auto& choice : choices) {
@@ -140,9 +140,9 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     std::vector<sim::CascadePlacement> open;
     std::vector<int> highlights;
     sim::queue_action(sim::Observe { "open menus", [&] {
-        open = sim::open_menu_placement();
-        highlights = sim::open_menu_highlights();
-    } });
+                                        open = sim::open_menu_placement();
+                                        highlights = sim::open_menu_highlights();
+                                    } });
     if (options.pick) {
         sim::PickPath pick;
         pick.path = split(*options.pick, '/');

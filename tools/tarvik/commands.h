@@ -17,8 +17,8 @@ using Runner = std::function<int(std::ostream& out, std::ostream& err)>;
 
 struct Command {
     const char* name;
-    const char* summary;  // one line in the overview
-    const char* description;  // the help text's paragraph under the usage line
+    const char* summary; // one line in the overview
+    const char* description; // the help text's paragraph under the usage line
     Runner (*declare)(CLI::App& app);
 };
 

@@ -9,7 +9,10 @@ namespace tarvik_tool {
 
 class EscapingBuffer : public std::streambuf {
 public:
-    explicit EscapingBuffer(std::streambuf* target) : m_target(target) { }
+    explicit EscapingBuffer(std::streambuf* target)
+        : m_target(target)
+    {
+    }
 
 protected:
     int_type overflow(int_type c) override;

@@ -58,7 +58,9 @@ std::string menu_tree(const MenuSnapshot& menu)
     for (int i = 0; i < menu.count; ++i) {
         auto& item = menu.records[static_cast<std::size_t>(i)];
         int level = item.indention > 0 ? item.indention : 0;
-        std::string line = (i < 10 ? "   " : i < 100 ? "  " : " ") + std::to_string(i) + "  " + std::string(static_cast<std::size_t>(level) * 2, ' ') + caption_of(item);
+        std::string line = (i < 10 ? "   " : i < 100 ? "  "
+                                                     : " ")
+            + std::to_string(i) + "  " + std::string(static_cast<std::size_t>(level) * 2, ' ') + caption_of(item);
         if (line.size() < 44)
             line += std::string(44 - line.size(), ' ');
         line += " " + name_of(item);
@@ -91,7 +93,7 @@ std::vector<std::string> lint_menu(const MenuSnapshot& menu)
     // Walk each menu (a run of entries of one level under one parent).
     struct Level {
         int indention;
-        std::size_t parent;  // index of the submenu parent, or count for the top menu
+        std::size_t parent; // index of the submenu parent, or count for the top menu
         std::vector<std::size_t> members;
     };
     auto check_menu = [&](const Level& level) {

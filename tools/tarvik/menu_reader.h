@@ -13,9 +13,9 @@
 namespace tarvik_tool {
 
 struct MenuSnapshot {
-    bool defined = false;  // the control has a list block
-    int count = 0;  // entries up to the first empty caption
-    std::vector<tarvik::MenuItem> records;  // every record of the block but the terminator
+    bool defined = false; // the control has a list block
+    int count = 0; // entries up to the first empty caption
+    std::vector<tarvik::MenuItem> records; // every record of the block but the terminator
 };
 
 base::Result<MenuSnapshot> read_menu(host::Control control);

@@ -11,7 +11,7 @@ namespace tarvik_tool {
 namespace {
 
 constexpr std::uint32_t NOTE_TYPE_DESCRIPTION = 1;
-constexpr std::string_view NOTE_OWNER { "Tarvik", 7 };  // with its terminating zero
+constexpr std::string_view NOTE_OWNER { "Tarvik", 7 }; // with its terminating zero
 constexpr std::size_t MAX_MODULE_BYTES = 256u << 20;
 
 // `count` bytes at `offset` lie inside the file.
@@ -20,7 +20,7 @@ bool inside(std::string_view bytes, std::uint64_t offset, std::uint64_t count)
     return offset <= bytes.size() && count <= bytes.size() - offset;
 }
 
-template<typename T>
+template <typename T>
 T read_at(std::string_view bytes, std::uint64_t offset)
 {
     T value;

@@ -50,21 +50,21 @@ struct PropertyReference {
 
 struct Statement {
     StatementKind kind = StatementKind::new_form;
-    std::string source;  // the statement's text
-    std::string path;  // load, save (empty: the form's own path), png
-    std::string class_name;  // add
-    std::string name;  // add: the control's name; expect_click: the entry's name
-    PropertyReference property;  // set_property, print, expect_property, edit
-    host::Value value;  // set_property, expect_property
-    int number = 0;  // expect_error: the error; expect_click: MenuIndex
-    std::optional<std::string> click_control;  // expect_click: the control, when named
-    std::optional<sim::Action> action;  // user
-    std::string message;  // expect_message
-    std::vector<std::string> menu_lines;  // expect_menu: the rendering
+    std::string source; // the statement's text
+    std::string path; // load, save (empty: the form's own path), png
+    std::string class_name; // add
+    std::string name; // add: the control's name; expect_click: the entry's name
+    PropertyReference property; // set_property, print, expect_property, edit
+    host::Value value; // set_property, expect_property
+    int number = 0; // expect_error: the error; expect_click: MenuIndex
+    std::optional<std::string> click_control; // expect_click: the control, when named
+    std::optional<sim::Action> action; // user
+    std::string message; // expect_message
+    std::vector<std::string> menu_lines; // expect_menu: the rendering
 };
 
 struct ScenarioLine {
-    int number = 0;  // 1-based line in the file
+    int number = 0; // 1-based line in the file
     std::vector<Statement> statements;
 };
 

@@ -374,12 +374,13 @@ private:
         const std::string path = resolve(m_options.save_directory, statement.path).string();
         // Queued with its line, so that a picture that cannot be written names this line.
         m_actions.queue(sim::Observe { "png " + statement.path, [this, path] {
-            std::ostringstream problem;
-            if (save_screen(path, problem))
-                m_out << "  picture of the screen written to " << path << "\n";
-            else
-                sim::report_failure(std::string(trim(problem.str())));
-        } }, m_line, statement.source);
+                                          std::ostringstream problem;
+                                          if (save_screen(path, problem))
+                                              m_out << "  picture of the screen written to " << path << "\n";
+                                          else
+                                              sim::report_failure(std::string(trim(problem.str())));
+                                      } },
+            m_line, statement.source);
         return true;
     }
 
@@ -412,13 +413,13 @@ private:
     const RunOptions& m_options;
     std::ostream& m_out;
     std::ostream& m_err;
-    int m_line = 0;  // the line being run
-    host::Form* m_design = nullptr;  // the design-time form
-    host::Form* m_running = nullptr;  // the running form, while the program runs
-    std::optional<PendingError> m_pending;  // an error no expect error has taken yet
+    int m_line = 0; // the line being run
+    host::Form* m_design = nullptr; // the design-time form
+    host::Form* m_running = nullptr; // the running form, while the program runs
+    std::optional<PendingError> m_pending; // an error no expect error has taken yet
     int m_pending_line = 0;
-    std::map<host::Form*, std::size_t> m_events_reported;  // events printed, per form
-    std::map<host::Form*, std::size_t> m_events_checked;  // events taken by Click expectations
+    std::map<host::Form*, std::size_t> m_events_reported; // events printed, per form
+    std::map<host::Form*, std::size_t> m_events_checked; // events taken by Click expectations
     std::size_t m_boxes_reported = 0;
     std::size_t m_boxes_checked = 0;
     std::size_t m_tracks_seen = 0;

@@ -11,8 +11,8 @@
 namespace tarvik_tool {
 
 struct RunOptions {
-    std::filesystem::path load_directory;  // relative load paths start here, after save_directory
-    std::filesystem::path save_directory;  // relative save paths start here
+    std::filesystem::path load_directory; // relative load paths start here, after save_directory
+    std::filesystem::path save_directory; // relative save paths start here
 };
 
 // Answers 0 when every statement ran and every expectation held, 1 otherwise.

@@ -18,8 +18,8 @@ base::Result<Verdict> design_verdict(host::Control control)
     sim::queue_action(sim::ClickControl { "&OK" });
     sim::queue_action(sim::AnswerMessageBox { win16::IDOK });
     sim::queue_action(sim::Observe { "selection", [&verdict] {
-        verdict.failing_line = static_cast<int>(win16::SendDlgItemMessage(sim::open_dialog(), 1010, win16::LB_GETCURSEL, 0, 0));
-    } });
+                                        verdict.failing_line = static_cast<int>(win16::SendDlgItemMessage(sim::open_dialog(), 1010, win16::LB_GETCURSEL, 0, 0));
+                                    } });
     sim::queue_action(sim::ClickControl { "&Cancel" });
     auto status = host::open_editor(control, "Menu");
     std::size_t left = sim::pending_actions();

@@ -12,8 +12,8 @@ namespace tarvik_tool {
 
 struct Verdict {
     bool passes = false;
-    std::string message;  // the message box's text when it does not pass
-    int failing_line = -1;  // the line the dialog selected with the message
+    std::string message; // the message box's text when it does not pass
+    int failing_line = -1; // the line the dialog selected with the message
 };
 
 base::Result<Verdict> design_verdict(host::Control control);

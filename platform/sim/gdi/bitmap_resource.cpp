@@ -10,9 +10,9 @@ namespace sim {
 
 namespace {
 
-constexpr std::size_t FILE_HEADER_SIZE = 14;  // BITMAPFILEHEADER
-constexpr std::uint32_t INFO_HEADER_SIZE = 40;  // BITMAPINFOHEADER
-constexpr std::int32_t MAX_SIDE = 16384;  // larger pictures are refused, bounding the work
+constexpr std::size_t FILE_HEADER_SIZE = 14; // BITMAPFILEHEADER
+constexpr std::uint32_t INFO_HEADER_SIZE = 40; // BITMAPINFOHEADER
+constexpr std::int32_t MAX_SIDE = 16384; // larger pictures are refused, bounding the work
 constexpr std::uint32_t BI_RGB = 0;
 
 // Little-endian reads at an offset the caller has checked.
@@ -78,7 +78,7 @@ base::Result<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> by
     DecodedBitmap result;
     result.bits_per_pixel = bits;
     for (std::uint32_t i = 0; i < colours; ++i) {
-        std::size_t at = table_offset + 4 * i;  // blue, green, red, reserved
+        std::size_t at = table_offset + 4 * i; // blue, green, red, reserved
         result.palette.push_back(win16::RGB(bytes[at + 2], bytes[at + 1], bytes[at]));
     }
     result.image.width = width;
@@ -92,7 +92,7 @@ base::Result<DecodedBitmap> decode_bitmap_file(std::span<const unsigned char> by
         std::size_t row_start = pixel_offset + stride * static_cast<std::size_t>(height - 1 - row);
         for (std::int32_t column = 0; column < width; ++column) {
             unsigned byte = bytes[row_start + static_cast<std::size_t>(column / per_byte)];
-            int shift = 8 - bits * (column % per_byte + 1);  // leftmost pixel in the high bits
+            int shift = 8 - bits * (column % per_byte + 1); // leftmost pixel in the high bits
             unsigned index = (byte >> shift) & mask;
             if (index >= colours)
                 return refuse("colour indices below " + std::to_string(colours), index);

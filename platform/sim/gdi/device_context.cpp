@@ -11,12 +11,12 @@ namespace sim::gdi {
 
 namespace {
 
-constexpr win16::COLORREF WINDOW_BACKGROUND = 0x00FFFFFF;  // a fresh client area is white
+constexpr win16::COLORREF WINDOW_BACKGROUND = 0x00FFFFFF; // a fresh client area is white
 
 struct DeviceState {
-    std::map<std::uintptr_t, DeviceContext> contexts;  // live DCs by handle value
-    std::map<win16::HWND, Surface> window_surfaces;  // client areas, by window
-    std::uintptr_t next = 1;  // handles are never reused
+    std::map<std::uintptr_t, DeviceContext> contexts; // live DCs by handle value
+    std::map<win16::HWND, Surface> window_surfaces; // client areas, by window
+    std::uintptr_t next = 1; // handles are never reused
 };
 
 DeviceState& state()

@@ -31,7 +31,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<win16::COLORREF> m_pixels;  // m_width * m_height, row by row
+    std::vector<win16::COLORREF> m_pixels; // m_width * m_height, row by row
 };
 
 constexpr win16::COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -39,23 +39,23 @@ constexpr int PS_NULL = 5;
 
 // What each kind of object holds.
 struct Pen {
-    int style = win16::PS_SOLID;  // PS_SOLID, or PS_NULL for the stock null pen
-    int width = 1;  // pixels; every width paints one pixel wide
+    int style = win16::PS_SOLID; // PS_SOLID, or PS_NULL for the stock null pen
+    int width = 1; // pixels; every width paints one pixel wide
     win16::COLORREF color = 0;
 };
 struct Brush {
-    bool hollow = false;  // the stock null brush paints nothing
+    bool hollow = false; // the stock null brush paints nothing
     win16::COLORREF color = 0;
 };
 struct Bitmap {
     Surface surface;
-    int bits_per_pixel = 32;  // depth reported by GetObject
+    int bits_per_pixel = 32; // depth reported by GetObject
 };
 using ObjectData = std::variant<Pen, Brush, Bitmap>;
 
 struct Object {
     ObjectData data;
-    bool stock = false;  // never deleted, not counted
+    bool stock = false; // never deleted, not counted
 };
 
 // Objects: stock ones live for the whole run; others from creation to DeleteObject or reset.
@@ -71,19 +71,19 @@ Brush* find_brush(win16::HGDIOBJ handle);
 Bitmap* find_bitmap(win16::HGDIOBJ handle);
 
 enum class DeviceKind {
-    screen,  // GetDC(nullptr)
-    window,  // GetDC(hwnd): the window's client area
-    memory,  // CreateCompatibleDC: draws into the selected bitmap
+    screen, // GetDC(nullptr)
+    window, // GetDC(hwnd): the window's client area
+    memory, // CreateCompatibleDC: draws into the selected bitmap
 };
 
 struct DeviceContext {
     DeviceKind kind = DeviceKind::screen;
-    win16::HWND window = nullptr;  // for DeviceKind::window
-    win16::HGDIOBJ pen = nullptr;  // selected objects
+    win16::HWND window = nullptr; // for DeviceKind::window
+    win16::HGDIOBJ pen = nullptr; // selected objects
     win16::HGDIOBJ brush = nullptr;
-    win16::HGDIOBJ bitmap = nullptr;  // memory DCs only
+    win16::HGDIOBJ bitmap = nullptr; // memory DCs only
     int map_mode = win16::MM_TEXT;
-    win16::POINT position {};  // the current position that MoveTo sets and LineTo moves
+    win16::POINT position {}; // the current position that MoveTo sets and LineTo moves
 };
 
 DeviceContext* find_dc(win16::HDC handle);

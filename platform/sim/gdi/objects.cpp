@@ -19,22 +19,22 @@ std::array<Object, 9> make_stock_objects()
 {
     // Indexed by the GetStockObject number.
     return { {
-        { Brush { false, 0x00FFFFFF }, true },  // WHITE_BRUSH
-        { Brush { false, 0x00C0C0C0 }, true },  // LTGRAY_BRUSH
-        { Brush { false, 0x00808080 }, true },  // GRAY_BRUSH
-        { Brush { false, 0x00404040 }, true },  // DKGRAY_BRUSH
-        { Brush { false, 0x00000000 }, true },  // BLACK_BRUSH
-        { Brush { true, 0 }, true },  // NULL_BRUSH
-        { Pen { win16::PS_SOLID, 1, 0x00FFFFFF }, true },  // WHITE_PEN
-        { Pen { win16::PS_SOLID, 1, 0x00000000 }, true },  // BLACK_PEN
-        { Pen { PS_NULL, 1, 0 }, true },  // NULL_PEN
+        { Brush { false, 0x00FFFFFF }, true }, // WHITE_BRUSH
+        { Brush { false, 0x00C0C0C0 }, true }, // LTGRAY_BRUSH
+        { Brush { false, 0x00808080 }, true }, // GRAY_BRUSH
+        { Brush { false, 0x00404040 }, true }, // DKGRAY_BRUSH
+        { Brush { false, 0x00000000 }, true }, // BLACK_BRUSH
+        { Brush { true, 0 }, true }, // NULL_BRUSH
+        { Pen { win16::PS_SOLID, 1, 0x00FFFFFF }, true }, // WHITE_PEN
+        { Pen { win16::PS_SOLID, 1, 0x00000000 }, true }, // BLACK_PEN
+        { Pen { PS_NULL, 1, 0 }, true }, // NULL_PEN
     } };
 }
 
 struct ObjectState {
-    std::map<std::uintptr_t, Object> objects;  // created objects by handle value
-    std::uintptr_t next = FIRST_CREATED;  // handles are never reused, so a stale one finds nothing
-    int refused_deletions = 0;  // DeleteObject calls answered FALSE since the last reset
+    std::map<std::uintptr_t, Object> objects; // created objects by handle value
+    std::uintptr_t next = FIRST_CREATED; // handles are never reused, so a stale one finds nothing
+    int refused_deletions = 0; // DeleteObject calls answered FALSE since the last reset
 };
 
 ObjectState& state()

@@ -8,7 +8,7 @@ namespace sim::gdi {
 
 namespace {
 
-constexpr win16::COLORREF SCREEN_BACKGROUND = 0x00FFFFFF;  // white, as a cleared desktop
+constexpr win16::COLORREF SCREEN_BACKGROUND = 0x00FFFFFF; // white, as a cleared desktop
 
 Surface& screen()
 {

@@ -35,8 +35,8 @@ namespace {
 
 constexpr int client_edge = 2;
 constexpr int check_box = 13;
-constexpr int check_gap = 4;  // between the box and the caption
-constexpr int scroll_bar = 17;  // SM_CXVSCROLL
+constexpr int check_gap = 4; // between the box and the caption
+constexpr int scroll_bar = 17; // SM_CXVSCROLL
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
@@ -106,7 +106,7 @@ void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
 {
     const text::FontSpec font = text::dialog_font();
     const int y = r.top + (r.bottom - r.top - text::metrics(font).height) / 2;
-    const int top = y + (text::metrics(font).height - check_box) / 2 - 1;  // one pixel above the text's middle
+    const int top = y + (text::metrics(font).height - check_box) / 2 - 1; // one pixel above the text's middle
     const RECT box { r.left, top, r.left + check_box, top + check_box };
     sunken_edge(surface, box);
     surface.fill(box.left + client_edge, box.top + client_edge, box.right - client_edge, box.bottom - client_edge, system_color(SystemColor::window));

@@ -17,10 +17,10 @@ using namespace win16;
 
 namespace {
 
-constexpr int frame = 3;  // SM_CXDLGFRAME
-constexpr int caption_bar = 18;  // SM_CYCAPTION less its line
-constexpr int title_indent = 2;  // from the caption bar's left edge to the title
-constexpr int close_width = 16;  // the close button, 2 pixels inside the bar's right and top
+constexpr int frame = 3; // SM_CXDLGFRAME
+constexpr int caption_bar = 18; // SM_CYCAPTION less its line
+constexpr int title_indent = 2; // from the caption bar's left edge to the title
+constexpr int close_width = 16; // the close button, 2 pixels inside the bar's right and top
 constexpr int close_height = 14;
 constexpr int close_inset = 2;
 
@@ -51,7 +51,7 @@ void paint_dialog(gdi::Surface& surface, HWND dialog)
     const RECT bar { r.left + frame, r.top + frame, r.right - frame, r.top + frame + caption_bar };
     surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(SystemColor::active_caption));
     const text::FontSpec title = text::caption_font();
-    const int title_y = bar.top + (caption_bar - text::metrics(title).height + 1) / 2;  // rounded down the bar
+    const int title_y = bar.top + (caption_bar - text::metrics(title).height + 1) / 2; // rounded down the bar
     gdi::draw_text(surface, title, bar.left + title_indent, title_y, window_text(dialog), system_color(SystemColor::caption_text), &bar);
     paint_close_button(surface, bar);
     for (HWND child : child_windows(dialog)) {

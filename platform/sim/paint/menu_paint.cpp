@@ -29,14 +29,14 @@ using namespace win16;
 
 namespace {
 
-constexpr int separator_line_offset = 4;  // from the separator entry's top
-constexpr int separator_inset = 1;  // from the entry's left and right
-constexpr int text_indent = 17;  // from the entry's left edge to the caption
-constexpr int tab_gap = 3;  // between the widest left part and the tab column
-constexpr int arrow_pen = 14;  // from the entry's right edge to the arrow's pen position
-constexpr COLORREF grayed_text = RGB(128, 128, 128);  // measured; not the gray-text system colour
-constexpr unsigned char check_glyph = 'a';  // Marlett's check mark
-constexpr unsigned char arrow_glyph = '4';  // Marlett's right-pointing triangle
+constexpr int separator_line_offset = 4; // from the separator entry's top
+constexpr int separator_inset = 1; // from the entry's left and right
+constexpr int text_indent = 17; // from the entry's left edge to the caption
+constexpr int tab_gap = 3; // between the widest left part and the tab column
+constexpr int arrow_pen = 14; // from the entry's right edge to the arrow's pen position
+constexpr COLORREF grayed_text = RGB(128, 128, 128); // measured; not the gray-text system colour
+constexpr unsigned char check_glyph = 'a'; // Marlett's check mark
+constexpr unsigned char arrow_glyph = '4'; // Marlett's right-pointing triangle
 
 void frame_rect(gdi::Surface& surface, const RECT& r, COLORREF color)
 {
@@ -47,9 +47,9 @@ void frame_rect(gdi::Surface& surface, const RECT& r, COLORREF color)
 }
 
 struct Caption {
-    std::string left;  // before the first tab, as shown
-    std::string right;  // after it
-    int mnemonic = -1;  // position of the underlined letter in `left`, or -1
+    std::string left; // before the first tab, as shown
+    std::string right; // after it
+    int mnemonic = -1; // position of the underlined letter in `left`, or -1
 };
 
 Caption split_caption(const std::string& text)
@@ -94,7 +94,7 @@ void paint_menu(gdi::Surface& surface, const menus::MenuRecord& menu, const RECT
         const menus::MenuEntry& entry = menu.entries[i];
         const RECT r = menus::entry_rect(menu, rect, static_cast<int>(i));
         if (r.top >= clip.bottom)
-            break;  // cut off by a menu clamped to the screen
+            break; // cut off by a menu clamped to the screen
         if (menus::is_separator(entry)) {
             const int y = r.top + separator_line_offset;
             surface.fill(r.left + separator_inset, y, r.right - separator_inset, y + 1, system_color(SystemColor::button_shadow));

@@ -9,7 +9,7 @@ namespace sim::paint {
 // Indices as the platform numbers them.
 enum class SystemColor {
     scroll_bar = 0,
-    background = 1,  // the desktop
+    background = 1, // the desktop
     active_caption = 2,
     inactive_caption = 3,
     menu = 4,
@@ -33,7 +33,7 @@ enum class SystemColor {
     light = 22,
     info_text = 23,
     info_background = 24,
-    unnamed = 25,  // answered all the same, used by nothing
+    unnamed = 25, // answered all the same, used by nothing
     hot_light = 26,
     gradient_active_caption = 27,
     gradient_inactive_caption = 28,

@@ -26,7 +26,7 @@ namespace {
 struct FaceFile {
     Face face;
     const char* file;
-    bool symbols;  // characters sit at U+F000 plus the byte in a symbol character map
+    bool symbols; // characters sit at U+F000 plus the byte in a symbol character map
 };
 
 constexpr FaceFile s_files[] = {

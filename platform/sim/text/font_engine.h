@@ -16,10 +16,10 @@
 namespace sim::text {
 
 enum class Face {
-    tahoma,  // scalable; the menu font and "MS Shell Dlg"
-    tahoma_bold,  // scalable; the caption font
-    ms_sans_serif,  // bitmap strikes of 13, 16 and 20 pixels; the dialogs' font
-    marlett,  // symbols: 'a' check mark, '8' submenu arrow, 'h' bullet
+    tahoma, // scalable; the menu font and "MS Shell Dlg"
+    tahoma_bold, // scalable; the caption font
+    ms_sans_serif, // bitmap strikes of 13, 16 and 20 pixels; the dialogs' font
+    marlett, // symbols: 'a' check mark, '8' submenu arrow, 'h' bullet
 };
 
 // A face at a size given as the platform's negative font height: the em height in pixels.
@@ -42,11 +42,11 @@ FontSpec marlett_font(int em_height);
 
 // What GetTextMetrics reports for the font.
 struct FontMetrics {
-    int height = 0;  // ascent + descent: the cell
+    int height = 0; // ascent + descent: the cell
     int ascent = 0;
     int descent = 0;
-    int internal_leading = 0;  // height less the em height
-    int average_width = 0;  // scalable faces; 0 for a bitmap face
+    int internal_leading = 0; // height less the em height
+    int average_width = 0; // scalable faces; 0 for a bitmap face
 };
 const FontMetrics& metrics(const FontSpec& font);
 
@@ -65,13 +65,13 @@ TextSize extent(const FontSpec& font, std::string_view text);
 // One glyph as drawn: a one-bit mask (0 or 1 per pixel, row by row) placed relative to the
 // top-left of its character cell.
 struct Glyph {
-    int left = 0;  // from the pen position
-    int top = 0;  // from the cell's top
+    int left = 0; // from the pen position
+    int top = 0; // from the cell's top
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> mask;  // width * height
-    int advance = 0;  // as measured (GetCharWidth)
-    int drawn_advance = 0;  // how far TextOut moves the pen: the embedded strike's advance where one is drawn
+    std::vector<std::uint8_t> mask; // width * height
+    int advance = 0; // as measured (GetCharWidth)
+    int drawn_advance = 0; // how far TextOut moves the pen: the embedded strike's advance where one is drawn
     bool covers(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && mask[static_cast<std::size_t>(y * width + x)] != 0; }
 };
 const Glyph& glyph(const FontSpec& font, unsigned char character);

@@ -22,7 +22,7 @@ namespace {
 
 using tarvik::TARVIK;
 
-template<typename Work>
+template <typename Work>
 double timed(Work&& work)
 {
     const double start = bench::performance_counter_seconds();

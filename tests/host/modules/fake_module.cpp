@@ -8,10 +8,10 @@
 #endif
 
 #define VARIANT_GOOD 1
-#define VARIANT_REFUSES 2  // registers its model, then answers 0
-#define VARIANT_BAD_MODEL 3  // registers a model whose enumeration is malformed
-#define VARIANT_NO_TERM 4  // exports no VBTERMCC
-#define VARIANT_REGISTERS_NOTHING 5  // answers 1 without registering
+#define VARIANT_REFUSES 2 // registers its model, then answers 0
+#define VARIANT_BAD_MODEL 3 // registers a model whose enumeration is malformed
+#define VARIANT_NO_TERM 4 // exports no VBTERMCC
+#define VARIANT_REGISTERS_NOTHING 5 // answers 1 without registering
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -31,7 +31,9 @@ PROPINFO p_value { "Value", DT_SHORT | PF_fGetData | PF_fSetData | PF_fSaveData,
 #if FAKE_VARIANT == VARIANT_BAD_MODEL
 PROPINFO p_mode { "Mode", DT_ENUM | PF_fGetData | PF_fSetData, 2, 0, 0, "0 - One\0", 4 };
 #else
-PROPINFO p_mode { "Mode", DT_ENUM | PF_fGetData | PF_fSetData, 2, 0, 0, "0 - One\0" "1 - Two\0", 1 };
+PROPINFO p_mode { "Mode", DT_ENUM | PF_fGetData | PF_fSetData, 2, 0, 0, "0 - One\0"
+                                                                        "1 - Two\0",
+    1 };
 #endif
 const PPROPINFO s_properties[] = { standard_property_entry(PPROPINFO_STD_CTLNAME), &p_value, &p_mode, nullptr };
 const PEVENTINFO s_events[] = { nullptr };
@@ -67,7 +69,13 @@ FAKE_EXPORT win16::BOOL VBINITCC(std::uint16_t version, win16::BOOL runtime)
 }
 
 #if FAKE_VARIANT != VARIANT_NO_TERM
-FAKE_EXPORT void VBTERMCC() { ++s_counts[2]; }
+FAKE_EXPORT void VBTERMCC()
+{
+    ++s_counts[2];
+}
 #endif
 
-FAKE_EXPORT const MODELINFO* VBGETMODELINFO(std::uint16_t) { return &s_model_info; }
+FAKE_EXPORT const MODELINFO* VBGETMODELINFO(std::uint16_t)
+{
+    return &s_model_info;
+}

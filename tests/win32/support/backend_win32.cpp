@@ -20,10 +20,10 @@ namespace {
 
 using namespace wine_tests;
 
-constexpr UINT kMenuGetHandle = 0x01E1;  // MN_GETHMENU
+constexpr UINT kMenuGetHandle = 0x01E1; // MN_GETHMENU
 
 std::mutex s_lock;
-std::vector<win16::RECT> s_last_menus;  // the open menus when a step last closed a menu
+std::vector<win16::RECT> s_last_menus; // the open menus when a step last closed a menu
 std::vector<MessageBoxSeen> s_boxes;
 DWORD s_ui_thread = 0;
 
@@ -86,7 +86,10 @@ int find_item(HMENU menu, const std::string& step)
 
 class User {
 public:
-    explicit User(const std::vector<Step>& steps) : m_steps(steps) { }
+    explicit User(const std::vector<Step>& steps)
+        : m_steps(steps)
+    {
+    }
 
     void run()
     {
@@ -133,8 +136,14 @@ private:
         return text;
     }
 
-    bool wait_for_menu() { return wait_until([] { return !menu_windows().empty(); }); }
-    bool wait_for_dialog() { return wait_until([] { return top_dialog() != nullptr; }); }
+    bool wait_for_menu()
+    {
+        return wait_until([] { return !menu_windows().empty(); });
+    }
+    bool wait_for_dialog()
+    {
+        return wait_until([] { return top_dialog() != nullptr; });
+    }
 
     bool perform(const Step& step)
     {
@@ -398,7 +407,7 @@ Pixels copy_pixels(HDC source, int left, int top, int width, int height)
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biHeight = -height; // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;

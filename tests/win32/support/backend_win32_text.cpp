@@ -35,7 +35,12 @@ HFONT create_font(TextFont font)
 // A screen DC with the font selected, for the length of one measurement.
 class FontDc {
 public:
-    explicit FontDc(TextFont font) : m_dc(::GetDC(nullptr)), m_font(create_font(font)) { m_old = ::SelectObject(m_dc, m_font); }
+    explicit FontDc(TextFont font)
+        : m_dc(::GetDC(nullptr))
+        , m_font(create_font(font))
+    {
+        m_old = ::SelectObject(m_dc, m_font);
+    }
     ~FontDc()
     {
         ::SelectObject(m_dc, m_old);

@@ -81,7 +81,7 @@ bool write_png_file(const std::string& path, int width, int height, const std::v
     Bytes raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter: none
+        raw.push_back(0); // filter: none
         for (int x = 0; x < width; ++x) {
             const std::uint32_t c = colors[static_cast<std::size_t>(y) * width + x];
             raw.push_back(static_cast<unsigned char>(c));
@@ -93,7 +93,7 @@ bool write_png_file(const std::string& path, int width, int height, const std::v
     Bytes header;
     put32(header, static_cast<std::uint32_t>(width));
     put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), { 8, 2, 0, 0, 0 });  // 8 bits, RGB, deflate, no filter, no interlace
+    header.insert(header.end(), { 8, 2, 0, 0, 0 }); // 8 bits, RGB, deflate, no filter, no interlace
     chunk(file, "IHDR", header);
     chunk(file, "IDAT", zlib_stored(raw));
     chunk(file, "IEND", {});
