@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
-# test suite. Installs what the build needs on a fresh machine.
+# test suite. Installs what the build needs on a fresh machine. First it checks that the
+# C++ sources are formatted as .clang-format says (scripts/check_format.sh).
 # The optimised build of ./run.sh is compiled too (warnings differ with optimisation) and its
 # demo run, so that the README's main command is proven as well. The Wine suite and a bounded
 # fuzz run come next when their tools are there; the sanitizer suite runs last. Ends with a
@@ -14,6 +15,15 @@ scripts/setup.sh
 # The job count is $CMAKE_BUILD_PARALLEL_LEVEL, else every core; the scripts it runs inherit it.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+
+echo "== source format"
+if command -v clang-format-14 >/dev/null || command -v clang-format >/dev/null; then
+  format_status=0
+  scripts/check_format.sh || format_status=$?
+  part_ran "source format" "$format_status"
+else
+  part_missing "source format" "clang-format is not installed"
+fi
 
 echo "== optimised build and tarvik demo"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_TESTS=OFF -DTARVIK_BENCHMARKS=OFF >/dev/null

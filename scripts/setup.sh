@@ -43,6 +43,7 @@ command -v wine >/dev/null || optional+=(wine wine64)
 command -v xvfb-run >/dev/null || optional+=(xvfb)
 command -v import >/dev/null || optional+=(imagemagick)
 command -v valgrind >/dev/null || optional+=(valgrind)
+command -v clang-format >/dev/null || optional+=(clang-format)
 if [ ${#optional[@]} -gt 0 ] && command -v apt-get >/dev/null && [ "$(id -u)" = 0 ]; then
   echo "setup: installing ${optional[*]} for the Wine suite, fuzzing and the scripts"
   if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${optional[@]}" >/dev/null; }; then
