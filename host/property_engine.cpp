@@ -58,22 +58,36 @@ Status range_error(const std::string& label, std::int32_t number, std::int32_t l
     return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": invalid property value " + std::to_string(number) + " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")");
 }
 
+// The label of an error ("Name.Property"), made only when there is an error to give.
+struct LazyLabel {
+    const Instance& instance;
+    const PropertyEntry& entry;
+    std::string operator()() const { return property_label(instance, entry); }
+};
+
 // Checks a number against the property's type.
-Status check_range(const PropertyEntry& entry, std::int32_t number, const std::string& label)
+Status check_range(const PropertyEntry& entry, std::int32_t number, const LazyLabel& label)
 {
     switch (entry.type()) {
     case DT_SHORT:
     case DT_BOOL:
         if (number < INT16_MIN || number > INT16_MAX)
-            return range_error(label, number, INT16_MIN, INT16_MAX);
+            return range_error(label(), number, INT16_MIN, INT16_MAX);
         return Status::success();
     case DT_ENUM:
         if (number < 0 || number > entry.info->enumMax)
-            return range_error(label, number, 0, entry.info->enumMax);
+            return range_error(label(), number, 0, entry.info->enumMax);
         return Status::success();
     default:
         return Status::success();
     }
+}
+
+Result<std::int32_t> number_for(const Value& value, const LazyLabel& label)
+{
+    if (auto* number = std::get_if<std::int32_t>(&value))
+        return *number;
+    return host::number_for(value, label());
 }
 
 // The value in a result slot the control filled, by the property's type.
@@ -140,7 +154,7 @@ Result<Value> message_get(const Instance& instance, const PropertyEntry& entry)
 
 Status message_set(Instance& instance, const PropertyEntry& entry, const Value& value)
 {
-    std::string label = property_label(instance, entry);
+    const LazyLabel label { instance, entry };
     HCTL hctl = instance.hctl;
     win16::LONG answer;
     if (entry.type() == DT_HSZ) {
@@ -149,10 +163,10 @@ Status message_set(Instance& instance, const PropertyEntry& entry, const Value& 
     } else if (entry.type() == DT_HLSTR) {
         std::string bytes = text_of(value);
         if (bytes.size() > 0xFFFF)
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": a text of " + std::to_string(bytes.size()) + " bytes is longer than 65535");
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": a text of " + std::to_string(bytes.size()) + " bytes is longer than 65535");
         HLSTR hlstr = VBCreateHlstr(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
         if (!hlstr)
-            return Status::failure(ERR_OUT_OF_STRING_SPACE, label + ": out of string space");
+            return Status::failure(ERR_OUT_OF_STRING_SPACE, label() + ": out of string space");
         answer = call_control(hctl, VBM_SETPROPERTY, entry.index, static_cast<win16::LPARAM>(hlstr));
         VBDestroyHlstr(hlstr);
     } else {
@@ -164,7 +178,7 @@ Status message_set(Instance& instance, const PropertyEntry& entry, const Value& 
         answer = call_control(hctl, VBM_SETPROPERTY, entry.index, static_cast<win16::LPARAM>(number.value()));
     }
     if (is_error_answer(answer))
-        return Status::failure(answer, label + ": error " + std::to_string(answer) + " from the control");
+        return Status::failure(answer, label() + ": error " + std::to_string(answer) + " from the control");
     return Status::success();
 }
 
@@ -172,15 +186,15 @@ Status assign(Instance& instance, const PropertyEntry& entry, const Value& value
 {
     if (entry.standard != Standard::none)
         return write_standard_property(instance, entry, value);
-    std::string label = property_label(instance, entry);
+    const LazyLabel label { instance, entry };
     if (!entry.has(PF_fSetData) && !entry.has(PF_fSetMsg))
-        return Status::failure(ERR_READ_ONLY, label + ": the property is read-only");
+        return Status::failure(ERR_READ_ONLY, label() + ": the property is read-only");
     if (entry.has(PF_fNoRuntimeW) && instance.form->mode() == Mode::run)
-        return Status::failure(ERR_READ_ONLY, label + ": the property cannot be set at run time");
+        return Status::failure(ERR_READ_ONLY, label() + ": the property cannot be set at run time");
     // A design-mode form is edited through the property window alone, and a property it does
     // not show is one for program code, which runs only in run mode.
     if (entry.has(PF_fNoShow) && instance.form->mode() == Mode::design)
-        return Status::failure(ERR_READ_ONLY, label + ": the property cannot be set at design time");
+        return Status::failure(ERR_READ_ONLY, label() + ": the property cannot be set at design time");
     if (entry.has(PF_fSetMsg))
         return message_set(instance, entry, value);
     return write_data_property(instance, entry, value);
@@ -215,14 +229,14 @@ Result<std::int32_t> number_for(const Value& value, std::string_view owner)
 
 Status write_data_property(Instance& instance, const PropertyEntry& entry, const Value& value)
 {
-    std::string label = property_label(instance, entry);
+    const LazyLabel label { instance, entry };
     if (!entry.info || !entry.has(PF_fSetData))
-        return Status::failure(ERR_READ_ONLY, label + ": the property is read-only");
+        return Status::failure(ERR_READ_ONLY, label() + ": the property is read-only");
     std::uint8_t* at = instance.record.data() + entry.info->offsetData;
     if (entry.type() == DT_HSZ) {
         HSZ hsz = VBCreateHsz(0, text_of(value).c_str());
         if (!hsz)
-            return Status::failure(ERR_OUT_OF_STRING_SPACE, label + ": out of string space");
+            return Status::failure(ERR_OUT_OF_STRING_SPACE, label() + ": out of string space");
         VBDestroyHsz(load<HSZ>(at));
         store(at, hsz);
         return Status::success();
@@ -267,30 +281,30 @@ Result<Value> read_standard_property(const Instance& instance, const PropertyEnt
 
 Status write_standard_property(Instance& instance, const PropertyEntry& entry, const Value& value)
 {
-    std::string label = property_label(instance, entry);
+    const LazyLabel label { instance, entry };
     bool design = instance.form->mode() == Mode::design;
     switch (entry.standard) {
     case Standard::ctl_name: {
         if (!design)
-            return Status::failure(ERR_READ_ONLY, label + ": the name cannot be changed at run time");
+            return Status::failure(ERR_READ_ONLY, label() + ": the name cannot be changed at run time");
         std::string name = text_of(value);
         if (!is_identifier(name))
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": invalid property value: '" + name + "' is not a name");
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": invalid property value: '" + name + "' is not a name");
         if (name_in_use(*instance.form, name, instance.index, instance.hctl))
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": invalid property value: the form already has a control named " + name);
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": invalid property value: the form already has a control named " + name);
         instance.name = name;
         return Status::success();
     }
     case Standard::index: {
         if (!design)
-            return Status::failure(ERR_READ_ONLY, label + ": the index cannot be changed at run time");
+            return Status::failure(ERR_READ_ONLY, label() + ": the index cannot be changed at run time");
         auto number = number_for(value, label);
         if (!number)
             return number.status();
         if (number.value() < -1 || number.value() > INT16_MAX)
-            return range_error(label, number.value(), -1, INT16_MAX);
+            return range_error(label(), number.value(), -1, INT16_MAX);
         if (name_in_use(*instance.form, instance.name, number.value(), instance.hctl))
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": invalid property value: " + instance.name + "(" + std::to_string(number.value()) + ") already exists");
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": invalid property value: " + instance.name + "(" + std::to_string(number.value()) + ") already exists");
         instance.index = number.value();
         return Status::success();
     }
@@ -306,7 +320,7 @@ Status write_standard_property(Instance& instance, const PropertyEntry& entry, c
             return number.status();
         bool size = entry.standard == Standard::width || entry.standard == Standard::height;
         if (size && number.value() < 0)
-            return range_error(label, number.value(), 0, INT32_MAX);
+            return range_error(label(), number.value(), 0, INT32_MAX);
         std::int32_t* field = entry.standard == Standard::left ? &instance.left
             : entry.standard == Standard::top                  ? &instance.top
             : entry.standard == Standard::width                ? &instance.width
@@ -320,7 +334,7 @@ Status write_standard_property(Instance& instance, const PropertyEntry& entry, c
     case Standard::none:
         break;
     }
-    return Status::failure(ERR_READ_ONLY, label + ": the property is read-only");
+    return Status::failure(ERR_READ_ONLY, label() + ": the property is read-only");
 }
 
 Result<Value> read_property(const Instance& instance, const PropertyEntry& entry)
