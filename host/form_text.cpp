@@ -26,13 +26,20 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-// The first word of a line and what follows it.
-std::pair<std::string_view, std::string_view> split_word(std::string_view text)
+// The first word of a line and what follows it, as it stands.
+std::pair<std::string_view, std::string_view> first_word(std::string_view text)
 {
     std::size_t end = 0;
     while (end < text.size() && text[end] != ' ' && text[end] != '\t')
         ++end;
-    return { text.substr(0, end), trim(text.substr(end)) };
+    return { text.substr(0, end), text.substr(end) };
+}
+
+// The first word of a line and what follows it, trimmed.
+std::pair<std::string_view, std::string_view> split_word(std::string_view text)
+{
+    auto [word, after] = first_word(text);
+    return { word, trim(after) };
 }
 
 class Parser {
@@ -58,10 +65,13 @@ public:
             std::string_view line = trim(m_line);
             if (line.empty() || line.front() == '\'')
                 continue;
-            auto [word, rest] = split_word(line);
+            // What follows the first word is trimmed only for the lines that use it (not
+            // property lines, which are split at their '=').
+            auto [word, after] = first_word(line);
+            auto rest = [after = after] { return trim(after); };
             switch (state) {
             case State::version: {
-                std::string_view number = trim(rest);
+                std::string_view number = rest();
                 if (!base::equal_ignoring_case(word, "VERSION") || number.empty() || !is_version(number))
                     return error("expected 'VERSION 1.00', found '" + std::string(line) + "'");
                 result.version = number;
@@ -71,7 +81,7 @@ public:
             case State::form:
                 if (!base::equal_ignoring_case(word, "Begin"))
                     return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
-                if (Status status = begin_block(rest, result.form); !status)
+                if (Status status = begin_block(rest(), result.form); !status)
                     return status;
                 m_form_block = &result.form;
                 if (!base::equal_ignoring_case(result.form.class_name, "Form"))
@@ -85,9 +95,9 @@ public:
                     result.form.controls.emplace_back();
                     control = &result.form.controls.back();
                     m_control_names.clear();
-                    if (Status status = begin_block(rest, *control); !status)
+                    if (Status status = begin_block(rest(), *control); !status)
                         return status;
-                } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
+                } else if (base::equal_ignoring_case(word, "End") && rest().empty()) {
                     if (control) {
                         // One allocation of the block's own size.
                         control->properties.assign(std::make_move_iterator(m_control_properties.begin()), std::make_move_iterator(m_control_properties.end()));
