@@ -118,6 +118,11 @@ private:
     std::map<std::string, Result<FileBytes>> m_files;
 };
 
+bool is_placement(Standard standard)
+{
+    return standard == Standard::left || standard == Standard::top || standard == Standard::width || standard == Standard::height;
+}
+
 class Loader {
 public:
     enum class Locking { none,
@@ -381,18 +386,38 @@ private:
     Result<bool> make_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, const PropertyEntry* const* entries, std::set<const PropertyEntry*>& skipped)
     {
         std::int32_t index = -1;
-        for (const FormProperty& property : block.properties) {
-            if (base::equal_ignoring_case(property.name, "Index"))
-                index = property.value.number;
+        Placement placement; // check() saw these are numbers, sizes not below 0
+        for (std::size_t i = 0; i < block.properties.size(); ++i) {
+            const std::int32_t number = block.properties[i].value.number;
+            switch (entries[i]->standard) {
+            case Standard::index:
+                index = number;
+                break;
+            case Standard::left:
+                placement.left = number;
+                break;
+            case Standard::top:
+                placement.top = number;
+                break;
+            case Standard::width:
+                placement.width = number;
+                break;
+            case Standard::height:
+                placement.height = number;
+                break;
+            default:
+                break;
+            }
         }
-        auto made = create_instance(form, model, block.name, index, NameCheck::done); // check() saw every name
+        // The window is made where the file puts it, rather than moved there property by property.
+        auto made = create_instance(form, model, block.name, index, NameCheck::done, placement); // check() saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
         for (std::size_t i = 0; i < block.properties.size(); ++i) {
             const FormProperty& property = block.properties[i];
             const PropertyEntry& entry = *entries[i];
-            if (entry.standard == Standard::index || skipped.count(&entry))
+            if (entry.standard == Standard::index || is_placement(entry.standard) || skipped.count(&entry))
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)

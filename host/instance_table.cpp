@@ -53,7 +53,7 @@ std::string default_control_name(const Form& form, const Host::ModelEntry& model
     }
 }
 
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check)
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check, const Placement& placement)
 {
     if (name.empty())
         name = default_control_name(form, model);
@@ -70,6 +70,10 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     instance->record.assign(std::max<std::size_t>(model.model->cbCtlExtra, 1), 0);
     instance->name = std::move(name);
     instance->index = index;
+    instance->left = placement.left;
+    instance->top = placement.top;
+    instance->width = placement.width;
+    instance->height = placement.height;
     Instance* raw = instance.get();
     HCTL hctl = table().add(std::move(instance));
     if (!hctl)

@@ -14,6 +14,11 @@
 
 namespace host {
 
+// Where a control's window goes, in twips.
+struct Placement {
+    std::int32_t left = 0, top = 0, width = 480, height = 480;
+};
+
 // One control instance.
 struct Instance {
     HCTL hctl = 0;
@@ -24,7 +29,7 @@ struct Instance {
     std::string name; // CtlName
     std::int32_t index = -1; // control-array index, -1 when not in an array
     std::string tag;
-    std::int32_t left = 0, top = 0, width = 480, height = 480; // twips
+    std::int32_t left = Placement {}.left, top = Placement {}.top, width = Placement {}.width, height = Placement {}.height; // twips
     win16::HWND hwnd = nullptr;
     bool destroying = false; // its window is being destroyed
 };
@@ -33,7 +38,9 @@ Instance* find_instance(HCTL hctl);
 // NameCheck::done: the caller has made sure the name is free (a load checks all names at once).
 enum class NameCheck { needed,
     done };
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed);
+// The window is made at `placement` (a load knows it from the form file), else at the
+// default place.
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {});
 void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);

@@ -93,6 +93,18 @@ TEST_F(FormFileTest, RoundTripKeepsEveryPropertyAndBlob)
         host::Control copy = s.control == first ? *popup : *item;
         EXPECT_EQ(host::get_property(copy, s.name).value(), s.value);
     }
+    // The loaded window is made in its place at once; it must stand where the one moved
+    // there property by property stands.
+    win16::RECT moved {}, made {};
+    ASSERT_TRUE(win16::GetWindowRect(first.hwnd(), &moved));
+    ASSERT_TRUE(win16::GetWindowRect(popup->hwnd(), &made));
+    EXPECT_EQ(made.right - made.left, moved.right - moved.left);
+    EXPECT_EQ(made.bottom - made.top, moved.bottom - moved.top);
+    win16::POINT moved_at { moved.left, moved.top }, made_at { made.left, made.top };
+    ASSERT_TRUE(win16::ScreenToClient(m_form->hwnd(), &moved_at));
+    ASSERT_TRUE(win16::ScreenToClient(form.hwnd(), &made_at));
+    EXPECT_EQ(made_at.x, moved_at.x);
+    EXPECT_EQ(made_at.y, moved_at.y);
     EXPECT_EQ(fake::states()[popup->hctl()].blob, bytes);
     EXPECT_EQ(fake::states()[item->hctl()].blob, "") << "an empty list saves a count of 0";
     EXPECT_EQ(host::get_property(*item, "Choice").value(), Value(0));
