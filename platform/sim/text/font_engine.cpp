@@ -42,15 +42,31 @@ constexpr FaceFile s_files[] = {
     std::abort();
 }
 
+// The library and the faces are made on first use and released when the program ends, in
+// the reverse order: every face before the library that made it.
+struct Library {
+    FT_Library handle = nullptr;
+    Library()
+    {
+        if (FT_Init_FreeType(&handle) != 0)
+            fail("FreeType could not start");
+    }
+    ~Library() { FT_Done_FreeType(handle); }
+};
+
+struct LoadedFaces {
+    std::map<Face, FT_Face> faces;
+    ~LoadedFaces()
+    {
+        for (auto& [face, loaded] : faces)
+            FT_Done_Face(loaded);
+    }
+};
+
 FT_Library library()
 {
-    static FT_Library s_library = [] {
-        FT_Library created = nullptr;
-        if (FT_Init_FreeType(&created) != 0)
-            fail("FreeType could not start");
-        return created;
-    }();
-    return s_library;
+    static Library s_library;
+    return s_library.handle;
 }
 
 const FaceFile& file_of(Face face)
@@ -64,7 +80,10 @@ const FaceFile& file_of(Face face)
 
 FT_Face face_of(Face face)
 {
-    static std::map<Face, FT_Face> s_faces;
+    // The library first, so that it outlives the faces made after it.
+    library();
+    static LoadedFaces s_loaded;
+    std::map<Face, FT_Face>& s_faces = s_loaded.faces;
     auto found = s_faces.find(face);
     if (found != s_faces.end())
         return found->second;
