@@ -137,6 +137,8 @@ TEST_F(GdiTest, PngImportReadsBackWhatWasWrittenAndRefusesDamagedFiles)
     const Damaged cases[] = {
         { "not a PNG", "plain text, no signature" },
         { "cut after the header", bytes.substr(0, 40) },
+        // Fails inside the row reading: nothing may be left behind by libpng's jump out.
+        { "cut in the pixel data", bytes.substr(0, bytes.size() - 16) },
         { "empty", "" },
     };
     for (const Damaged& c : cases) {

@@ -18,9 +18,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// libpng reports errors through longjmp: the rows live in a buffer owned by the caller, so
-// nothing here owns a resource that the jump would skip.
-base::Status decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& bytes)
+// libpng reports errors through longjmp: the pixels and the row pointers live in buffers
+// owned by the caller, so nothing here owns a resource that the jump would skip.
+base::Status decode(std::FILE* file, PixelImage& image, std::vector<unsigned char>& bytes, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -55,7 +55,7 @@ base::Status decode(std::FILE* file, PixelImage& image, std::vector<unsigned cha
         return base::Status::error("png: unexpected row layout");
     }
     bytes.resize(static_cast<std::size_t>(width) * height * 3);
-    std::vector<png_bytep> rows(height);
+    rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 3;
     png_read_image(png, rows.data());
@@ -77,7 +77,8 @@ base::Result<PixelImage> read_png(const std::string& path)
         return base::Status::error(path + ": cannot open");
     PixelImage image;
     std::vector<unsigned char> bytes;
-    if (base::Status decoded = decode(file.get(), image, bytes); !decoded)
+    std::vector<png_bytep> rows;
+    if (base::Status decoded = decode(file.get(), image, bytes, rows); !decoded)
         return base::Status::error(path + ": " + decoded.message);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
