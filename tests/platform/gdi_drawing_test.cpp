@@ -1,25 +1,11 @@
 // Rectangle, MoveTo/LineTo, pixels, FillRect and DrawFocusRect on a memory DC, where the sim
 // answers more than the platform's pixels show (those are conformance cases:
 // tests/conformance/drawing_test.cpp).
-#include <vector>
 
 #include "tests/platform/gdi_support.h"
 
 namespace gdi_test {
 namespace {
-
-struct Probe {
-    int x, y;
-    COLORREF expected;
-};
-
-struct RectangleCase {
-    const char* name;
-    int pen; // stock pen index
-    int brush; // stock brush index
-    RECT rect;
-    std::vector<Probe> probes;
-};
 
 TEST_F(GdiTest, RectangleOnAnInvalidDcFails)
 {
