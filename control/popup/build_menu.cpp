@@ -1,5 +1,7 @@
 // Turns the flat menu list into a tree of pop-up menus: one recursive pass over the list
 // with one running position shared by every level.
+#include <cstring>
+
 #include "control/tarvik.h"
 
 namespace tarvik {
@@ -20,15 +22,26 @@ bool opens_submenu(const MenuItem* list, std::int16_t position)
 
 bool is_separator(const MenuItem& item) { return item.caption[0] == '-'; }
 
-// The caption up to its terminator, or the whole field when a loaded record holds none: the
-// platform is never handed the bytes of the fields behind it.
-struct Caption {
-    char text[MENU_CAPTION_SIZE + 1] {};
+// The caption as the platform may take it: the field itself when it holds its terminator,
+// else a terminated copy of the whole field (a loaded record may hold none), so that the
+// platform is never handed the bytes of the fields behind it. Only that case copies.
+class Caption {
+public:
     explicit Caption(const MenuItem& item)
     {
-        for (int i = 0; i < MENU_CAPTION_SIZE && item.caption[i] != '\0'; ++i)
-            text[i] = item.caption[i];
+        if (std::memchr(item.caption, '\0', MENU_CAPTION_SIZE)) {
+            m_text = item.caption;
+            return;
+        }
+        std::memcpy(m_copy, item.caption, MENU_CAPTION_SIZE);
+        m_copy[MENU_CAPTION_SIZE] = '\0';
+        m_text = m_copy;
     }
+    const char* text() const { return m_text; }
+
+private:
+    const char* m_text = nullptr;
+    char m_copy[MENU_CAPTION_SIZE + 1]; // written only when the field has no terminator
 };
 
 // Grayed and checked states of a shown entry; MF_GRAYED is the only disabling flag used.
@@ -69,7 +82,7 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
                 return nullptr;
             }
             const bool attached = item.visible
-                && AppendMenu(menu, MF_POPUP | state_flags(item), reinterpret_cast<UINT_PTR>(submenu), Caption(item).text);
+                && AppendMenu(menu, MF_POPUP | state_flags(item), reinterpret_cast<UINT_PTR>(submenu), Caption(item).text());
             // A hidden parent's submenu, or one the platform refused to attach, is nobody's.
             if (!attached)
                 DestroyMenu(submenu);
@@ -79,7 +92,7 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
             ++position;
         } else {
             if (item.visible)
-                AppendMenu(menu, MF_STRING | state_flags(item), static_cast<UINT>(index), Caption(item).text);
+                AppendMenu(menu, MF_STRING | state_flags(item), static_cast<UINT>(index), Caption(item).text());
             ++position;
         }
     }
