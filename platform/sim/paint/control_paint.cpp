@@ -50,7 +50,9 @@ void paint_static(gdi::Surface& surface, HWND control, const RECT& r)
     draw_caption(surface, text::dialog_font(), r.left, r.top, window_text(control), system_color(SystemColor::window_text), &r);
 }
 
-void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
+// A bordered edit field or list box gets the sunken client edge; the area inside is filled
+// with the window colour and answered.
+RECT framed_client(gdi::Surface& surface, HWND control, const RECT& r)
 {
     RECT client = r;
     if ((style_of(control) & WS_BORDER) != 0) {
@@ -58,6 +60,12 @@ void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
         client = inset(r, client_edge);
     }
     surface.fill(client.left, client.top, client.right, client.bottom, system_color(SystemColor::window));
+    return client;
+}
+
+void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
+{
+    RECT client = framed_client(surface, control, r);
     const text::FontSpec font = text::dialog_font();
     const controls::EditView view = controls::edit_view(control);
     const std::string& text = view.text;
@@ -147,12 +155,7 @@ void paint_scroll_bar(gdi::Surface& surface, const RECT& bar)
 
 void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r)
 {
-    RECT client = r;
-    if ((style_of(control) & WS_BORDER) != 0) {
-        sunken_edge(surface, r);
-        client = inset(r, client_edge);
-    }
-    surface.fill(client.left, client.top, client.right, client.bottom, system_color(SystemColor::window));
+    RECT client = framed_client(surface, control, r);
     if ((style_of(control) & WS_VSCROLL) != 0) {
         const RECT bar { client.right - scroll_bar, client.top, client.right, client.bottom };
         paint_scroll_bar(surface, bar);
