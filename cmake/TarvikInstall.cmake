@@ -12,10 +12,13 @@ include(CMakePackageConfigHelpers)
 set(TARVIK_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/tarvik)
 set(TARVIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvik)
 
+# The public headers use C++20 (consteval, defaulted comparisons): a program that includes
+# them is compiled as C++20 at least, whatever standard its own project asks for.
 foreach(library tarvik_platform tarvik_host)
   target_include_directories(${library} INTERFACE
     $<BUILD_INTERFACE:${tarvik_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${TARVIK_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${library} INTERFACE cxx_std_20)
 endforeach()
 
 set_target_properties(tarvik_platform PROPERTIES EXPORT_NAME platform VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
