@@ -2,8 +2,9 @@
 // captured where the user sees them (the platform's screen through its DC, the sim's from
 // its painting) and written as PNG files into the capture folder. On the sim the picture is
 // compared pixel by pixel with the platform's capture of the same screen (a fresh one from
-// the Wine suite, or the recorded one): the share of identical pixels is printed and
-// recorded, with a difference image beside them; docs/PAINTING.md names each difference.
+// the Wine suite, or the recorded one): the share of identical pixels is printed, with a
+// difference image beside it, and must be the share recorded below for the picture;
+// docs/PAINTING.md names each difference left.
 #include <cstdio>
 #include <map>
 
@@ -37,6 +38,31 @@ const std::vector<Entry> kCascade = {
     { 0, "-", "mnuBar2" },
     { 0, "&Help\tF1", "mnuHelp" },
 };
+
+// The pixels of each picture identical with the platform's capture, as last measured. A
+// picture with fewer fails, so a painting fault (an underline a row off, an edge a pixel
+// thin) cannot pass; one with more fails too, asking for its record to be raised, so that
+// the record stays a tight guard. The goal is every compared pixel identical.
+struct RecordedShare {
+    const char* picture;
+    long long identical;
+    long long compared;
+};
+constexpr RecordedShare kRecordedShares[] = {
+    { "cascade", 26483, 26487 },
+    { "design", 71157, 71280 },
+    { "design_button_focus", 71157, 71280 },
+    { "design_list_focus", 71157, 71280 },
+};
+
+const RecordedShare* recorded_share(const std::string& picture)
+{
+    for (const RecordedShare& share : kRecordedShares) {
+        if (picture == share.picture)
+            return &share;
+    }
+    return nullptr;
+}
 
 // One look at the screen: the picture and the areas compared in it.
 struct Shot {
@@ -101,6 +127,8 @@ protected:
         std::optional<Pixels> platform = platform_capture(name, &error);
         if (!platform) {
             std::printf("%s: not compared: %s\n", name.c_str(), error.c_str());
+            // The sim always has the platform's recorded capture to compare with.
+            EXPECT_STREQ(backend_name(), "win32") << name << ": " << error;
             return;
         }
         // The platform's capture is cropped to its own box: the same box when the areas agree.
@@ -111,8 +139,8 @@ protected:
         if (!comparison.same_size) {
             // The menus' rectangles have cases of their own; the pictures are compared on their
             // common part, so that the difference image shows where they part.
-            std::printf("%s: the areas differ: sim %d x %d, platform %d x %d\n", name.c_str(), seen.width, seen.height, platform->width,
-                platform->height);
+            ADD_FAILURE() << name << ": the areas differ: sim " << seen.width << " x " << seen.height << ", platform " << platform->width
+                          << " x " << platform->height;
             const win16::RECT common { 0, 0, std::min(seen.width, platform->width), std::min(seen.height, platform->height) };
             comparison = compare_pictures(crop(seen, common), crop(*platform, common), areas);
         }
@@ -121,6 +149,13 @@ protected:
         std::printf("%s: against the platform: %s; difference image %s\n", name.c_str(), comparison.describe().c_str(),
             difference.c_str());
         RecordProperty(name + "_identical_percent", std::to_string(comparison.share()));
+        const RecordedShare* recorded = recorded_share(name);
+        ASSERT_NE(recorded, nullptr) << name << ": no recorded share; measured " << comparison.identical << " of " << comparison.pixels;
+        EXPECT_EQ(comparison.pixels, recorded->compared) << name << ": the compared areas changed size";
+        EXPECT_GE(comparison.identical, recorded->identical)
+            << name << ": fewer pixels identical with the platform than recorded; see " << difference;
+        EXPECT_LE(comparison.identical, recorded->identical)
+            << name << ": more pixels identical than recorded: raise the record to " << comparison.identical;
     }
 
     std::size_t m_menus = 0; // menus open at the last capture
