@@ -65,8 +65,11 @@ Status Host::load_module(const std::string& path)
             return Status::success();
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Status::failure(ERR_LOAD, "cannot load control module " + path + ": no such file");
+    auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::directory)
+        return Status::failure(ERR_LOAD, "cannot load control module " + path + ": it is a folder, not a module file");
+    if (type != std::filesystem::file_type::regular)
+        return Status::failure(ERR_LOAD, "cannot load control module " + path + (type == std::filesystem::file_type::not_found ? ": no such file" : ": not a regular file"));
     win16::HINSTANCE instance = win16::LoadLibrary(path.c_str());
     if (!instance)
         return Status::failure(ERR_LOAD, "cannot load control module " + path + ": not a loadable module");

@@ -46,6 +46,7 @@ TEST_F(ModuleLoaderTest, ModulesThatCannotLoadAreRefusedClearly)
     };
     const Case cases[] = {
         { "missing file", "/nonexistent/libnothing.so", "cannot load control module /nonexistent/libnothing.so: no such file" },
+        { "a folder", TARVIK_SOURCE_DIR, "cannot load control module " TARVIK_SOURCE_DIR ": it is a folder, not a module file" },
         { "not a module", std::string(TARVIK_SOURCE_DIR) + "/README.md", "README.md: not a loadable module" },
         { "no entry points", std::string(TARVIK_BINARY_DIR) + "/bin/libtarvik_platform.so", "lacks the entry points LIBMAIN, VBINITCC, VBTERMCC, VBGETMODELINFO" },
         { "no VBTERMCC", fake_module("no_term"), "lacks the entry points VBTERMCC" },

@@ -37,7 +37,22 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
         { "design " + s_form, 2, nullptr, "--keys is required" },
         { "show " + s_form, 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
         { "show " + s_form + " --pick File --dismiss", 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
-        { "show " + s_form + " --x", 2, nullptr, "--x" },
+        { "show " + s_form + " --x", 2, nullptr, "--x needs a TWIPS after it" },
+        { "show " + s_form + " --pick", 2, nullptr, "--pick needs a PATH after it" },
+        { "show " + s_form + " --pick File --pick Edit", 2, nullptr, "--pick was given 2 times; give it once" },
+        // A bad option value is a usage error like the others.
+        { "show " + s_form + " --x 99999 --dismiss", 2, nullptr, "--x: expected a number of twips from -32768 to 32767, found \"99999\"" },
+        { "show " + s_form + " --region 0,0,0,-40000 --dismiss", 2, nullptr, "--region: expected a number of twips from -32768 to 32767" },
+        { "show " + s_form + " --x abc --dismiss", 2, nullptr, "--x: expected a number of twips" },
+        { "show " + s_form + " --align middle --dismiss", 2, nullptr, "--align: expected left, right or center, found \"middle\"" },
+        { "show " + s_form + " --user 'key Entr'", 2, nullptr, "found \"Entr\"; did you mean Enter?" },
+        { "new x.frm --controls 0", 2, nullptr, "--controls: expected a number from 1 to 100" },
+        { "help", 0, "usage: tarvik [OPTIONS] [COMMAND]", nullptr },
+        { "-V", 2, nullptr, "unknown option -V; did you mean --version?\n" },
+        { "show -V", 2, nullptr, "unknown option -V\n" },
+        { "show --version", 2, nullptr, "unknown option --version; --version belongs before the command: tarvik --version\n" },
+        { "mnue", 2, nullptr, "unknown command 'mnue'; did you mean menu?" },
+        { "info --module '" TARVIK_SOURCE_DIR "'", 1, nullptr, "it is a folder, not a module file" },
     };
     for (auto& c : cases) {
         auto run = run_tool_split(c.arguments);
@@ -48,11 +63,18 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
                                                       << run.output;
         else
             EXPECT_EQ(run.output, "") << c.arguments;
-        if (c.err)
+        if (c.err) {
             EXPECT_NE(run.errors.find(c.err), std::string::npos) << c.arguments << ":\n"
                                                                  << run.errors;
-        else
+        } else {
             EXPECT_EQ(run.errors, "") << c.arguments;
+        }
+        // Every usage error says where to read the options, on its last line.
+        const std::string hint = c.arguments.rfind("show", 0) == 0 ? "\nRun 'tarvik show --help' for its options.\n" : "\nRun 'tarvik";
+        if (c.exit_code == 2 && c.err) {
+            EXPECT_NE(run.errors.find(hint), std::string::npos) << c.arguments << ":\n"
+                                                                << run.errors;
+        }
     }
 }
 

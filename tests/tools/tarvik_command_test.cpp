@@ -74,6 +74,12 @@ const MalformedScenario s_malformed_scenarios[] = {
     { "bad value", "new\nadd Tarvik M\nM.MenuItems = 12x\n", 3, "expected an integer" },
     { "unterminated string", "new\nadd Tarvik M\nM.MenuCaption = \"abc\n", 3, "closing quote" },
     { "unknown key", "' comment\nuser key Hyper\n", 2, "expected a key" },
+    // A misspelt word gets the word it was probably meant to be, even with two letters wrong.
+    { "misspelt key", "new\nuser key Shift+Entr\n", 2, "found \"Shift+Entr\"; did you mean Shift+Enter?" },
+    { "misspelt action", "new\nuser typ \"a\"\n", 2, "found \"typ\"; did you mean type?" },
+    { "misspelt statement", "new\nadd Tarvik M\nexpct M.MenuItems = 0\n", 3, "found \"expct\"; did you mean expect?" },
+    { "two letters wrong", "new\nlode forms/file_menu.frm\n", 2, "found \"lode\"; did you mean load?" },
+    { "misspelt answer", "new\nuser answer Yse\n", 2, "found \"Yse\"; did you mean Yes?" },
     { "expect menu without a block", "new\nexpect menu\nnew\n", 2, "rendering" },
     { "add without a name", "new\nadd Tarvik\n", 2, "expected add CLASS NAME" },
     { "missing control", "new\nNope.MenuItems = 1\n", 2, "no control named Nope" },
@@ -85,7 +91,7 @@ const MalformedScenario s_malformed_scenarios[] = {
     { "empty script for a menu", "load " TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm\nrun\nTarvik1.Action = 1\n", 3, "the menu: no user action was left for it" },
     // The failure names the user action's own line, not the statement that opened the window.
     { "press a missing button", "new\nadd Tarvik M\nuser press Indnt\nuser press Cancel\nedit M.Menu\n", 3,
-        "user press Indnt: the design window: no control \"Indnt\" to click" },
+        "user press Indnt: the design window: no control \"Indnt\" to click; did you mean Indent?" },
 };
 
 TEST(TarvikCommand, MalformedScenariosNameTheirLine)
@@ -212,7 +218,13 @@ TEST(TarvikCommand, ShowPrintsTheOpenMenusAfterTheUsersActions)
     const Row rows[] = {
         { "a cascade left open", "--user 'key Down : key Right'", 0, { "menu 0 highlight 0", "menu 1 highlight 0" }, "no Click" },
         { "typed text picks", "--user 'key Down : key Right : type \"x\"'", 0, {}, "Tarvik1_Click 7, \"mnuExit\"" },
-        { "before a pick", "--pick Edit/Paste", 0, { "menu 0 highlight -1" }, "Tarvik1_Click 10, \"mnuPaste\"" },
+        // Just before a pick: the moment the drawing shows, the entry highlighted at each level.
+        { "before a pick", "--pick Edit/Paste", 0, { "menu 0 highlight 1", "menu 1 highlight 1" }, "Tarvik1_Click 10, \"mnuPaste\"" },
+        { "before a pick three levels deep", "--pick 'File/Open Recent/notes.txt'", 0,
+            { "menu 0 highlight 0", "menu 1 highlight 2", "menu 2 highlight 1" }, "Tarvik1_Click 5, \"mnuRecent2\"" },
+        { "before a dismissal", "--dismiss", 0, { "menu 0 highlight -1" }, "no Click" },
+        { "a failed pick", "--pick File/Nope", 1, { "menu 0 highlight 0", "menu 1 highlight -1" },
+            "menu closed without a pick: the user actions had run out\nuser: the menu: pick File/Nope: no entry \"Nope\" in the menu at level 1\nno Click\n" },
         { "actions after the menu closed", "--user 'key Esc : key Down'", 1, {}, "closed before the last 1 of the --user actions" },
         { "a malformed action", "--user 'key Down : jump'", 2, {}, "--user: action 2 \"jump\"" },
     };
@@ -272,10 +284,11 @@ TEST(TarvikCommand, KeyFilesNameTheDesignWindowsButtons)
         EXPECT_NE(menu.output.find("    &Open"), std::string::npos) << menu.output;
         EXPECT_EQ(menu.output, indented);
     }
-    write_text(dir + "/bad.keys", "type \"&File\"\n' a comment\npress Indnt\npress Cancel\n");
+    write_text(dir + "/bad.keys", "type \"&File\"\n' a comment\npress Indnt\n");
     auto bad = run_tool("design f.frm --keys bad.keys", dir);
     EXPECT_EQ(bad.exit_code, 1);
-    EXPECT_NE(bad.output.find("bad.keys:3: press Indnt: the design window: no control \"Indnt\" to click"), std::string::npos) << bad.output;
+    // One line: the window then waiting for actions that were never written is no news.
+    EXPECT_EQ(bad.output, "bad.keys:3: press Indnt: the design window: no control \"Indnt\" to click; did you mean Indent?\n");
     write_text(dir + "/late.keys", "press Cancel\ntype \"x\"\n");
     auto late = run_tool("design f.frm --keys late.keys", dir);
     EXPECT_EQ(late.exit_code, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/input.h"
+#include "platform/sim/menu_inspect.h"
 
 namespace tarvik_tool {
 
@@ -36,10 +37,18 @@ private:
         std::size_t failures_before = 0; // how many failures there were when it was taken
     };
     std::shared_ptr<std::vector<Mark>> m_marks;
+    std::size_t m_failures_start; // the failures reported before this tracking began
     std::size_t m_failures_seen;
 };
 
 // A failure of the window system's scripted user in the words of the user's guide.
 std::string in_user_words(std::string message);
+
+// How a menu ended, in the same words: "picked", "dismissed", ...
+const char* in_user_words(sim::TrackOutcome outcome);
+
+// The scripted user's failures since `first` in the same words, without those that only
+// follow from an earlier one (the script running out after a failed action).
+std::vector<std::string> failures_in_user_words(std::size_t first = 0);
 
 } // namespace tarvik_tool

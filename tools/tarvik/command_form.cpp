@@ -9,6 +9,7 @@
 #include "tools/tarvik/menu_reader.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
+#include "tools/tarvik/usage.h"
 #include "tools/tarvik/verdict.h"
 
 namespace tarvik_tool {
@@ -33,8 +34,7 @@ int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
     const std::string& path = options.form;
     auto controls = parse_int(options.controls);
     if (!controls || *controls < 1 || *controls > 100) {
-        err << "tarvik new: --controls: expected a number from 1 to 100, found \"" << options.controls << "\"\n";
-        return 2;
+        return usage_error(err, "tarvik new", "--controls: expected a number from 1 to 100, found \"" + options.controls + "\"");
     }
     // Neither file of the new form may be there already (nor a link or FIFO in its place).
     const std::string side = std::filesystem::path(path).replace_extension(".frx").string();

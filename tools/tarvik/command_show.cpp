@@ -7,10 +7,12 @@
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
 #include "platform/sim/sim.h"
+#include "tools/tarvik/action_lines.h"
 #include "tools/tarvik/commands.h"
 #include "tools/tarvik/screen_picture.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
+#include "tools/tarvik/usage.h"
 #include "tools/tarvik/user_action.h"
 #include "tools/tarvik/value_literal.h"
 
@@ -35,6 +37,17 @@ std::optional<int> choose(const Choice (&choices)[N], const std::string& word)
     return std::nullopt;
 }
 
+// A position in twips: what the 16-bit properties MenuX, MenuY and Click* hold.
+std::optional<int> parse_twips(std::string_view text)
+{
+    auto value = parse_int(text);
+    if (!value || *value < -32768 || *value > 32767)
+        return std::nullopt;
+    return value;
+}
+
+std::string twips_expected(std::string_view text) { return "expected a number of twips from -32768 to 32767, found \"" + std::string(text) + "\""; }
+
 struct ShowOptions {
     std::string form;
     std::string control;
@@ -46,15 +59,13 @@ struct ShowOptions {
 int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
 {
     if (int(options.pick.has_value()) + int(options.dismiss) + int(options.user.has_value()) != 1) {
-        err << "tarvik show: expected one of --pick PATH, --dismiss and --user ACTIONS: what the user does with the open menu\n";
-        return 2;
+        return usage_error(err, "tarvik show", "expected one of --pick PATH, --dismiss and --user ACTIONS: what the user does with the open menu");
     }
     std::vector<sim::Action> actions;
     if (options.user) {
         auto parsed = parse_user_actions(*options.user);
         if (!parsed) {
-            err << "tarvik show: --user: " << parsed.error() << "\n";
-            return 2;
+            return usage_error(err, "tarvik show", "--user: " + parsed.error());
         }
         actions = std::move(*parsed);
     }
@@ -63,42 +74,32 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     for (auto [option, text, property] : { std::tuple { "--x", &options.x, "MenuX" }, std::tuple { "--y", &options.y, "MenuY" } }) {
         if (!*text)
             continue;
-        auto value = parse_int(**text);
-        if (!value) {
-            err << "tarvik show: " << option << ": expected a number of twips, found \"" << **text << "\"\n";
-            return 2;
-        }
+        auto value = parse_twips(**text);
+        if (!value)
+            return usage_error(err, "tarvik show", std::string(option) + ": " + twips_expected(**text));
         assignments.emplace_back(property, *value);
     }
     if (options.align) {
         auto value = choose(s_alignments, *options.align);
-        if (!value) {
-            err << "tarvik show: --align: expected left, right or center, found \"" << *options.align << "\"\n";
-            return 2;
-        }
+        if (!value)
+            return usage_error(err, "tarvik show", "--align: expected left, right or center, found \"" + *options.align + "\"");
         assignments.emplace_back("MenuAlignment", *value);
     }
     if (options.button) {
         auto value = choose(s_buttons, *options.button);
-        if (!value) {
-            err << "tarvik show: --button: expected left or right, found \"" << *options.button << "\"\n";
-            return 2;
-        }
+        if (!value)
+            return usage_error(err, "tarvik show", "--button: expected left or right, found \"" + *options.button + "\"");
         assignments.emplace_back("MouseButton", *value);
     }
     if (options.region) {
         auto parts = split(*options.region, ',');
         static constexpr const char* corners[] = { "ClickLeft", "ClickTop", "ClickRight", "ClickBottom" };
-        if (parts.size() != 4) {
-            err << "tarvik show: --region: expected L,T,R,B in twips, found \"" << *options.region << "\"\n";
-            return 2;
-        }
+        if (parts.size() != 4)
+            return usage_error(err, "tarvik show", "--region: expected L,T,R,B in twips, found \"" + *options.region + "\"");
         for (std::size_t i = 0; i < 4; ++i) {
-            auto value = parse_int(parts[i]);
-            if (!value) {
-                err << "tarvik show: --region: expected a number of twips, found \"" << parts[i] << "\"\n";
-                return 2;
-            }
+            auto value = parse_twips(parts[i]);
+            if (!value)
+                return usage_error(err, "tarvik show", "--region: " + twips_expected(parts[i]));
             assignments.emplace_back(corners[i], *value);
         }
         assignments.emplace_back("UseClickRegion", -1);
@@ -133,16 +134,13 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
-    // The menus open after the user's actions (just before the pick or the dismissal) are
-    // looked at, then closed.
+    // The menus open after the user's actions are reported as the menu closes with the pick
+    // or the dismissal: the moment the drawing and the picture show, with the picked entry
+    // highlighted at each level. Whether the menu was still open then is looked at first.
     for (auto& action : actions)
         sim::queue_action(std::move(action));
-    std::vector<sim::CascadePlacement> open;
-    std::vector<int> highlights;
-    sim::queue_action(sim::Observe { "open menus", [&] {
-                                        open = sim::open_menu_placement();
-                                        highlights = sim::open_menu_highlights();
-                                    } });
+    bool still_open = false;
+    sim::queue_action(sim::Observe { "open menus", [&] { still_open = sim::menu_tracking(); } });
     if (options.pick) {
         sim::PickPath pick;
         pick.path = split(*options.pick, '/');
@@ -175,18 +173,18 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
         << "; drawn from screen row " << first << " (a row is 16 pixels, a column 8)\n";
     for (std::size_t i = first; i < rows.size(); ++i)
         out << trim_right(rows[i]) << "\n";
-    for (std::size_t level = 0; level < open.size(); ++level) {
-        const win16::RECT& r = open[level].rect;
+    for (std::size_t level = 0; still_open && level < track->placement.size(); ++level) {
+        const win16::RECT& r = track->placement[level].rect;
         out << "open menu " << level << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " highlight "
-            << (level < highlights.size() ? highlights[level] : -1) << "\n";
+            << (level < track->highlights.size() ? track->highlights[level] : -1) << "\n";
     }
-    out << "menu " << sim::describe(track->outcome) << "\n";
+    out << "menu " << in_user_words(track->outcome) << "\n";
     if (options.png) {
         if (!save_screen(*track, *options.png, err))
             return 1;
         out << "picture of the open menus written to " << *options.png << "\n";
     }
-    for (auto& failure : sim::failures())
+    for (auto& failure : failures_in_user_words())
         err << "user: " << failure << "\n";
     if (user_untaken > 0)
         err << "user: the menu closed before the last " << user_untaken << " of the --user actions\n";

@@ -2,12 +2,14 @@
 // parses the command line; this file adds the overview, the "did you mean" suggestions and
 // the exit codes (0 done, 1 the work failed, 2 a usage error, reported on standard error).
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
 
 #include "tools/tarvik/commands.h"
 #include "tools/tarvik/escaping_buffer.h"
 #include "tools/tarvik/suggest.h"
+#include "tools/tarvik/usage.h"
 
 namespace {
 
@@ -32,11 +34,6 @@ public:
     }
 };
 
-std::string command_path(const CLI::App& app)
-{
-    return app.get_parent() ? "tarvik " + app.get_name() : std::string("tarvik");
-}
-
 // The app's options and those of its option groups (which CLI11 keeps as unnamed apps).
 void collect_option_names(const CLI::App& app, std::vector<std::string>& names)
 {
@@ -59,28 +56,45 @@ std::vector<std::string> option_names(const CLI::App& app)
     return names;
 }
 
+// What an unknown option was probably meant to be. A one-letter option is too short to
+// misspell: it may stand for the one long option starting with its letter (-V, --version).
+std::string option_suggestion(const CLI::App& app, const std::string& name)
+{
+    auto names = option_names(app);
+    if (name.size() == 2 && name[1] != '-') {
+        std::vector<std::string> starting;
+        for (auto& candidate : names) {
+            if (candidate.size() > 2 && candidate[1] == '-' && std::tolower(static_cast<unsigned char>(candidate[2])) == std::tolower(static_cast<unsigned char>(name[1])))
+                starting.push_back(candidate);
+        }
+        return starting.size() == 1 ? "; did you mean " + starting.front() + "?" : std::string();
+    }
+    // An option of tarvik itself given to a command (tarvik show --version).
+    if (const CLI::App* top = app.get_parent()) {
+        for (auto& candidate : option_names(*top)) {
+            if (candidate == name && std::find(names.begin(), names.end(), name) == names.end())
+                return "; " + name + " belongs before the command: tarvik " + name;
+        }
+    }
+    return tarvik_tool::did_you_mean(name, names);
+}
+
 // An argument nobody took: an unknown option, an unknown command or one argument too many.
 int report_extra(const CLI::App& app, const std::string& argument, std::ostream& err)
 {
-    std::string where = command_path(app);
-    std::string suggestion;
+    std::string message;
     if (argument.size() > 1 && argument[0] == '-') {
         std::string name = argument.substr(0, argument.find('='));
-        err << where << ": unknown option " << name;
-        suggestion = tarvik_tool::nearest_word(name, option_names(app));
+        message = "unknown option " + name + option_suggestion(app, name);
     } else if (!app.get_parent()) {
-        err << where << ": unknown command '" << argument << "'";
         std::vector<std::string> names;
         for (const CLI::App* command : app.get_subcommands({}))
             names.push_back(command->get_name());
-        suggestion = tarvik_tool::nearest_word(argument, names);
+        message = "unknown command '" + argument + "'" + tarvik_tool::did_you_mean(argument, names);
     } else {
-        err << where << ": unexpected argument '" << argument << "'";
+        message = "unexpected argument '" + argument + "'";
     }
-    if (!suggestion.empty())
-        err << "; did you mean " << suggestion << "?";
-    err << "\nRun '" << where << " --help' for " << (app.get_parent() ? "its options" : "the commands") << ".\n";
-    return 2;
+    return tarvik_tool::usage_error(err, tarvik_tool::command_path(app), message);
 }
 
 // The arguments nobody took, without the "--" that ended the options (CLI11 keeps it among
@@ -159,9 +173,7 @@ int main(int argc, char** argv)
         if (auto* extra = first_extra(app, chosen(), extras))
             return report_extra(chosen() && left_over(app).empty() ? *chosen() : app, *extra, std::cerr);
         const CLI::App& where = chosen() ? *chosen() : app;
-        std::cerr << command_path(where) << ": " << error.what() << "\nRun '" << command_path(where) << " --help' for "
-                  << (where.get_parent() ? "its options" : "the commands") << ".\n";
-        return 2;
+        return tarvik_tool::usage_error(std::cerr, tarvik_tool::command_path(where), tarvik_tool::parse_error_words(where, error));
     }
     CLI::App* command = chosen();
     if (auto* extra = first_extra(app, command, extras))
@@ -171,8 +183,9 @@ int main(int argc, char** argv)
         return 2;
     }
     if (command == help) {
+        // The overview itself: app.help() would describe the help command, the one parsed.
         if (help_topic.empty()) {
-            std::cout << app.help();
+            std::cout << app.get_formatter()->make_help(&app, "tarvik", CLI::AppFormatMode::Normal);
             return 0;
         }
         for (auto& [sub, runner] : runners) {

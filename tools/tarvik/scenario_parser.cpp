@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "tools/tarvik/scenario.h"
+#include "tools/tarvik/suggest.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/user_action.h"
 #include "tools/tarvik/value_literal.h"
@@ -190,11 +191,17 @@ base::Status parse_statement(std::string_view text, Statement& statement)
         statement.action = std::move(*action);
         return base::Status::success();
     }
-    if (text.find('=') != std::string_view::npos && text.find('.') != std::string_view::npos) {
+    // A first word with no dot is no CONTROL.Property: a misspelt statement word, when it is
+    // close to one.
+    std::string suggestion = verb.find('.') == std::string_view::npos
+        ? did_you_mean(std::string(verb), { "new", "load", "save", "add", "design", "run", "print", "expect", "user", "edit", "png" })
+        : std::string();
+    if (suggestion.empty() && text.find('=') != std::string_view::npos && text.find('.') != std::string_view::npos) {
         statement.kind = StatementKind::set_property;
         return parse_assignment(text, statement);
     }
-    return base::Status::error("expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \"" + std::string(trim(text)) + "\"");
+    return base::Status::error("expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \""
+        + std::string(suggestion.empty() ? trim(text) : verb) + "\"" + suggestion);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ private:
         auto& tracks = sim::track_history();
         for (; m_tracks_seen < tracks.size(); ++m_tracks_seen) {
             auto& track = tracks[m_tracks_seen];
-            m_out << "  menu shown at " << track.x << "," << track.y << " (" << sim::describe(track.outcome) << ")\n";
+            m_out << "  menu shown at " << track.x << "," << track.y << " (" << in_user_words(track.outcome) << ")\n";
             for (auto& row : lines_of(track.rendering))
                 m_out << trim_right("  " + row) << "\n";
         }

@@ -33,8 +33,11 @@ std::size_t distance(const std::string& a, const std::string& b)
 
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates)
 {
-    // A third of the word may be wrong, at least one letter and at most three.
-    std::size_t allowed = std::clamp<std::size_t>(word.size() / 3, 1, 3);
+    // A word of up to three letters may have one wrong, a longer one two, and from nine
+    // letters on a third of them (at most three); an option's dashes are not letters.
+    std::size_t dashes = std::min(word.find_first_not_of('-'), word.size());
+    std::size_t letters = word.size() - dashes;
+    std::size_t allowed = letters <= 3 ? 1 : std::clamp<std::size_t>(letters / 3, 2, 3);
     std::string best;
     std::size_t best_distance = allowed + 1;
     for (auto& candidate : candidates) {
@@ -45,6 +48,12 @@ std::string nearest_word(const std::string& word, const std::vector<std::string>
         }
     }
     return best;
+}
+
+std::string did_you_mean(const std::string& word, const std::vector<std::string>& candidates)
+{
+    std::string nearest = nearest_word(word, candidates);
+    return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
 } // namespace tarvik_tool

@@ -10,4 +10,7 @@ namespace tarvik_tool {
 // likely misspelling, else empty.
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates);
 
+// "; did you mean CANDIDATE?" for the nearest candidate, or empty when none is close.
+std::string did_you_mean(const std::string& word, const std::vector<std::string>& candidates);
+
 } // namespace tarvik_tool

@@ -6,6 +6,7 @@
 #include "base/key_stroke.h"
 #include "platform/api/dialog.h"
 #include "tools/tarvik/dialog_names.h"
+#include "tools/tarvik/suggest.h"
 #include "tools/tarvik/text_util.h"
 #include "tools/tarvik/value_literal.h"
 
@@ -26,6 +27,19 @@ base::Result<std::string> text_argument(std::string_view rest)
     if (rest.empty())
         return base::Status::error("expected an argument");
     return quoted_or_bare(rest);
+}
+
+// The key a misspelt name was probably meant to be, with the modifiers as written.
+std::string key_suggestion(std::string_view name)
+{
+    auto plus = name.rfind('+', name.size() > 1 ? name.size() - 2 : 0);
+    std::string modifiers(plus == std::string_view::npos ? std::string_view {} : name.substr(0, plus + 1));
+    std::string key(plus == std::string_view::npos ? name : name.substr(plus + 1));
+    std::vector<std::string> names { "Close" };
+    for (auto& known : base::key_names)
+        names.emplace_back(known.name);
+    std::string nearest = nearest_word(key, names);
+    return nearest.empty() ? std::string() : "; did you mean " + modifiers + nearest + "?";
 }
 
 } // namespace
@@ -58,7 +72,7 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
     if (equal_ignoring_case(verb, "key")) {
         auto stroke = base::parse_key_stroke(rest);
         if (!stroke)
-            return base::Status::error("expected a key (" + base::key_name_list() + "), found \"" + std::string(rest) + "\"");
+            return base::Status::error("expected a key (" + base::key_name_list() + "), found \"" + std::string(rest) + "\"" + key_suggestion(rest));
         return sim::Action { sim::Key { *stroke } };
     }
     if (equal_ignoring_case(verb, "type")) {
@@ -81,9 +95,13 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
             if (equal_ignoring_case(rest, answer.name))
                 return sim::Action { sim::AnswerMessageBox { answer.result } };
         }
-        return base::Status::error("expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"");
+        std::vector<std::string> buttons;
+        for (auto& answer : s_answers)
+            buttons.emplace_back(answer.name);
+        return base::Status::error("expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"" + did_you_mean(std::string(rest), buttons));
     }
-    return base::Status::error("expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\"");
+    return base::Status::error("expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\""
+        + did_you_mean(std::string(verb), { "pick", "dismiss", "click", "key", "type", "press", "answer" }));
 }
 
 base::Result<std::vector<sim::Action>> parse_user_actions(std::string_view text)
