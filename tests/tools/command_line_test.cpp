@@ -1,5 +1,6 @@
 // The tarvik command's command line: help and version, usage errors on standard error with
 // exit 2 and a suggestion for a misspelling, --opt=value, -- and a quiet run.
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,51 @@ TEST(TarvikCommandLine, QuietRunPrintsNothingButFailures)
     EXPECT_EQ(failed.exit_code, 1);
     EXPECT_EQ(failed.output, "");
     EXPECT_NE(failed.errors.find("fail.scn:3"), std::string::npos) << failed.errors;
+}
+
+// The temporary folder of a run without --out, when a signal ends the run or a quiet run
+// saves: nothing empty and nothing unnamed stays in the temporary folder.
+TEST(TarvikCommandLine, TemporaryFoldersDoNotOutliveTheRun)
+{
+    std::string dir = scratch_directory("temporary-folders");
+    std::string temporary = dir + "/tmp";
+    std::filesystem::create_directories(temporary);
+    ASSERT_EQ(::setenv("TMPDIR", temporary.c_str(), 1), 0);
+    // A transcript longer than a pipe holds, so that the run is still writing when the
+    // reader goes away or the signal comes.
+    std::string prints;
+    for (int i = 0; i < 5000; ++i)
+        prints += "print M.MenuItems\n";
+    tool_test::write_text(dir + "/long.scn", "new\nadd Tarvik M\n" + prints);
+    tool_test::write_text(dir + "/saving.scn", "new\nadd Tarvik M\nsave \"f.frm\"\n" + prints);
+    const std::string tarvik = "cd '" + dir + "' && '" TARVIK_BINARY_DIR "/bin/tarvik' ";
+    auto left = [&] {
+        std::vector<std::string> names;
+        for (auto& entry : std::filesystem::directory_iterator(temporary))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    struct Case {
+        const char* label;
+        std::string command;
+    };
+    const Case cases[] = {
+        { "a closed pipe", tarvik + "run long.scn | head -c 1 >/dev/null" },
+        { "Ctrl-C", "timeout -s INT 0.5 " + tarvik.substr(tarvik.find("&& ") + 3) + "run '" + dir + "/long.scn' | sleep 1.5" },
+        { "a quiet run that saved", tarvik + "run -q saving.scn" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        [[maybe_unused]] int status = std::system(c.command.c_str());
+        EXPECT_EQ(left(), std::vector<std::string> {});
+    }
+    // Interrupted after saving: the folder stays, and the message names it.
+    tool_test::run_tool("run saving.scn 2>errors.txt | head -c 1 >/dev/null", dir);
+    auto stays = left();
+    ASSERT_EQ(stays.size(), 1u);
+    EXPECT_EQ(tool_test::read_text(dir + "/errors.txt"), "tarvik: interrupted; saved files are in " + temporary + "/" + stays.front() + "\n");
+    EXPECT_TRUE(std::filesystem::exists(temporary + "/" + stays.front() + "/f.frm"));
+    ::unsetenv("TMPDIR");
 }
 
 TEST(TarvikCommandLine, OutFolderIsCreated)

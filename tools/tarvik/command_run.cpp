@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/scratch_folder.h"
 #include "tools/tarvik/scenario_runner.h"
 #include "tools/tarvik/session.h"
 
@@ -74,18 +75,6 @@ protected:
     int overflow(int c) override { return c; }
 };
 
-// A new folder of this run's own in the temporary folder (mkdtemp: a fresh name, mode 0700).
-std::optional<std::filesystem::path> scratch_folder(const char* prefix, std::ostream& err)
-{
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / (std::string(prefix) + "-XXXXXX")).string();
-    if (error || !::mkdtemp(pattern.data())) {
-        err << "tarvik: cannot make a temporary folder for the files the run saves\n";
-        return std::nullopt;
-    }
-    return std::filesystem::path(pattern);
-}
-
 int run(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
 {
     NullBuffer nothing;
@@ -101,27 +90,26 @@ int run(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
         return run_file(options.scenario, options.module, options.out, transcript, err);
     }
     // Without --out the files a run saves go to a temporary folder, never beside the scenario
-    // (which may be in a checkout); the folder stays when it holds something.
-    auto scratch = scratch_folder("tarvik-run", err);
+    // (which may be in a checkout). The folder stays when it holds something and the
+    // transcript names it; a quiet run names nothing, so it keeps nothing either.
+    auto scratch = ScratchFolder::make("tarvik-run", err);
     if (!scratch)
         return 1;
-    int exit = run_file(options.scenario, options.module, *scratch, transcript, err);
-    std::error_code error;
-    if (std::filesystem::is_empty(*scratch, error))
-        std::filesystem::remove(*scratch, error);
-    else
-        transcript << "saved files are in " << scratch->string() << "\n";
+    int exit = run_file(options.scenario, options.module, scratch->path(), transcript, err);
+    if (options.quiet)
+        scratch->remove_all();
+    else if (!scratch->empty())
+        transcript << "saved files are in " << scratch->path().string() << "\n";
     return exit;
 }
 
 int demo(const std::string& module, std::ostream& out, std::ostream& err)
 {
-    auto scratch = scratch_folder("tarvik-demo", err);
+    auto scratch = ScratchFolder::make("tarvik-demo", err);
     if (!scratch)
         return 1;
-    int exit = run_file((examples_directory() / "demo.scn").string(), module, *scratch, out, err);
-    std::error_code ignored;
-    std::filesystem::remove_all(*scratch, ignored);
+    int exit = run_file((examples_directory() / "demo.scn").string(), module, scratch->path(), out, err);
+    scratch->remove_all();
     return exit;
 }
 
