@@ -5,7 +5,9 @@
 #   2. when MinGW and Wine are installed, cross-builds the Win32 timing harness in
 #      build-benchwin32 and runs it under Wine (no display needed: menus need none);
 #   3. when perf can record, takes a call-graph profile of the 667-entry form load, from
-#      which the report takes the shares it gives should that figure miss its goal;
+#      which the report takes the shares it gives should that figure miss its goal; when
+#      valgrind is installed, counts the instructions of the operations with goals near their
+#      limits (callgrind, collected inside the measured function only), by what they call;
 #   4. writes docs/BENCHMARKS.md with the machine, this command, every figure, its ratio and
 #      whether its goal was met (tests/benchmarks/report.py).
 # Usage: scripts/bench.sh
@@ -63,6 +65,24 @@ if command -v perf >/dev/null && perf record -q --call-graph dwarf -o "$build/pe
     || rm -f "$profile"
 else
   echo "bench: no profile of the form load (perf is missing or cannot record)"
+fi
+
+# Call profiles: where the instructions of a measured operation go, by what it calls.
+#   call_profile NAME PROGRAM FILTER FUNCTION   (FUNCTION: callgrind's --toggle-collect pattern)
+call_profile() {
+  local out=$build/callgrind.$1
+  if valgrind --tool=callgrind --toggle-collect="$4" --callgrind-out-file="$out" "$build/bin/$2" \
+       --benchmark_filter="$3" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null 2>&1; then
+    callgrind_annotate --tree=calling --threshold=100 "$out" >"$results/profile_$1.txt" 2>/dev/null || rm -f "$results/profile_$1.txt"
+  fi
+  rm -f "$out"
+}
+if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; then
+  echo "bench: counting instructions with callgrind"
+  call_profile ok bench_design_dialog '^dialog/ok_against_build$' '*::on_ok(*'
+  call_profile fill bench_design_dialog '^dialog/fill$' 'tarvik::TARVIK::FILLLIST*'
+else
+  echo "bench: no call profiles (valgrind is missing)"
 fi
 
 # The Win32 side: the menu-building figure under Wine.

@@ -17,16 +17,9 @@ bool s_loading = false; // LOADFIELDS is setting the fields
 // carries it as 0 or 1, so that the dialog shows what the entry does and OK stores 1.
 std::int16_t stored_flag(std::int16_t flag) { return flag != 0 ? 1 : 0; }
 
-LineEntry entry_of(const MenuItem& item)
+LineFields fields_of(const MenuItem& item)
 {
-    LineEntry entry;
-    entry.level = item.indention;
-    copy_bounded(entry.caption, item.caption, CAPTION_FIELD_SIZE);
-    copy_bounded(entry.name, item.name, NAME_FIELD_SIZE);
-    entry.checked = stored_flag(item.checked);
-    entry.enabled = stored_flag(item.enabled);
-    entry.visible = stored_flag(item.visible);
-    return entry;
+    return LineFields { item.indention, item.caption, item.name, stored_flag(item.checked), stored_flag(item.enabled), stored_flag(item.visible) };
 }
 
 void store_entry(const LineEntry& entry, MenuItem& item)
@@ -55,11 +48,12 @@ void TARVIK::FILLLIST(HWND dialog, const MenuItem* list)
 {
     if (list == nullptr)
         return;
+    const HWND list_box = GetDlgItem(dialog, IDC_LIST);
     int added = 0;
     char line[LINE_BUFFER_SIZE];
     for (const MenuItem* item = list; item->caption[0] != '\0'; ++item) {
-        format_line(entry_of(*item), line);
-        SendDlgItemMessage(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        format_line(fields_of(*item), line);
+        SendMessage(list_box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
         ++added;
     }
     if (added > 0) {

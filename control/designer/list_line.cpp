@@ -3,6 +3,7 @@
 #include "control/designer/list_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "control/tarvik.h"
@@ -17,6 +18,15 @@ constexpr int NAME_COLUMN = DISPLAY_WIDTH + 2; // offset of the name: after " ,"
 constexpr int MAX_TAIL_LEVEL = 32767;
 
 char s_field[FIELD_BUFFER_SIZE]; // LINEFIELD's result, overwritten by the next call
+
+// The display width of dashes, then of spaces: any indent prefix with its padding behind it
+// is one window of it.
+constexpr std::array<char, 2 * DISPLAY_WIDTH> s_dashes_then_spaces = [] {
+    std::array<char, 2 * DISPLAY_WIDTH> text {};
+    for (int i = 0; i < 2 * DISPLAY_WIDTH; ++i)
+        text[static_cast<std::size_t>(i)] = i < DISPLAY_WIDTH ? '-' : ' ';
+    return text;
+}();
 
 int leading_dashes(const char* text)
 {
@@ -191,15 +201,45 @@ LineEntry parse_fields(const char* line)
     return entry;
 }
 
+// The length of `text` up to its terminator, at most `limit`; reads no further.
+int bounded_length(const char* text, int limit) { return static_cast<int>(strnlen(text, static_cast<std::size_t>(limit))); }
+
+// Appends ',' and `length` characters of `text`; answers the end.
+char* append_field(char* out, const char* text, int length)
+{
+    *out++ = ',';
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    return out + length;
+}
+
+// Appends ',' and `value` in decimal; answers the end. Flags and most levels are one digit.
+char* append_number(char* out, int value)
+{
+    *out++ = ',';
+    if (value >= 0 && value < 10) {
+        *out++ = static_cast<char>('0' + value);
+        return out;
+    }
+    if (value < 0)
+        *out++ = '-';
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 } // namespace
 
 void copy_bounded(char* dest, const char* source, int size)
 {
-    int count = 0;
-    while (count < size - 1 && source[count] != '\0') {
-        dest[count] = source[count];
-        ++count;
-    }
+    const int count = bounded_length(source, size - 1);
+    std::memcpy(dest, source, static_cast<std::size_t>(count));
     dest[count] = '\0';
 }
 
@@ -225,18 +265,33 @@ void display_text(int level, const char* caption, char* display)
     copy_bounded(display + used, caption, room + 1);
 }
 
+// Writes the line field by field, as "%-90.90s ,%s,%d,%d,%d" and the tail ",%d,%s,%d" would:
+// it is made once per entry when the list is filled, so it copies spans rather than
+// formatting. The caption is copied whole behind the prefix; what of it passes the display
+// width lies where the fields behind are written next, which are longer (they end with the
+// caption again), so nothing of it is left.
+void format_line(const LineFields& fields, char* line)
+{
+    const int level = std::max(fields.level, 0);
+    const int caption_length = bounded_length(fields.caption, CAPTION_FIELD_SIZE - 1);
+    const int dashes = std::min(level, MAX_LINE_LEVEL) * 3;
+    std::memcpy(line, s_dashes_then_spaces.data() + DISPLAY_WIDTH - dashes, DISPLAY_WIDTH);
+    std::memcpy(line + dashes, fields.caption, static_cast<std::size_t>(caption_length));
+    char* out = line + DISPLAY_WIDTH;
+    *out++ = ' ';
+    out = append_field(out, fields.name, bounded_length(fields.name, NAME_FIELD_SIZE - 1));
+    out = append_number(out, fields.checked);
+    out = append_number(out, fields.enabled);
+    out = append_number(out, fields.visible);
+    out = append_number(out, level);
+    out = append_field(out, fields.caption, caption_length);
+    out = append_number(out, caption_length);
+    *out = '\0';
+}
+
 void format_line(const LineEntry& entry, char* line)
 {
-    const int level = std::max<int>(entry.level, 0);
-    char caption[CAPTION_FIELD_SIZE];
-    char name[NAME_FIELD_SIZE];
-    char display[DISPLAY_WIDTH + 1];
-    copy_bounded(caption, entry.caption, CAPTION_FIELD_SIZE);
-    copy_bounded(name, entry.name, NAME_FIELD_SIZE);
-    display_text(level, caption, display);
-    const int written = win16::wsprintf(line, "%-90.90s ,%s,%d,%d,%d", display, name,
-        static_cast<int>(entry.checked), static_cast<int>(entry.enabled), static_cast<int>(entry.visible));
-    win16::wsprintf(line + written, ",%d,%s,%d", level, caption, win16::lstrlen(caption));
+    format_line(LineFields { entry.level, entry.caption, entry.name, entry.checked, entry.enabled, entry.visible }, line);
 }
 
 void format_blank_line(int level, char* line)

@@ -47,8 +47,21 @@ void indent_prefix(int level, char* prefix);
 // `display` holds DISPLAY_WIDTH + 1 bytes.
 void display_text(int level, const char* caption, char* display);
 
+// An entry's fields where they are stored, so that a line can be written without copying
+// them first. `caption` and `name` are read up to their terminator, at most 49 and 39
+// characters.
+struct LineFields {
+    int level = 0;
+    const char* caption = "";
+    const char* name = "";
+    int checked = 0;
+    int enabled = 0;
+    int visible = 0;
+};
+
 // Writes the line of an entry into `line` (LINE_BUFFER_SIZE bytes). The caption is taken up
 // to 49 characters and the name up to 39; a level below 0 is written as 0.
+void format_line(const LineFields& fields, char* line);
 void format_line(const LineEntry& entry, char* line);
 
 // The line of a blank entry at a level: empty caption, a name of one space, flags 0, 1, 1.

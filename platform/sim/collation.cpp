@@ -17,7 +17,6 @@
 // ("a\xad" "b" and "ab", "\xe6" and "ae", "^" and "\x88": TextTest.LstrcmpOrders).
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "platform/sim/collation.h"
 
@@ -25,13 +24,7 @@ namespace sim {
 
 namespace {
 
-struct Weight {
-    unsigned short primary = 0; // 0: no primary weight (punctuation or ignorable)
-    unsigned char accent = 0;
-    unsigned char capital = 0; // 1 for a capital letter
-    unsigned char punctuation = 0; // weight of set-aside punctuation, 0 when not
-    const char* expansion = nullptr; // characters this one sorts as (ligatures)
-};
+using Weight = CollationWeight;
 
 // Set-aside punctuation, lightest first.
 constexpr std::string_view s_punctuation = "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"
@@ -127,6 +120,7 @@ std::array<Weight, 256> build_table()
     }
     for (const auto& e : s_expansions)
         table[e.character].expansion = e.sorts_as;
+    table[s_ignored].ignored = true;
     return table;
 }
 
@@ -136,75 +130,138 @@ const std::array<Weight, 256>& weights()
     return table;
 }
 
-struct SortKey {
-    std::vector<unsigned short> primary;
-    std::vector<unsigned char> accent;
-    std::vector<unsigned char> capital;
-    std::vector<std::pair<int, unsigned char>> punctuation; // (position, weight)
-};
+// A string's letters in order: every character that is not set-aside punctuation or the
+// soft hyphen, a ligature as the letters it sorts as. Answers null after the last.
+class Letters {
+public:
+    explicit Letters(const char* text)
+        : m_text(text)
+    {
+    }
 
-void add_letter(SortKey& key, const Weight& w)
-{
-    key.primary.push_back(w.primary);
-    key.accent.push_back(w.accent);
-    key.capital.push_back(w.capital);
-}
-
-SortKey sort_key(const char* text)
-{
-    const auto& table = weights();
-    SortKey key;
-    for (int position = 0; text[position]; ++position) {
-        auto c = static_cast<unsigned char>(text[position]);
-        const Weight& w = table[c];
-        if (c == s_ignored)
-            continue;
-        if (w.expansion) {
-            for (const char* e = w.expansion; *e; ++e)
-                add_letter(key, table[static_cast<unsigned char>(*e)]);
-        } else if (w.punctuation) {
-            key.punctuation.emplace_back(position, w.punctuation);
-        } else {
-            add_letter(key, w);
+    const Weight* next()
+    {
+        const auto& table = weights();
+        for (;;) {
+            if (m_expansion != nullptr && *m_expansion != '\0')
+                return &table[static_cast<unsigned char>(*m_expansion++)];
+            m_expansion = nullptr;
+            const auto c = static_cast<unsigned char>(*m_text);
+            if (c == 0)
+                return nullptr;
+            ++m_text;
+            const Weight& w = table[c];
+            if (w.ignored)
+                continue;
+            if (w.expansion != nullptr)
+                m_expansion = w.expansion;
+            else if (w.punctuation == 0)
+                return &w;
         }
     }
-    return key;
+
+private:
+    const char* m_text;
+    const char* m_expansion = nullptr;
+};
+
+int sign(int difference) { return difference < 0 ? -1 : (difference > 0 ? 1 : 0); }
+
+// The first three levels in one walk: the primary weights decide at their first difference
+// or, when one string's letters are a prefix of the other's, by length; only when the
+// letters' primary weights are all equal (so the two have as many letters) do the first
+// differing accent and, after it, capital decide.
+int compare_letters(const char* a, const char* b)
+{
+    Letters la(a);
+    Letters lb(b);
+    int accent = 0;
+    int capital = 0;
+    for (;;) {
+        const Weight* wa = la.next();
+        const Weight* wb = lb.next();
+        if (wa == nullptr || wb == nullptr) {
+            if (wa != wb)
+                return wa != nullptr ? 1 : -1;
+            return accent != 0 ? accent : capital;
+        }
+        if (wa->primary != wb->primary)
+            return wa->primary < wb->primary ? -1 : 1;
+        if (accent == 0)
+            accent = sign(wa->accent - wb->accent);
+        if (capital == 0)
+            capital = sign(wa->capital - wb->capital);
+    }
 }
 
-template <typename T>
-int compare_sequences(const std::vector<T>& a, const std::vector<T>& b)
-{
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
+// The set-aside punctuation of a string in order, each with its byte position counted from
+// `origin`. Answers false after the last.
+class Marks {
+public:
+    Marks(const char* origin, const char* from)
+        : m_origin(origin)
+        , m_text(from)
+    {
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
-int compare_punctuation(const std::vector<std::pair<int, unsigned char>>& a, const std::vector<std::pair<int, unsigned char>>& b)
-{
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i].first != b[i].first)
-            return a[i].first < b[i].first ? 1 : -1; // the earlier mark sorts later
-        if (a[i].second != b[i].second)
-            return a[i].second < b[i].second ? -1 : 1;
+    bool next(int& position, unsigned char& weight)
+    {
+        const auto& table = weights();
+        for (; *m_text != '\0'; ++m_text) {
+            const Weight& w = table[static_cast<unsigned char>(*m_text)];
+            if (!w.ignored && w.expansion == nullptr && w.punctuation != 0) {
+                position = static_cast<int>(m_text - m_origin);
+                weight = w.punctuation;
+                ++m_text;
+                return true;
+            }
+        }
+        return false;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+
+private:
+    const char* m_origin;
+    const char* m_text;
+};
+
+// More marks sort later; at the same count the first differing mark decides, the one that
+// stands earlier sorting later and, at the same place, the heavier one.
+int compare_punctuation(const char* a, const char* b, int from)
+{
+    Marks ma(a, a + from);
+    Marks mb(b, b + from);
+    for (;;) {
+        int pa = 0;
+        int pb = 0;
+        unsigned char wa = 0;
+        unsigned char wb = 0;
+        const bool more_a = ma.next(pa, wa);
+        const bool more_b = mb.next(pb, wb);
+        if (!more_a || !more_b)
+            return more_a == more_b ? 0 : (more_a ? 1 : -1);
+        if (pa != pb)
+            return pa < pb ? 1 : -1;
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
 }
 
 } // namespace
 
+const CollationWeight& collation_weight(unsigned char c) { return weights()[c]; }
+
+// Bytes the two strings share at their start add the same letters and marks to both at the
+// same places, so the comparison begins after them; the marks keep their positions.
 int collate(const char* a, const char* b)
 {
-    SortKey ka = sort_key(a);
-    SortKey kb = sort_key(b);
-    if (int r = compare_sequences(ka.primary, kb.primary))
+    int common = 0;
+    while (a[common] != '\0' && a[common] == b[common])
+        ++common;
+    if (a[common] == b[common])
+        return 0;
+    if (int r = compare_letters(a + common, b + common))
         return r;
-    if (int r = compare_sequences(ka.accent, kb.accent))
-        return r;
-    if (int r = compare_sequences(ka.capital, kb.capital))
-        return r;
-    return compare_punctuation(ka.punctuation, kb.punctuation);
+    return compare_punctuation(a, b, common);
 }
 
 } // namespace sim

@@ -6,7 +6,7 @@
 //   keystroke  the list-box work one commit needs at least: the line taken out, put back and
 //              selected;
 //   ok         OK as the dialog did it before, with the pairwise validation (the ratio is the
-//              speed-up of the validation change).
+//              speed-up of the validation change), and OK beside building the list alone.
 // The dialog runs in the sim from the control's own resource script; every body runs while
 // the dialog initialises, with TARVIK's procedure handling every message.
 #include <functional>
@@ -108,12 +108,13 @@ void fill(benchmark::State& state)
             list_message(dialog, LB_RESETCONTENT, 0, 0);
             return bench::timed([&] { TARVIK::FILLLIST(dialog, list.data()); });
         };
+        const HWND list_box = GetDlgItem(dialog, IDC_LIST);
         auto bare = [&] {
             list_message(dialog, LB_RESETCONTENT, 0, 0);
             return bench::timed([&] {
                 for (const std::string& line : lines)
-                    list_message(dialog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-                list_message(dialog, LB_SETCURSEL, 0, 0);
+                    SendMessage(list_box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+                SendMessage(list_box, LB_SETCURSEL, 0, 0);
             });
         };
         bench::alternate(state, "fill", filling, "bare", bare);
@@ -155,17 +156,28 @@ void keystroke(benchmark::State& state)
     });
 }
 
+// OK pressed, timed. With no designer control OK builds and validates, finds no record to
+// store into and frees the candidate, keeping the dialog open.
+double timed_ok(HWND dialog)
+{
+    const WORD ok_button = window_handle_to_word(GetDlgItem(dialog, IDOK));
+    return bench::timed([&] { TARVIK::DLGPROC(dialog, WM_COMMAND, IDOK, MAKELPARAM(ok_button, 0)); });
+}
+
+// The candidate built from the lines, timed, and freed.
+double timed_build(HWND dialog)
+{
+    HGLOBAL candidate = 0;
+    const double seconds = bench::timed([&] { candidate = TARVIK::BUILDLIST(dialog); });
+    GlobalFree(candidate);
+    return seconds;
+}
+
 void ok(benchmark::State& state)
 {
     const std::vector<tarvik::MenuItem> list = bench::shaped_list(bench::MenuShape::deep);
     run(state, [&](HWND dialog) {
         TARVIK::FILLLIST(dialog, list.data());
-        const WORD ok_button = window_handle_to_word(GetDlgItem(dialog, IDOK));
-        // No designer control: OK builds and validates, finds no record to store into and
-        // frees the candidate, keeping the dialog open.
-        auto pressing_ok = [&] {
-            return bench::timed([&] { TARVIK::DLGPROC(dialog, WM_COMMAND, IDOK, MAKELPARAM(ok_button, 0)); });
-        };
         bool valid = true;
         auto pairwise_ok = [&] {
             return bench::timed([&] {
@@ -174,9 +186,20 @@ void ok(benchmark::State& state)
                 GlobalFree(candidate);
             });
         };
-        bench::alternate(state, "pairwise_ok", pairwise_ok, "ok", pressing_ok);
+        bench::alternate(state, "pairwise_ok", pairwise_ok, "ok", [&] { return timed_ok(dialog); });
         if (!valid)
             state.SkipWithError("the lines did not make a valid menu");
+    });
+}
+
+// OK beside building the candidate alone: what validating it adds to reading the lines.
+void ok_against_build(benchmark::State& state)
+{
+    const std::vector<tarvik::MenuItem> list = bench::shaped_list(bench::MenuShape::deep);
+    run(state, [&](HWND dialog) {
+        TARVIK::FILLLIST(dialog, list.data());
+        bench::alternate(
+            state, "ok", [&] { return timed_ok(dialog); }, "build", [&] { return timed_build(dialog); });
     });
 }
 
@@ -186,16 +209,11 @@ void ok_parts(benchmark::State& state)
     const std::vector<tarvik::MenuItem> list = bench::shaped_list(bench::MenuShape::deep);
     run(state, [&](HWND dialog) {
         TARVIK::FILLLIST(dialog, list.data());
-        HGLOBAL candidate = 0;
-        auto building = [&] {
-            const double seconds = bench::timed([&] { candidate = TARVIK::BUILDLIST(dialog); });
-            GlobalFree(candidate);
-            return seconds;
-        };
         const HGLOBAL kept = TARVIK::BUILDLIST(dialog);
         std::int16_t verdict = 1;
         auto validating = [&] { return bench::timed([&] { verdict &= TARVIK::VALIDATEMENU(dialog, tarvik::menu_list(kept)); }); };
-        bench::alternate(state, "build", building, "validate", validating);
+        bench::alternate(
+            state, "build", [&] { return timed_build(dialog); }, "validate", validating);
         GlobalFree(kept);
         if (verdict != 1)
             state.SkipWithError("the lines did not make a valid menu");
@@ -209,6 +227,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("dialog/fill", fill)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("dialog/keystroke", keystroke)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("dialog/ok", ok)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("dialog/ok_against_build", ok_against_build)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("dialog/ok_parts", ok_parts)->Unit(benchmark::kMicrosecond);
     return bench::run_benchmarks(argc, argv);
 }

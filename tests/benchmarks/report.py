@@ -6,6 +6,10 @@ every figure) and the JSON lines of the Wine harness, and writes one table per q
 each figure, what it is compared with, the ratio, the goal and whether the run met it.
 
     report.py --results DIR --wine FILE --wine-status TEXT --machine FILE --command TEXT --out FILE
+
+The results folder may also hold call profiles (callgrind_annotate --tree=calling listings,
+profile_<name>.txt) of measured operations; each becomes a sentence of where the operation's
+instructions go.
 """
 import argparse
 import datetime
@@ -51,9 +55,10 @@ ROWS = {
         ("form/controls/65000", "load, 65,000 controls, the same", "host", "direct", "ratio", None),
     ],
     "dialog": [
-        ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL", "fill", "bare", "ratio", None),
+        ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL sent to the list box", "fill", "bare", "ratio", ("<=", 1.5)),
         ("dialog/keystroke", "one keystroke's commit vs bare LB_DELETESTRING + LB_INSERTSTRING + LB_SETCURSEL", "keystroke", "bare", "ratio", None),
         ("dialog/ok", "OK (build and validate) before the change vs now: ratio = speed-up", "pairwise_ok", "ok", "ratio", None),
+        ("dialog/ok_against_build", "OK (build and validate) vs building the list alone (BUILDLIST)", "ok", "build", "ratio", ("<=", 2.0)),
         ("dialog/ok_parts", "OK's two parts: BUILDLIST vs VALIDATEMENU", "build", "validate", "ratio", None),
     ],
 }
@@ -251,6 +256,94 @@ def profile_sentence(shares):
             "host's load_form, each with what it calls (they nest): " + listed + ".")
 
 
+# Call profiles: instruction counts (callgrind, collected only inside one function) of a
+# measured operation, by what the function calls directly and, for its larger calls, what
+# those call in turn. Every entry: (profile name, the function, what it is in words, group).
+CALL_PROFILES = [
+    ("ok", "on_ok", "one OK", "dialog"),
+    ("fill", "TARVIK::FILLLIST", "one fill of the list", "dialog"),
+]
+CALL_SHARE_SHOWN = 0.03  # calls below this share of the whole are left out
+CALL_SHARE_OPENED = 0.15  # calls above it are broken down one level further
+
+
+def short_function(text):
+    """`ns::Class::name` of a callgrind_annotate function column, without the file, the
+    arguments, the object and the recursion marks."""
+    text = text.split(":", 1)[1] if text.startswith(("???:", "./", "/")) else text
+    text = re.sub(r"\s*\[[^\]]*\]\s*$", "", text)
+    text = text.replace("(anonymous namespace)::", "")
+    text = re.sub(r"\(.*$", "", text)
+    text = re.sub(r"'\d+$", "", text.strip())
+    for prefix in ("tarvik::", "win16::", "sim::", "host::"):
+        if text.startswith(prefix) and text.count("::") >= 1:
+            text = text[len(prefix):]
+            break
+    return text
+
+
+def load_call_profile(path):
+    """{function: (self, {callee: inclusive})} of a --tree=calling listing, and the total."""
+    functions = {}
+    total = 0
+    if not os.path.exists(path):
+        return functions, total
+    line_pattern = re.compile(r"^\s*([0-9,]+)\s+\(\s*[0-9.]+%\)\s+([*>])\s+(.*?)(?:\s+\(([0-9,]+)x\))?\s+\[[^\]]*\]\s*$")
+    current = None
+    with open(path) as f:
+        for line in f:
+            if "PROGRAM TOTALS" in line:
+                total = int(line.split()[0].replace(",", ""))
+                continue
+            m = line_pattern.match(line)
+            if not m:
+                continue
+            cost = int(m.group(1).replace(",", ""))
+            name = short_function(m.group(3))
+            if m.group(2) == "*":
+                current = name
+                own, callees = functions.get(name, (0, {}))
+                functions[name] = (own + cost, callees)
+            elif current is not None:
+                callees = functions[current][1]
+                callees[name] = callees.get(name, 0) + cost
+    return functions, total
+
+
+def call_breakdown(functions, name, whole, depth):
+    own, callees = functions.get(name, (0, {}))
+    parts = sorted(((cost, callee) for callee, cost in callees.items() if callee != name), reverse=True)
+    listed = []
+    for cost, callee in parts:
+        if cost < CALL_SHARE_SHOWN * whole:
+            continue
+        text = "`%s` %.0f%%" % (callee, 100.0 * cost / whole)
+        if depth > 0 and cost >= CALL_SHARE_OPENED * whole and functions.get(callee, (0, {}))[1]:
+            inner = call_breakdown(functions, callee, whole, depth - 1)
+            if inner:
+                text += " (of which " + inner + ")"
+        listed.append(text)
+    if own >= CALL_SHARE_SHOWN * whole:
+        listed.append("its own code %.0f%%" % (100.0 * own / whole))
+    return ", ".join(listed)
+
+
+def call_profile_sentences(results_dir, group):
+    sentences = []
+    for profile, function, what, in_group in CALL_PROFILES:
+        if in_group != group:
+            continue
+        functions, total = load_call_profile(os.path.join(results_dir, "profile_%s.txt" % profile))
+        if not total or function not in functions:
+            sentences.append("Where %s's time goes: no call profile in this run (scripts/bench.sh takes one with valgrind's "
+                             "callgrind when it is installed)." % function)
+            continue
+        sentences.append("Where the time of `%s` goes (%s; callgrind, instructions counted inside it over this run's "
+                         "calls, {:,} in all; the shares are of the whole and nest): %s.".format(total) % (
+                             function, what, call_breakdown(functions, function, total, 1)))
+    return sentences
+
+
 def missed_note(name, figures, shares=None):
     text = MISSED_NOTES.get(name)
     if text is None:
@@ -360,6 +453,9 @@ def main():
         lines, missed = native_table(figures, group)
         out.extend(lines)
         out.append("")
+        for sentence in call_profile_sentences(args.results, group):
+            out.append(sentence)
+            out.append("")
         if group == "form":
             sizes = [(n, figures.get(n, {}).get("bytes")) for n in ("form/save/667", "form/save/0")]
             if all(size for _, size in sizes):
@@ -409,7 +505,10 @@ def main():
                "hold, which OK never builds, is checked name against name), so validation allocates nothing. "
                "tests/designer/validate_equivalence_test.cpp proves the same verdict, message and failing line "
                "as the pairwise form over 2,000 random menus whose names include pairs that are equal for the "
-               "collation but not in bytes.")
+               "collation but not in bytes. The sim's lstrcmp compares without allocating, in one walk that "
+               "begins at the first byte where the two strings differ and settles the primary, accent and "
+               "capital levels together (tests/platform/collation_test.cpp holds it to the levels compared "
+               "one after another).")
     out.append("- Debian's Google Benchmark library is built without optimisation and says so in its output; "
                "the figures are timed by the programs themselves around the measured stretch, so this does "
                "not touch them.")
