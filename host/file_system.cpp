@@ -11,6 +11,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -60,6 +61,8 @@ bool FileSystem::rename(const std::string& from, const std::string& to)
 bool FileSystem::remove(const std::string& path) { return _unlink(path.c_str()) == 0; }
 // The system keeps a folder's entries itself; MOVEFILE_WRITE_THROUGH flushed the renames.
 bool FileSystem::sync_folder(const std::string&) { return true; }
+// A file made here inherits the folder's access rules.
+bool FileSystem::keep_mode_and_owner(int, const std::string&) { return true; }
 
 #else
 
@@ -96,6 +99,20 @@ bool FileSystem::sync_folder(const std::string& folder)
     ::close(file);
     errno = saved;
     return synced;
+}
+
+bool FileSystem::keep_mode_and_owner(int file, const std::string& like)
+{
+    struct stat wanted {
+    }, made {};
+    if (::lstat(like.c_str(), &wanted) != 0)
+        return errno == ENOENT;
+    if (::fstat(file, &made) != 0)
+        return false;
+    // Before the mode: a change of owner clears the set-id bits.
+    if ((made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid) && ::fchown(file, wanted.st_uid, wanted.st_gid) != 0)
+        (void)::fchown(file, static_cast<uid_t>(-1), wanted.st_gid);
+    return ::fchmod(file, wanted.st_mode & 07777) == 0;
 }
 
 #endif

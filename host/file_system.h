@@ -22,6 +22,11 @@ public:
     virtual bool rename(const std::string& from, const std::string& to); // replaces `to`
     virtual bool remove(const std::string& path);
     virtual bool sync_folder(const std::string& folder); // the folder's entries on the disk
+    // Gives the open file the permission bits and the owner of the file at `like`, so that a
+    // file replacing it changes nothing but its bytes. The owner is kept where the system
+    // lets this process give a file away (root; a group of its own), else the file stays the
+    // process's own. Nothing to do when `like` does not exist.
+    virtual bool keep_mode_and_owner(int file, const std::string& like);
 };
 
 // The one in use: the real one unless a test put its own in place.

@@ -10,6 +10,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <csignal>
+#include <unistd.h>
+#endif
+
 #include "host/file_io.h"
 #include "host/file_system.h"
 #include "host/form_lock.h"
@@ -68,8 +73,10 @@ bool is_fresh_name_of(const std::string& name, const std::string& target)
 // unless it was kept.
 class FreshFile {
 public:
-    explicit FreshFile(std::string target)
+    // The file takes the permission bits and owner of `like` (the file it replaces).
+    explicit FreshFile(std::string target, std::string like = {})
         : m_target(std::move(target))
+        , m_like(std::move(like))
     {
     }
     ~FreshFile()
@@ -96,7 +103,7 @@ public:
             m_path.clear();
             return Status::failure(ERR_SAVE, why);
         }
-        bool written = file_system().write_all(file, bytes) && file_system().sync(file);
+        bool written = (m_like.empty() || file_system().keep_mode_and_owner(file, m_like)) && file_system().write_all(file, bytes) && file_system().sync(file);
         std::string why = reason();
         bool closed = file_system().close(file);
         if (!written || !closed)
@@ -109,6 +116,7 @@ public:
 
 private:
     std::string m_target;
+    std::string m_like;
     std::string m_path;
     bool m_kept = false;
 };
@@ -121,11 +129,43 @@ struct Record {
 
 std::string in_folder(const FormPaths& paths, const std::string& name) { return (fs::path(paths.folder) / name).string(); }
 
+// Why the file at `path` cannot be one a save made (empty when it can): a save makes its
+// files itself, as regular files of one name, owned by the saving user (or given the form's
+// owner). A link, a second name or another user's file was put there by someone else, and a
+// load must neither read it as the form nor rename it into the form's place.
+std::string not_made_by_a_save(const std::string& path, const std::string& form)
+{
+#if defined(_WIN32)
+    (void)path;
+    (void)form;
+    return {};
+#else
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::string() : path + ": " + reason();
+    if (S_ISLNK(status.st_mode))
+        return path + " is a symbolic link";
+    if (!S_ISREG(status.st_mode))
+        return path + " is not a regular file";
+    if (status.st_nlink != 1)
+        return path + " has other names (hard links)";
+    struct stat form_status { };
+    bool form_owner = ::lstat(form.c_str(), &form_status) == 0 && form_status.st_uid == status.st_uid;
+    if (status.st_uid != ::geteuid() && !form_owner)
+        return path + " belongs to another user";
+    return {};
+#endif
+}
+
 // The record of a committed save, if there is one; `damaged` says why one was not taken.
 std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
 {
     if (!exists(paths.record))
         return std::nullopt;
+    if (std::string why = not_made_by_a_save(paths.record, paths.frm); !why.empty()) {
+        damaged = why;
+        return std::nullopt;
+    }
     auto bytes = read_regular_file(paths.record, max_record_bytes, Links::refuse);
     if (!bytes) {
         damaged = bytes.error();
@@ -151,6 +191,14 @@ std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
     if (!is_fresh_name_of(record.frm, paths.frm) || (!record.frx.empty() && !is_fresh_name_of(record.frx, paths.frx))) {
         damaged = paths.record + ": names files that are not this form's";
         return std::nullopt;
+    }
+    for (const std::string& name : { record.frm, record.frx }) {
+        if (name.empty())
+            continue;
+        if (std::string why = not_made_by_a_save(in_folder(paths, name), paths.frm); !why.empty()) {
+            damaged = paths.record + ": names a file that no save made (" + why + ")";
+            return std::nullopt;
+        }
     }
     return record;
 }
@@ -197,6 +245,60 @@ void remove_leftovers(const FormPaths& paths)
         (void)file_system().remove(leftover);
 }
 
+// Why a save may not put a new file at `path` (empty when it may): a save replaces a regular
+// file or makes a new name, and changes nothing else (a device, FIFO or folder stays what it
+// is; a symbolic link is not replaced by a file, nor followed).
+std::string not_replaceable(const std::string& path)
+{
+#if defined(_WIN32)
+    std::error_code error;
+    auto type = fs::symlink_status(path, error).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::regular)
+        return {};
+    return path + (type == fs::file_type::directory ? " is a directory" : " is not a regular file");
+#else
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::string() : path + ": " + reason();
+    if (S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return path + " is a directory";
+    if (S_ISLNK(status.st_mode))
+        return path + " is a symbolic link (save to the file it leads to)";
+    return path + " is not a regular file (a FIFO, socket or device)";
+#endif
+}
+
+// While a save runs, a write past the process's file-size limit fails with EFBIG (and the
+// save cleans up after itself) instead of ending the process with SIGXFSZ.
+class FileSizeSignalIgnored {
+public:
+#if defined(_WIN32)
+    FileSizeSignalIgnored()
+    {
+    } // the system has no such signal
+    ~FileSizeSignalIgnored() { }
+#else
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore { };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_set = ::sigaction(SIGXFSZ, &ignore, &m_before) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (m_set)
+            (void)::sigaction(SIGXFSZ, &m_before, nullptr);
+    }
+
+private:
+    struct sigaction m_before { };
+    bool m_set = false;
+#endif
+};
+
 } // namespace
 
 // The names are made from the text of the path, as std::filesystem::path would make them (the
@@ -223,7 +325,7 @@ bool commit_record_exists(const FormPaths& paths) { return exists(paths.record);
 
 CurrentFiles current_files(const FormPaths& paths, bool finish_it)
 {
-    CurrentFiles current { paths.frm, paths.frx, false, {} };
+    CurrentFiles current { paths.frm, paths.frx, false, {}, {} };
     std::string damaged;
     auto record = read_record(paths, damaged);
     if (!record) {
@@ -234,6 +336,7 @@ CurrentFiles current_files(const FormPaths& paths, bool finish_it)
         }
         return current;
     }
+    current.commit = record->frm + " " + record->frx;
     current.recovered = "a save of " + paths.frm + " was cut short after it was committed; the saved form was loaded";
     if (finish_it) {
         Status finished = finish(paths, *record);
@@ -256,9 +359,14 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
 {
     const std::string unchanged = "; the form's files are as they were";
     auto failure = [&](const std::string& what) { return Status::failure(ERR_SAVE, "cannot save " + paths.frm + ": " + what); };
+    FileSizeSignalIgnored file_size_signal;
     FormLock lock(paths.frm);
     if (Status locked = lock.take(); !locked)
         return failure(locked.message + unchanged);
+    for (const std::string& target : { paths.frm, paths.frx }) {
+        if (std::string why = not_replaceable(target); !why.empty())
+            return failure(why + unchanged);
+    }
     std::string damaged;
     if (auto pending = read_record(paths, damaged)) {
         if (Status finished = finish(paths, *pending); !finished)
@@ -268,8 +376,9 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
     }
     remove_leftovers(paths);
 
-    FreshFile frx_file(paths.frx);
-    FreshFile frm_file(paths.frm);
+    // A new side file is made like the form file it goes with.
+    FreshFile frx_file(paths.frx, exists(paths.frx) ? paths.frx : paths.frm);
+    FreshFile frm_file(paths.frm, paths.frm);
     FreshFile record_file(paths.frm);
     if (frx) {
         if (Status written = frx_file.write(*frx); !written)

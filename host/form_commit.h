@@ -1,7 +1,8 @@
 // Saving a form's two files (.frm text, .frx side file) as one step, and finding them again
 // after a save that was cut short. The protocol is described in docs/FORM_FILES.md:
 //
-//   1. take the form's lock (form_lock.h); finish a save a killed process left committed;
+//   1. take the form's lock (form_lock.h); refuse targets that are not regular files (or new
+//      names); finish a save a killed process left committed;
 //   2. write each new file under a fresh, unpredictable name beside its target, made with
 //      O_EXCL and without following links, and fsync it; fsync the folder;
 //   3. commit: write the record <form>.commit naming the new files under such a name,
@@ -43,6 +44,10 @@ struct CurrentFiles {
     std::string frx;
     bool frx_removed = false; // the committed save removes the side file
     std::string recovered; // empty when nothing had to be recovered
+    std::string commit; // the fresh names the record gives, empty without one: which save it is
+
+    // The same files of the same save: a read made between two equal answers read one form.
+    bool same_as(const CurrentFiles& other) const { return frm == other.frm && frx == other.frx && frx_removed == other.frx_removed && commit == other.commit; }
 };
 CurrentFiles current_files(const FormPaths& paths, bool finish);
 // Whether a save has committed and not finished, or is finishing now.

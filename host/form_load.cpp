@@ -7,10 +7,12 @@
 // is then made afresh without that property, so it keeps nothing of the broken bytes.
 // Loading never writes either file; it finishes a committed save that was cut short
 // (form_commit.h) and says so in a load warning.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,6 +35,7 @@ namespace host {
 namespace {
 
 constexpr std::size_t max_form_file_bytes = 16u * 1024 * 1024;
+constexpr int max_unlocked_reads = 50;
 
 std::string hex_offset(std::uint32_t offset)
 {
@@ -106,7 +109,11 @@ private:
         std::error_code folder_error;
         auto target = std::filesystem::canonical(path, error);
         auto folder = std::filesystem::canonical(m_directory, folder_error);
-        if (error || folder_error || target.parent_path() != folder)
+        if (error == std::errc::too_many_symbolic_link_levels)
+            return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link in a loop of links");
+        if (error)
+            return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link to nothing (" + error.message() + ")");
+        if (folder_error || target.parent_path() != folder)
             return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link that leads out of the form's folder");
         return read_regular_file(target.string(), max_form_file_bytes, Links::refuse);
     }
@@ -148,17 +155,23 @@ public:
             if (Status locked = lock.take(); !locked && lock.busy())
                 return Status::failure(ERR_LOAD, "cannot read " + m_path + ": " + locked.message);
         }
-        // Without the lock the files are read where they are and checked afterwards.
+        // Without the lock the files are read where they are and checked afterwards. A
+        // reader that cannot take the lock (a folder it may not write) reads by the recovery
+        // rule, and its read stands only when the files it took are still the form's after it.
         if (m_locking == Locking::take)
             m_current = current_files(m_paths, lock.held());
+        auto still_in_place = [&](const FileIdentity* read) {
+            if (m_locking == Locking::none)
+                return !commit_record_exists(m_paths) && (!read || identity_of(m_current.frm) == *read);
+            return lock.held() || (current_files(m_paths, false).same_as(m_current) && (!read || identity_of(m_current.frm) == *read));
+        };
         auto bytes = read_regular_file(m_current.frm, max_form_file_bytes);
         if (!bytes) {
-            m_raced = m_locking == Locking::none && commit_record_exists(m_paths);
+            m_raced = !still_in_place(nullptr);
             return bytes.status();
         }
         auto form = build(bytes.value());
-        if (m_locking == Locking::none)
-            m_raced = commit_record_exists(m_paths) || identity_of(m_current.frm) != bytes->identity();
+        m_raced = !still_in_place(&bytes->identity());
         return form;
     }
 
@@ -476,7 +489,7 @@ private:
     Mode m_mode;
     Locking m_locking;
     bool m_raced = false;
-    CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {} };
+    CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {}, {} };
     SideFiles m_side;
     std::vector<const Host::ModelEntry*> m_models; // per control block
     std::vector<const PropertyEntry*> m_entries; // per property of the control blocks, in order
@@ -496,7 +509,16 @@ Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& pat
     auto form = loader.load();
     if (!loader.raced())
         return form;
-    return Loader(host, paths, mode, Loader::Locking::take).load();
+    // Under the lock the first try stands; a reader that cannot take it tries again while
+    // a saver keeps changing the files.
+    for (int attempt = 0; attempt < max_unlocked_reads; ++attempt) {
+        Loader locked(host, paths, mode, Loader::Locking::take);
+        form = locked.load();
+        if (!locked.raced())
+            return form;
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+    }
+    return Status::failure(ERR_LOAD, "cannot read " + path + ": another program kept saving it while it was read; try again");
 }
 
 } // namespace host

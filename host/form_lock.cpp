@@ -2,6 +2,7 @@
 #include "host/form_lock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #if defined(_WIN32)
@@ -36,6 +38,27 @@ constexpr auto empty_lock_age = std::chrono::seconds(1);
 // was left by a save that failed to remove it.
 std::set<std::string> s_held_here;
 
+// What a lock file's text says of its holder.
+constexpr long empty_lock = 0; // nothing written yet: the taker may be writing it now
+constexpr long no_process = -1; // a text that names no process: no taker wrote it
+constexpr long max_process_id = 0x3FFFFFFF; // above every system's largest process id
+
+// A taker writes its id in decimal and a line break; anything else (0, a sign, a number past
+// every process id, other bytes) was not written by a taker and names no process.
+long holder_in(std::string_view text)
+{
+    if (text.empty())
+        return empty_lock;
+    if (text.back() == '\n')
+        text.remove_suffix(1);
+    long process = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), process);
+    bool digits = !text.empty() && text.front() >= '1' && text.front() <= '9';
+    if (!digits || error != std::errc {} || end != text.data() + text.size() || process > max_process_id)
+        return no_process;
+    return process;
+}
+
 #if defined(_WIN32)
 
 long own_process()
@@ -54,16 +77,15 @@ bool process_alive(long process)
     return alive;
 }
 
-// The holder's process id, or 0 when the file holds none (yet).
 long holder_of(const std::string& path)
 {
     int file = _open(path.c_str(), _O_RDONLY | _O_BINARY);
     if (file < 0)
-        return 0;
+        return empty_lock;
     char text[24] = {};
     int got = _read(file, text, sizeof text - 1);
     _close(file);
-    return got > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return holder_in(std::string_view(text, got > 0 ? static_cast<std::size_t>(got) : 0));
 }
 
 bool remove_if_same(const std::string& path, long) { return file_system().remove(path); }
@@ -80,14 +102,14 @@ long read_holder(int file)
 {
     char text[24] = {};
     ssize_t got = ::read(file, text, sizeof text - 1);
-    return got > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return holder_in(std::string_view(text, got > 0 ? static_cast<std::size_t>(got) : 0));
 }
 
 long holder_of(const std::string& path)
 {
     int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
-        return 0;
+        return empty_lock;
     long process = read_holder(file);
     ::close(file);
     return process;
@@ -104,7 +126,11 @@ bool remove_if_same(const std::string& path, long process)
     bool same = read_holder(file) == process && ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0
         && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
     ::close(file);
-    return same && file_system().remove(path);
+    if (!same) {
+        errno = EAGAIN; // replaced meanwhile: judged again
+        return false;
+    }
+    return file_system().remove(path);
 }
 
 #endif
@@ -116,6 +142,15 @@ bool empty_and_old(const std::string& path)
     std::error_code error;
     auto written = std::filesystem::last_write_time(path, error);
     return !error && std::filesystem::file_time_type::clock::now() - written > empty_lock_age;
+}
+
+std::string stale_holder(long holder)
+{
+    if (holder == no_process)
+        return "it names no process";
+    if (holder == empty_lock)
+        return "it is empty";
+    return "process " + std::to_string(holder) + " is gone";
 }
 
 } // namespace
@@ -148,10 +183,16 @@ Status FormLock::take()
         if (errno != EEXIST)
             return Status::failure(ERR_SAVE, "cannot make the lock " + m_path + ": " + std::strerror(errno));
         holder = holder_of(m_path);
-        bool stale = holder == own_process() ? !s_held_here.count(m_path) : holder > 0 ? !process_alive(holder)
-                                                                                       : empty_and_old(m_path);
-        if (stale && remove_if_same(m_path, holder))
-            continue; // left by a process that is gone
+        bool stale = holder == no_process || (holder == own_process() ? !s_held_here.count(m_path) : holder > 0 ? !process_alive(holder)
+                                                                                                                : empty_and_old(m_path));
+        if (stale) {
+            if (remove_if_same(m_path, holder))
+                continue; // left by a process that is gone
+            // A folder that keeps the stale lock (read-only, or not ours to change) cannot be
+            // locked at all: say so now rather than wait for a process that is gone.
+            if (errno == EROFS || errno == EACCES || errno == EPERM)
+                return Status::failure(ERR_SAVE, "cannot remove the stale lock " + m_path + " (" + stale_holder(holder) + "): " + std::strerror(errno));
+        }
         if (std::chrono::steady_clock::now() >= give_up)
             break;
         std::this_thread::sleep_for(poll_interval);

@@ -4,6 +4,8 @@
 #include "tests/host/form_fixture.h"
 
 #include <cerrno>
+#include <csignal>
+#include <map>
 #include <sys/wait.h>
 
 #include "host/file_system.h"
@@ -36,6 +38,7 @@ public:
     bool rename(const std::string& from, const std::string& to) override { return step() && FileSystem::rename(from, to); }
     bool remove(const std::string& path) override { return step() && FileSystem::remove(path); }
     bool sync_folder(const std::string& folder) override { return step() && FileSystem::sync_folder(folder); }
+    bool keep_mode_and_owner(int file, const std::string& like) override { return step() && FileSystem::keep_mode_and_owner(file, like); }
 
 private:
     bool step()
@@ -233,6 +236,76 @@ TEST_F(FormCommitTest, TwoProcessesSavingOneFormTakeTurns)
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
 }
 
+// A reader beside a saver: one process saves two versions in turn, every other save killed
+// right after its commit, so that the next save finishes it; another process loads the form
+// over and over meanwhile. Every load is one whole version.
+TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
+{
+    m_control = add();
+    // A reader that may not write the folder: it never takes the lock.
+    class ReaderFileSystem : public host::FileSystem {
+    public:
+        int create_exclusive(const std::string&) override { return errno = EACCES, -1; }
+        bool remove(const std::string&) override { return errno = EACCES, false; }
+    };
+    const Version versions[] = { { "first", "first's blob" }, { "second", "second's much longer blob" } };
+    ReaderFileSystem no_write;
+    for (host::FileSystem* reader : { static_cast<host::FileSystem*>(nullptr), static_cast<host::FileSystem*>(&no_write) }) {
+        SCOPED_TRACE(reader ? "a reader that cannot take the lock" : "a reader that can");
+        become(versions[0]);
+        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+        pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            int failed = 0;
+            for (int round = 0; round < 60; ++round) {
+                become(versions[round % 2]);
+                if (round % 2 == 0) {
+                    failed += !m_form->save(path("Form1.frm")).ok();
+                    continue;
+                }
+                pid_t cut = fork();
+                if (cut == 0) {
+                    EndAfterCommit ending;
+                    host::testing::set_file_system(&ending);
+                    (void)m_form->save(path("Form1.frm"));
+                    _exit(3);
+                }
+                int status = 0;
+                failed += waitpid(cut, &status, 0) != cut || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        host::testing::set_file_system(reader);
+        int loads = 0, exit_status = 0;
+        std::string failure;
+        while (failure.empty() && waitpid(saver, &exit_status, WNOHANG) == 0) {
+            auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+            ++loads;
+            if (!loaded.ok()) {
+                failure = loaded.error();
+                break;
+            }
+            const std::string caption = loaded.value()->caption();
+            const std::string blob = fake::states()[loaded.value()->controls().at(0).hctl()].blob;
+            m_host->close_form(*loaded.value());
+            bool whole = false;
+            for (const Version& version : versions)
+                whole |= caption == version.caption && blob == version.blob;
+            if (!whole)
+                failure = "mixed caption \"" + caption + "\" with blob \"" + blob + "\"";
+        }
+        host::testing::set_file_system(nullptr);
+        if (!failure.empty()) {
+            kill(saver, SIGKILL);
+            waitpid(saver, &exit_status, 0);
+            FAIL() << "load " << loads << ": " << failure;
+        }
+        EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << "status " << exit_status;
+        EXPECT_GT(loads, 10);
+    }
+}
+
 TEST_F(FormCommitTest, ALockOfALiveProcessStopsASaveAndOneOfAGoneProcessDoesNot)
 {
     add();
@@ -256,6 +329,114 @@ TEST_F(FormCommitTest, ALockOfALiveProcessStopsASaveAndOneOfAGoneProcessDoesNot)
     host::testing::set_lock_wait_ms(10000);
     EXPECT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+}
+
+// The real file system, writing down each call by the name of the file it is about: "sync
+// frm.tmp", "rename commit.tmp commit" (a fresh name's digits are left out).
+class RecordingFileSystem : public host::FileSystem {
+public:
+    explicit RecordingFileSystem(std::string folder)
+        : m_folder(std::move(folder) + "/")
+    {
+    }
+    std::vector<std::string> calls;
+
+    int create_exclusive(const std::string& path) override
+    {
+        int file = FileSystem::create_exclusive(path);
+        m_names[file] = role(path);
+        calls.push_back("create " + role(path));
+        return file;
+    }
+    bool write_all(int file, std::span<const std::uint8_t> bytes) override { return note("write", file), FileSystem::write_all(file, bytes); }
+    bool sync(int file) override { return note("sync", file), FileSystem::sync(file); }
+    bool close(int file) override { return note("close", file), FileSystem::close(file); }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename " + role(from) + " " + role(to));
+        return FileSystem::rename(from, to);
+    }
+    bool remove(const std::string& path) override { return calls.push_back("remove " + role(path)), FileSystem::remove(path); }
+    bool sync_folder(const std::string& folder) override { return calls.push_back("sync folder"), FileSystem::sync_folder(folder); }
+    bool keep_mode_and_owner(int file, const std::string& like) override { return note("keep mode", file), FileSystem::keep_mode_and_owner(file, like); }
+
+private:
+    void note(const char* what, int file) { calls.push_back(std::string(what) + " " + m_names[file]); }
+    // "Form1.frm.0123456789abcdef.tmp" -> "frm.tmp"; the record's fresh name is "commit.tmp"
+    // once it has been written as one.
+    std::string role(const std::string& path) const
+    {
+        std::string name = path.starts_with(m_folder) ? path.substr(m_folder.size()) : path;
+        if (name.ends_with(".tmp"))
+            name = name.substr(0, name.size() - 21) + ".tmp";
+        if (name.starts_with("Form1."))
+            name = name.substr(6);
+        return name;
+    }
+    std::string m_folder;
+    std::map<int, std::string> m_names;
+};
+
+// The order a save's calls must keep (docs/FORM_FILES.md): each fresh file's bytes are synced
+// before the folder that names it, and everything before the record is renamed into place;
+// the side file goes into place before the text file; the record goes last.
+TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeTheCommitAndRenamesInOrder)
+{
+    m_control = add();
+    become({ "first", "first" });
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    become({ "second", "second" });
+    RecordingFileSystem recording(m_directory.string());
+    host::testing::set_file_system(&recording);
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    host::testing::set_file_system(nullptr);
+    // The three fresh files are all "frm.tmp" or "frx.tmp"; the record is the third created.
+    const std::vector<std::string> expected = {
+        "create frm.lock", "write frm.lock", "close frm.lock",
+        "create frx.tmp", "keep mode frx.tmp", "write frx.tmp", "sync frx.tmp", "close frx.tmp",
+        "create frm.tmp", "keep mode frm.tmp", "write frm.tmp", "sync frm.tmp", "close frm.tmp",
+        "sync folder",
+        "create frm.tmp", "write frm.tmp", "sync frm.tmp", "close frm.tmp",
+        "rename frm.tmp frm.commit",
+        "sync folder",
+        "rename frx.tmp frx", "rename frm.tmp frm",
+        "sync folder",
+        "remove frm.commit",
+        "sync folder",
+        "remove frm.lock"
+    };
+    std::string trace;
+    for (auto& call : recording.calls)
+        trace += "\n  " + call;
+    EXPECT_EQ(recording.calls, expected) << "calls:" << trace;
+}
+
+// A fresh name that exists already (made by someone else between the draw and the create)
+// is left alone: another name is drawn.
+TEST_F(FormCommitTest, AFreshNameThatExistsIsDrawnAgain)
+{
+    class Planting : public host::FileSystem {
+    public:
+        std::vector<std::string> planted;
+        int create_exclusive(const std::string& path) override
+        {
+            if (path.ends_with(".tmp") && planted.size() < 2) {
+                std::ofstream(path) << "planted";
+                planted.push_back(path);
+            }
+            return FileSystem::create_exclusive(path);
+        }
+    } planting;
+    m_control = add();
+    become({ "saved", "saved" });
+    host::testing::set_file_system(&planting);
+    host::Status status = m_form->save(path("Form1.frm"));
+    host::testing::set_file_system(nullptr);
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_EQ(planting.planted.size(), 2u);
+    for (auto& planted : planting.planted)
+        EXPECT_EQ(read(planted), "planted") << planted;
+    EXPECT_EQ(loaded_version({ "saved", "saved" }), 1);
 }
 
 // The side file's and the folder's names come from the form's path as std::filesystem makes

@@ -6,11 +6,25 @@
 #include <iterator>
 #include <set>
 
+#include "host/file_system.h"
 #include "tests/host/host_fixture.h"
 
 #include <unistd.h>
 
 namespace host_test {
+
+// The real file system; a committed save's process ends right after the commit, leaving its
+// lock, its record and its fresh files, as a kill there would.
+class EndAfterCommit : public host::FileSystem {
+public:
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        bool renamed = FileSystem::rename(from, to);
+        if (to.ends_with(".commit"))
+            _exit(0);
+        return renamed;
+    }
+};
 
 class FormFileFixture : public HostFixture {
 protected:
