@@ -15,25 +15,29 @@ build=${TARVIK_PAINT_BUILD:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target paintshots -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 mkdir -p "$out"
-"$build"/bin/paintshots --scale "$scale" "$out"
+# shellcheck source=png_files.sh
+. scripts/png_files.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/painted" "$work/captures"
+"$build"/bin/paintshots --scale "$scale" "$work/painted"
+for picture in "$work"/painted/*.png; do
+  put_png "$picture" "$out/$(basename "$picture")"
+done
 
 # The screens come from the conformance suite, built as the tests are (a Debug build).
 tests=${TARVIK_TEST_BUILD:-build-dev}
 cmake -S . -B "$tests" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$tests" --target test_conformance -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
-captures=$(mktemp -d)
-trap 'rm -rf "$captures"' EXIT
+captures=$work/captures
 TARVIK_CAPTURE_DIR=$captures "$tests"/bin/test_conformance --gtest_filter='*PictureTest.*' >"$captures/log" 2>&1 || {
   cat "$captures/log" >&2
   exit 1
 }
-enlarge() {
-  if command -v convert >/dev/null; then convert "$1" -scale 200% "$2"; else cp "$1" "$2"; fi
-}
 for name in cascade design; do
-  enlarge "$captures/sim_$name.png" "$out/screen_${name}_sim.png"
-  enlarge "tests/conformance/platform/screen_$name.png" "$out/screen_${name}_wine.png"
-  enlarge "$captures/sim_${name}_difference.png" "$out/screen_${name}_difference.png"
+  put_png "$captures/sim_$name.png" "$out/screen_${name}_sim.png" 200%
+  put_png "tests/conformance/platform/screen_$name.png" "$out/screen_${name}_wine.png" 200%
+  put_png "$captures/sim_${name}_difference.png" "$out/screen_${name}_difference.png" 200%
 done
 grep 'against the platform' "$captures/log"

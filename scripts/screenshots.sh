@@ -22,6 +22,8 @@ fi
 
 # shellcheck source=wine_env.sh
 . "$root/scripts/wine_env.sh"
+# shellcheck source=png_files.sh
+. "$root/scripts/png_files.sh"
 wine_start "$build/wineprefix-screenshots"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
@@ -45,10 +47,9 @@ shot() {
     exit 1
   fi
   import -window root "$work/$view.png"
-  mv "$work/$view.png" "$file"
   touch "$signal.done"
   wait "$demo" || true
-  echo "screenshots: wrote ${file#"$root"/}"
+  put_png "$work/$view.png" "$file"
 }
 
 shot popup "$out/win32_popup.png"

@@ -13,7 +13,8 @@ build=${2:-$root/build-dev}
 max_delay_ms=${TARVIK_SOAK_MAX_DELAY_MS:-300}
 
 [ -d "$build" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j4 --target form_saver >/dev/null
+# The job count: $CMAKE_BUILD_PARALLEL_LEVEL when set, else every core.
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target form_saver >/dev/null
 saver=$build/bin/form_saver
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-soak-XXXXXX")
 trap 'rm -rf "$folder"' EXIT

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,14 @@ inline win16::HGLOBAL list_block(const std::vector<tarvik::MenuItem>& items)
 
 // The console output, counting the benchmarks that stopped with an error (a workload check
 // that failed): the program then ends with status 1 instead of reporting success.
+// Coloured only on a terminal: the library's console reporter colours by default, also into
+// a pipe or a file.
 class ErrorCountingReporter : public benchmark::ConsoleReporter {
 public:
+    ErrorCountingReporter()
+        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

@@ -74,6 +74,33 @@ bool click_menu_entry(int position)
     return true;
 }
 
+// The caret blinks, so a screenshot would show it or not by chance: it is hidden for the
+// picture. HideCaret works only in the caret's own thread, so the window holding it gets a
+// procedure that hides it on a private message, sent (run by that thread) from here.
+constexpr UINT WM_HIDE_CARET = WM_APP + 1;
+WNDPROC s_caret_window_procedure = nullptr;
+
+LRESULT CALLBACK caret_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_HIDE_CARET) {
+        ::HideCaret(hwnd);
+        return 0;
+    }
+    return ::CallWindowProcA(s_caret_window_procedure, hwnd, message, wparam, lparam);
+}
+
+void hide_caret(HWND window)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndCaret)
+        return;
+    s_caret_window_procedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(info.hwndCaret, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(caret_window_procedure)));
+    ::SendMessageA(info.hwndCaret, WM_HIDE_CARET, 0, 0);
+    ::SetWindowLongPtrA(info.hwndCaret, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_caret_window_procedure));
+}
+
 void announce_and_wait(const std::string& signal)
 {
     if (FILE* ready = std::fopen((signal + ".ready").c_str(), "w"))
@@ -117,10 +144,12 @@ void run(Automation automation)
         RECT button {};
         ::GetWindowRect(automation.menu_button, &button);
         click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        HWND dialog = nullptr;
         if (wait_for("#32770", 1))
             ::Sleep(600);
+        if (count_windows("#32770", &dialog) > 0)
+            hide_caret(dialog);
         announce_and_wait(automation.signal);
-        HWND dialog = nullptr;
         if (count_windows("#32770", &dialog) > 0)
             ::PostMessageA(dialog, win16::WM_COMMAND, win16::IDCANCEL, 0);
         ::Sleep(300);
