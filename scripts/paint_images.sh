@@ -2,8 +2,8 @@
 # Paints the arrow buttons (raised, pressed, focused, pressed and focused) with the control's
 # own painting code and writes them, the arrow bitmaps and the toolbox pictures as enlarged
 # PNG files into docs/images/ (or the folder given); then the screens of the conformance
-# pictures: the sim's open cascade and design window beside the platform's recorded captures
-# of the same screens and the difference images, enlarged twice.
+# pictures: the sim's open cascade, design window, scrolled list and message box beside the
+# platform's recorded captures of the same screens and the difference images, enlarged twice.
 #
 # Usage: scripts/paint_images.sh [output-folder] [scale]
 set -euo pipefail
@@ -35,7 +35,7 @@ TARVIK_CAPTURE_DIR=$captures "$tests"/bin/test_conformance --gtest_filter='*Pict
   cat "$captures/log" >&2
   exit 1
 }
-for name in cascade design; do
+for name in cascade design design_scrolled message_box; do
   put_png "$captures/sim_$name.png" "$out/screen_${name}_sim.png" 200%
   put_png "tests/conformance/platform/screen_$name.png" "$out/screen_${name}_wine.png" 200%
   put_png "$captures/sim_${name}_difference.png" "$out/screen_${name}_difference.png" 200%

@@ -67,5 +67,7 @@ struct MessageBoxRecord {
 // Every message box since the last reset, oldest first.
 const std::vector<MessageBoxRecord>& message_boxes();
 void clear_message_boxes();
+// The message box shown now (while its modal loop runs, as in an Observe step), or null.
+const MessageBoxRecord* open_message_box();
 
 } // namespace sim

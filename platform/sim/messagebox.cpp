@@ -14,6 +14,7 @@
 #include "platform/sim/control_classes.h"
 #include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
+#include "platform/sim/messagebox_layout.h"
 #include "platform/sim/sim.h"
 
 namespace sim::controls {
@@ -21,11 +22,6 @@ namespace sim::controls {
 using namespace win16;
 
 namespace {
-
-struct BoxButton {
-    int id;
-    const char* text; // as the platform labels it, with its mnemonic
-};
 
 // The buttons of each MB_ type (the low 4 bits), left to right, and the answers of Escape
 // (0: Escape does nothing) and of an empty script.
@@ -49,13 +45,8 @@ const BoxKind& kind_of(UINT type)
     return kinds[index < std::size(kinds) ? index : 0];
 }
 
-// MB_DEFBUTTON2 and MB_DEFBUTTON3 (bits 8 and 9) choose the default button.
-int default_answer(UINT type)
-{
-    const auto& buttons = kind_of(type).buttons;
-    std::size_t index = (type >> 8) & 0x3;
-    return buttons[index < buttons.size() ? index : 0].id;
-}
+// The box whose modal loop runs now, or null.
+const MessageBoxRecord* s_open_box = nullptr;
 
 std::vector<MessageBoxRecord>& history()
 {
@@ -124,9 +115,21 @@ int answer_for(UINT type, const Action& action)
 
 } // namespace
 
+const std::vector<BoxButton>& box_buttons(UINT type) { return kind_of(type).buttons; }
+
+// MB_DEFBUTTON2 and MB_DEFBUTTON3 (bits 8 and 9) choose the default button.
+int default_answer(UINT type)
+{
+    const auto& buttons = kind_of(type).buttons;
+    std::size_t index = (type >> 8) & 0x3;
+    return buttons[index < buttons.size() ? index : 0].id;
+}
+
 } // namespace sim::controls
 
 namespace sim {
+
+const MessageBoxRecord* open_message_box() { return controls::s_open_box; }
 
 const std::vector<MessageBoxRecord>& message_boxes() { return controls::history(); }
 void clear_message_boxes() { controls::history().clear(); }
@@ -149,11 +152,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     record.type = type;
     std::string what = "message box \"" + record.caption + "\"";
     int answer = 0;
+    const sim::MessageBoxRecord* outer = s_open_box;
+    s_open_box = &record;
     bool scripted = sim::run_modal_loop(
         what.c_str(), [&answer] { return answer != 0; }, [&](const sim::Action& action) {
         answer = answer_for(type, action);
         if (answer == 0)
             sim::report_failure(what + ": the action \"" + sim::describe(action) + "\" does not answer it"); });
+    s_open_box = outer;
     record.answered_by_script = scripted;
     record.answer = scripted ? answer : kind_of(type).fallback_answer;
     history().push_back(record);

@@ -60,6 +60,15 @@ win16::HWND open_dialog();
 // The id of the control that has the keyboard focus in the open dialog, or 0 (in a Look).
 int focused_control_id();
 
+// The message box up now over the open dialog (in a Look): its window rectangle in screen
+// pixels and one line per part, "<part> <id>: x,y w x h" in the box's client area, as the
+// platform lays the box out (on Win32 its child windows, waited for briefly).
+struct MessageBoxLayout {
+    win16::RECT window {};
+    std::vector<std::string> parts;
+};
+std::optional<MessageBoxLayout> open_message_box();
+
 struct MessageBoxSeen {
     std::string text;
     std::string caption;

@@ -9,6 +9,7 @@
 #include "platform/sim/gdi_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/menu_inspect.h"
+#include "platform/sim/messagebox_layout.h"
 #include "platform/sim/screen_inspect.h"
 #include "platform/sim/sim.h"
 #include "tests/conformance/backend.h"
@@ -67,6 +68,29 @@ std::vector<win16::RECT> last_menus()
 bool menu_open() { return sim::menu_tracking(); }
 
 win16::HWND open_dialog() { return sim::open_dialog(); }
+
+std::optional<MessageBoxLayout> open_message_box()
+{
+    const sim::MessageBoxRecord* box = sim::open_message_box();
+    if (box == nullptr)
+        return std::nullopt;
+    const sim::controls::MessageBoxLayout layout = sim::controls::message_box_layout(*box);
+    auto line = [](const std::string& part, const win16::RECT& r) {
+        return part + ": " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " x "
+            + std::to_string(r.bottom - r.top);
+    };
+    // In the platform's order of the box's child windows: the icon, the buttons, the text.
+    const win16::RECT client = layout.client;
+    MessageBoxLayout seen { layout.window, {} };
+    seen.parts.push_back(line("client",
+        { client.left - layout.window.left, client.top - layout.window.top, client.right - layout.window.left, client.bottom - layout.window.top }));
+    if (layout.icon.right > layout.icon.left)
+        seen.parts.push_back(line("Static " + std::to_string(sim::controls::message_box_icon_id), layout.icon));
+    for (const sim::controls::MessageBoxLayout::Button& button : layout.buttons)
+        seen.parts.push_back(line("Button " + std::to_string(button.id), button.rect));
+    seen.parts.push_back(line("Static " + std::to_string(sim::controls::message_box_text_id), layout.text));
+    return seen;
+}
 
 int focused_control_id()
 {

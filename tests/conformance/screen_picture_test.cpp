@@ -50,9 +50,12 @@ struct RecordedShare {
 };
 constexpr RecordedShare kRecordedShares[] = {
     { "cascade", 26483, 26487 },
-    { "design", 71157, 71280 },
-    { "design_button_focus", 71157, 71280 },
-    { "design_list_focus", 71157, 71280 },
+    { "design", 71222, 71280 },
+    { "design_button_focus", 71222, 71280 },
+    { "design_list_focus", 71222, 71280 },
+    { "design_long", 71222, 71280 },
+    { "design_scrolled", 71222, 71280 },
+    { "message_box", 70361, 71280 },
 };
 
 const RecordedShare* recorded_share(const std::string& picture)
@@ -73,9 +76,10 @@ struct Shot {
 class ScreenPictureTest : public ConformanceTest {
 protected:
     // Captures the screen as `name`, with the open menus or the open dialog as its areas.
-    Look capture(const std::string& name)
+    // With `message_box`, the message box over the dialog is an area too, and its layout kept.
+    Look capture(const std::string& name, bool message_box = false)
     {
-        return Look { [this, name] {
+        return Look { [this, name, message_box] {
             Shot& shot = m_shots[name];
             shot.areas = open_menus();
             m_menus = shot.areas.size();
@@ -85,6 +89,12 @@ protected:
                     shot.areas.push_back(r);
                 if (m_controls.empty())
                     m_controls = control_rectangles(dialog);
+            }
+            if (message_box) {
+                if (std::optional<MessageBoxLayout> box = open_message_box()) {
+                    shot.areas.push_back(box->window);
+                    m_box_layout = box->parts;
+                }
             }
             shot.picture = screen_pixels();
         } };
@@ -161,6 +171,7 @@ protected:
     std::size_t m_menus = 0; // menus open at the last capture
     std::map<std::string, Shot> m_shots;
     std::vector<std::string> m_controls; // the open dialog's control rectangles, at its first capture
+    std::vector<std::string> m_box_layout; // the message box's parts, at its capture
 };
 
 TEST_F(ScreenPictureTest, OpenCascade)
@@ -204,6 +215,39 @@ TEST_F(DesignPictureTest, DesignWindow)
     expect_platform_record("design_controls", m_controls);
     for (const char* name : { "design", "design_button_focus", "design_list_focus" })
         save_and_compare(name);
+}
+
+TEST_F(DesignPictureTest, LongListScrolledToItsEnd)
+{
+    // More lines than the list box shows: its scroll bar has a thumb, at the top while line 0
+    // is selected, at the bottom once End on the focused list selects the last line.
+    std::vector<Entry> entries;
+    for (int i = 0; i < 24; ++i)
+        entries.push_back({ 0, "Entry &" + std::to_string(i), "mnuEntry" + std::to_string(i) });
+    host::Control control = add_tarvik(entries);
+    std::vector<Step> steps { capture("design_long") };
+    for (int i = 0; i < 12; ++i)
+        steps.push_back(Key { "Tab" });
+    steps.push_back(Key { "End" });
+    steps.push_back(capture("design_scrolled"));
+    steps.push_back(Key { "Esc" });
+    open_designer(control, steps);
+    for (const char* name : { "design_long", "design_scrolled" })
+        save_and_compare(name);
+}
+
+TEST_F(DesignPictureTest, MessageBoxOverTheDesignWindow)
+{
+    // OK on an entry without a name: "Tarvik Error" over the design window, which turns inactive.
+    host::Control control = add_tarvik({ { 0, "&File", "mnuFile" }, { 1, "&Open", "" } });
+    open_designer(control, {
+                               ClickControl { "&OK" },
+                               capture("message_box", true),
+                               AnswerMessageBox { win16::IDOK },
+                               ClickControl { "&Cancel" },
+                           });
+    expect_platform_record("message_box_layout", m_box_layout);
+    save_and_compare("message_box");
 }
 
 } // namespace

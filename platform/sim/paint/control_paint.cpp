@@ -9,8 +9,7 @@
 // - a check box: a 13-pixel sunken white box centred at the left, Marlett's check mark in it
 //   when checked, the caption 4 pixels right of the box;
 // - a list box: the sunken client edge, white lines one cell of the font high, the selected
-//   line in the highlight colours, a vertical scroll bar at the right (no thumb while every
-//   line fits);
+//   line in the highlight colours, a vertical scroll bar at the right (scroll_bar_paint.cpp);
 // - an owner-drawn button: the pixels its owner painted into its client area;
 // - the focus rectangle: dotted, 3 pixels inside a focused push button's rectangle, and around the
 //   focused list box line.
@@ -24,6 +23,7 @@
 #include "platform/sim/control_classes.h"
 #include "platform/sim/gdi_inspect.h"
 #include "platform/sim/paint/drawing.h"
+#include "platform/sim/paint/scroll_bar_paint.h"
 #include "platform/sim/paint/system_colors.h"
 #include "platform/sim/window_internal.h"
 
@@ -63,7 +63,7 @@ RECT framed_client(gdi::Surface& surface, HWND control, const RECT& r)
     return client;
 }
 
-void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
+void paint_edit(gdi::Surface& surface, HWND control, const RECT& r, bool focused)
 {
     RECT client = framed_client(surface, control, r);
     const text::FontSpec font = text::dialog_font();
@@ -73,7 +73,7 @@ void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
     const int y = client.top + 1;
     const int cell = text::metrics(font).height;
     gdi::draw_text(surface, font, x, y, text, system_color(SystemColor::window_text), &client);
-    if (GetFocus() != control)
+    if (!focused)
         return;
     auto offset = [&](int position) {
         return x + text::extent(font, std::string_view(text).substr(0, std::clamp<std::size_t>(static_cast<std::size_t>(std::max(position, 0)), 0, text.size()))).width;
@@ -89,25 +89,6 @@ void paint_edit(gdi::Surface& surface, HWND control, const RECT& r)
     const int caret = offset(view.caret);
     for (int row = y; row < std::min<int>(y + cell, client.bottom); ++row)
         surface.set_pixel(caret, row, ~surface.pixel(caret, row) & 0x00FFFFFF);
-}
-
-void paint_push_button(gdi::Surface& surface, HWND control, const RECT& r, bool is_default)
-{
-    RECT face = r;
-    surface.fill(r.left, r.top, r.right, r.bottom, system_color(SystemColor::button_face));
-    if (is_default) {
-        ring(surface, r, system_color(SystemColor::window_frame), system_color(SystemColor::window_frame));
-        face = inset(r, 1);
-    }
-    raised_edge(surface, face);
-    const text::FontSpec font = text::dialog_font();
-    const std::string caption = window_text(control);
-    const int x = face.left + (face.right - face.left - caption_width(font, caption)) / 2;
-    const int y = face.top + (face.bottom - face.top - text::metrics(font).height) / 2;
-    const RECT inside = inset(face, client_edge);
-    draw_caption(surface, font, x, y, caption, system_color(SystemColor::button_text), &inside);
-    if (GetFocus() == control)
-        focus_rect(surface, inset(r, 3));
 }
 
 void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
@@ -126,45 +107,18 @@ void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
     draw_caption(surface, font, box.right + check_gap, y, window_text(control), system_color(SystemColor::button_text), &r);
 }
 
-// The scroll bar of the platform's default look: the track in the face colour, an arrow
-// button at each end drawn as a white square with a rounded outline (its corner pixels are
-// the smoothed ones measured, mirrored to each corner).
-void paint_scroll_bar(gdi::Surface& surface, const RECT& bar)
-{
-    constexpr COLORREF outline = RGB(174, 174, 174);
-    constexpr COLORREF corner[3][3] = {
-        { 0, RGB(195, 195, 195), RGB(176, 176, 176) },
-        { RGB(195, 195, 195), RGB(217, 217, 217), RGB(253, 253, 253) },
-        { RGB(176, 176, 176), RGB(253, 253, 253), RGB(255, 255, 255) },
-    };
-    surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(SystemColor::button_face));
-    for (const RECT& button : { RECT { bar.left, bar.top, bar.right, bar.top + scroll_bar }, RECT { bar.left, bar.bottom - scroll_bar, bar.right, bar.bottom } }) {
-        surface.fill(button.left, button.top, button.right, button.bottom, system_color(SystemColor::window));
-        ring(surface, button, outline, outline);
-        for (int dy = 0; dy < 3; ++dy) {
-            for (int dx = 0; dx < 3; ++dx) {
-                const COLORREF color = dx == 0 && dy == 0 ? system_color(SystemColor::button_face) : corner[dy][dx];
-                surface.set_pixel(button.left + dx, button.top + dy, color);
-                surface.set_pixel(button.right - 1 - dx, button.top + dy, color);
-                surface.set_pixel(button.left + dx, button.bottom - 1 - dy, color);
-                surface.set_pixel(button.right - 1 - dx, button.bottom - 1 - dy, color);
-            }
-        }
-    }
-}
-
-void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r)
+void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r, bool focused)
 {
     RECT client = framed_client(surface, control, r);
-    if ((style_of(control) & WS_VSCROLL) != 0) {
-        const RECT bar { client.right - scroll_bar, client.top, client.right, client.bottom };
-        paint_scroll_bar(surface, bar);
-        client.right = bar.left;
-    }
     const text::FontSpec font = text::dialog_font();
     const int line_height = text::metrics(font).height;
     const controls::ListBoxView view = controls::listbox_view(control);
     const int count = static_cast<int>(view.lines.size());
+    if ((style_of(control) & WS_VSCROLL) != 0) {
+        const RECT bar { client.right - scroll_bar, client.top, client.right, client.bottom };
+        paint_vertical_scroll_bar(surface, bar, ScrollRange { count, (client.bottom - client.top) / line_height, view.top });
+        client.right = bar.left;
+    }
     const int selected = view.selected;
     for (int i = std::max(view.top, 0), y = client.top; i < count && y < client.bottom; ++i, y += line_height) {
         const std::string& line = view.lines[static_cast<std::size_t>(i)];
@@ -175,7 +129,7 @@ void paint_list_box(gdi::Surface& surface, HWND control, const RECT& r)
             color = system_color(SystemColor::highlight_text);
         }
         gdi::draw_text(surface, font, row.left + 1, row.top, line, color, &row);
-        if (i == selected && GetFocus() == control)
+        if (i == selected && focused)
             focus_rect(surface, RECT { row.left, row.top, row.right, row.top + line_height });
     }
 }
@@ -193,7 +147,24 @@ void paint_owner_drawn(gdi::Surface& surface, HWND control, const RECT& r)
 
 } // namespace
 
-void paint_control(gdi::Surface& surface, HWND control)
+void paint_push_button(gdi::Surface& surface, const RECT& r, const text::FontSpec& font, const std::string& caption, bool is_default, bool focused)
+{
+    RECT face = r;
+    surface.fill(r.left, r.top, r.right, r.bottom, system_color(SystemColor::button_face));
+    if (is_default) {
+        ring(surface, r, system_color(SystemColor::window_frame), system_color(SystemColor::window_frame));
+        face = inset(r, 1);
+    }
+    raised_edge(surface, face);
+    const int x = face.left + (face.right - face.left - caption_width(font, caption)) / 2;
+    const int y = face.top + (face.bottom - face.top - text::metrics(font).height) / 2;
+    const RECT inside = inset(face, client_edge);
+    draw_caption(surface, font, x, y, caption, system_color(SystemColor::button_text), &inside);
+    if (focused)
+        focus_rect(surface, inset(r, 3));
+}
+
+void paint_control(gdi::Surface& surface, HWND control, bool focused)
 {
     RECT r {};
     if (!GetWindowRect(control, &r))
@@ -201,15 +172,18 @@ void paint_control(gdi::Surface& surface, HWND control)
     if (is_window_of_class(control, "Static")) {
         paint_static(surface, control, r);
     } else if (is_window_of_class(control, "Edit")) {
-        paint_edit(surface, control, r);
+        paint_edit(surface, control, r, focused);
     } else if (is_window_of_class(control, "ListBox")) {
-        paint_list_box(surface, control, r);
+        paint_list_box(surface, control, r, focused);
     } else if (is_window_of_class(control, "Button")) {
         switch (style_of(control) & 0x0F) {
         case BS_OWNERDRAW: paint_owner_drawn(surface, control, r); break;
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX: paint_check_box(surface, control, r); break;
-        default: paint_push_button(surface, control, r, (style_of(control) & 0x0F) == BS_DEFPUSHBUTTON); break;
+        default:
+            paint_push_button(surface, r, text::dialog_font(), window_text(control), (style_of(control) & 0x0F) == BS_DEFPUSHBUTTON,
+                focused);
+            break;
         }
     }
 }

@@ -1,7 +1,8 @@
 // The dialog window: a 3-pixel modal frame (light and dark shadow outside, highlight and
 // shadow inside, then the face), the caption bar in the active-caption colour with its title
-// in the caption text colour and the close button, and the face behind the controls
-// (DesignPictureTest.DesignWindow compares the picture with the platform's capture).
+// in the caption text colour (the inactive ones while another window, a message box, is
+// active) and the close button, and the face behind the controls (DesignPictureTest compares
+// the picture with the platform's capture).
 #include "platform/sim/paint/dialog_paint.h"
 
 #include "platform/api/window.h"
@@ -40,23 +41,29 @@ void paint_close_button(gdi::Surface& surface, const RECT& bar)
 
 } // namespace
 
-void paint_dialog(gdi::Surface& surface, HWND dialog)
+void paint_window_frame(gdi::Surface& surface, const RECT& r, const std::string& title, bool active)
 {
-    RECT r {};
-    if (!GetWindowRect(dialog, &r))
-        return;
     surface.fill(r.left, r.top, r.right, r.bottom, system_color(SystemColor::button_face));
     ring(surface, r, system_color(SystemColor::light), system_color(SystemColor::dark_shadow));
     ring(surface, inset(r, 1), system_color(SystemColor::button_highlight), system_color(SystemColor::button_shadow));
     const RECT bar { r.left + frame, r.top + frame, r.right - frame, r.top + frame + caption_bar };
-    surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(SystemColor::active_caption));
-    const text::FontSpec title = text::caption_font();
-    const int title_y = bar.top + (caption_bar - text::metrics(title).height + 1) / 2; // rounded down the bar
-    gdi::draw_text(surface, title, bar.left + title_indent, title_y, window_text(dialog), system_color(SystemColor::caption_text), &bar);
+    surface.fill(bar.left, bar.top, bar.right, bar.bottom, system_color(active ? SystemColor::active_caption : SystemColor::inactive_caption));
+    const text::FontSpec font = text::caption_font();
+    const int title_y = bar.top + (caption_bar - text::metrics(font).height + 1) / 2; // rounded down the bar
+    gdi::draw_text(surface, font, bar.left + title_indent, title_y, title,
+        system_color(active ? SystemColor::caption_text : SystemColor::inactive_caption_text), &bar);
     paint_close_button(surface, bar);
+}
+
+void paint_dialog(gdi::Surface& surface, HWND dialog, bool active)
+{
+    RECT r {};
+    if (!GetWindowRect(dialog, &r))
+        return;
+    paint_window_frame(surface, r, window_text(dialog), active);
     for (HWND child : child_windows(dialog)) {
         if (IsWindowVisible(child))
-            paint_control(surface, child);
+            paint_control(surface, child, active && GetFocus() == child);
     }
 }
 

@@ -1,11 +1,14 @@
-// The screen in pixels: the desktop in its system colour, the visible dialogs, then the open
-// menus, top menu first, so that each submenu lies over its parent as on the platform.
+// The screen in pixels: the desktop in its system colour, the visible dialogs (the active one
+// with the active caption), the message box shown now over them, then the open menus, top
+// menu first, so that each submenu lies over its parent as on the platform.
 #include <vector>
 
 #include "platform/sim/menu_model.h"
 #include "platform/api/window.h"
 #include "platform/sim/paint/dialog_paint.h"
+#include "platform/sim/dialog_inspect.h"
 #include "platform/sim/paint/menu_paint.h"
+#include "platform/sim/paint/message_box_paint.h"
 #include "platform/sim/paint/system_colors.h"
 #include "platform/sim/screen_inspect.h"
 #include "platform/sim/sim.h"
@@ -25,10 +28,13 @@ PixelImage paint_screen(const std::vector<MenuView>& menus)
 {
     gdi::Surface surface(screen_width(), screen_height(), paint::system_color(paint::SystemColor::background));
     // The visible dialogs, the last created on top.
+    const MessageBoxRecord* box = open_message_box();
     for (win16::HWND window : child_windows(nullptr)) {
         if (win16::IsWindowVisible(window) && is_window_of_class(window, "#32770"))
-            paint::paint_dialog(surface, window);
+            paint::paint_dialog(surface, window, box == nullptr && window == active_window());
     }
+    if (box != nullptr)
+        paint::paint_message_box(surface, *box);
     for (const MenuView& view : menus)
         paint::paint_menu(surface, view.menu, view.rect, view.highlight);
     return PixelImage { surface.width(), surface.height(), surface.pixels() };

@@ -210,6 +210,7 @@ const SizedFont& sized(const FontSpec& spec)
 FontSpec menu_font() { return FontSpec { Face::tahoma, 11 }; }
 FontSpec dialog_font() { return FontSpec { Face::ms_sans_serif, 11 }; }
 FontSpec caption_font() { return FontSpec { Face::tahoma_bold, 11 }; }
+FontSpec message_font() { return FontSpec { Face::tahoma, 11 }; }
 FontSpec marlett_font(int em_height) { return FontSpec { Face::marlett, em_height }; }
 
 std::string font_folder() { return SIM_FONT_DIR; }

@@ -38,6 +38,8 @@ FontSpec menu_font();
 FontSpec dialog_font();
 // The non-client metrics' caption font: bold Tahoma at height -11.
 FontSpec caption_font();
+// The non-client metrics' message font, a message box's: Tahoma at height -11.
+FontSpec message_font();
 FontSpec marlett_font(int em_height);
 
 // What GetTextMetrics reports for the font.

@@ -381,6 +381,36 @@ win16::HWND open_dialog()
     return win32::api(dialog);
 }
 
+std::optional<MessageBoxLayout> open_message_box()
+{
+    if (!wait_until([] { return owned_dialog() != nullptr; }, 2000))
+        return std::nullopt;
+    settle(150);
+    HWND box = owned_dialog();
+    MessageBoxLayout layout;
+    RECT window {};
+    RECT client {};
+    POINT origin {};
+    if (box == nullptr || !::GetWindowRect(box, &window) || !::GetClientRect(box, &client) || !::ClientToScreen(box, &origin))
+        return std::nullopt;
+    layout.window = api_rect(window);
+    auto line = [](const std::string& part, long x, long y, long width, long height) {
+        return part + ": " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + " x " + std::to_string(height);
+    };
+    layout.parts.push_back(line("client", origin.x - window.left, origin.y - window.top, client.right, client.bottom));
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        char class_name[32] = {};
+        ::GetClassNameA(child, class_name, sizeof class_name);
+        RECT r {};
+        ::GetWindowRect(child, &r);
+        layout.parts.push_back(line(std::string(class_name) + " " + std::to_string(::GetDlgCtrlID(child)), r.left - origin.x,
+            r.top - origin.y, r.right - r.left, r.bottom - r.top));
+    }
+    return layout;
+}
+
 int focused_control_id()
 {
     GUITHREADINFO info {};
