@@ -31,7 +31,9 @@ constexpr int band_margin = 16; // added to the icon's or the text's height
 constexpr int bottom_margin = 8;
 constexpr UINT icon_mask = 0x00F0; // MB_ICONHAND ... MB_ICONASTERISK
 
-std::vector<std::string> lines_of(const std::string& text)
+} // namespace
+
+std::vector<std::string> message_lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -46,8 +48,6 @@ std::vector<std::string> lines_of(const std::string& text)
         start = end + 1;
     }
 }
-
-} // namespace
 
 MessageBoxLayout message_box_layout(const MessageBoxRecord& box)
 {
@@ -69,7 +69,7 @@ MessageBoxLayout message_box_layout(const MessageBoxRecord& box)
     const int count = static_cast<int>(buttons.size());
 
     int text_width = 0;
-    const std::vector<std::string> lines = lines_of(box.text);
+    const std::vector<std::string> lines = message_lines(box.text);
     for (const std::string& line : lines)
         text_width = std::max(text_width, text::extent(font, line).width);
     const int text_height = static_cast<int>(lines.size()) * cell;

@@ -37,5 +37,7 @@ struct MessageBoxLayout {
     std::vector<Button> buttons;
 };
 MessageBoxLayout message_box_layout(const MessageBoxRecord& box);
+// The lines of a box's text, split at its line ends.
+std::vector<std::string> message_lines(const std::string& text);
 
 } // namespace sim::controls

@@ -51,16 +51,10 @@ void paint_message_box(gdi::Surface& surface, const MessageBoxRecord& box)
         paint_icon(surface, moved(layout.icon, layout.client));
     const text::FontSpec font = text::message_font();
     const RECT text = moved(layout.text, layout.client);
-    std::size_t start = 0;
-    for (int y = text.top; start <= box.text.size(); y += text::metrics(font).height) {
-        std::size_t end = box.text.find('\n', start);
-        if (end == std::string::npos)
-            end = box.text.size();
-        std::string line = box.text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    int y = text.top;
+    for (const std::string& line : controls::message_lines(box.text)) {
         gdi::draw_text(surface, font, text.left, y, line, system_color(SystemColor::window_text), &text);
-        start = end + 1;
+        y += text::metrics(font).height;
     }
     const int pressed_by_enter = controls::default_answer(box.type);
     for (const controls::MessageBoxLayout::Button& button : layout.buttons) {
