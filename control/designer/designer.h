@@ -49,9 +49,16 @@ void set_field(win16::HWND dialog, int id, const char* text);
 std::int16_t check_state(win16::HWND dialog, int id); // 1 when checked
 void set_check(win16::HWND dialog, int id, std::int16_t checked);
 
+// Whether line `index` makes an entry: it can be read and its caption is not empty.
+bool line_makes_entry(win16::HWND dialog, int index);
+
 // The lines that make entries: those before the first line with an empty caption (or one
 // that cannot be read), which ends the menu for every reader of the list.
 int entry_line_count(win16::HWND dialog);
+
+// Whether only blank lines follow the first blank one. When an entry follows it, says so in
+// a message box naming that blank line, and selects it: OK would lose the entries behind it.
+bool menu_has_no_gap(win16::HWND dialog);
 
 // Whether the entries fit in a list block (MAX_MENU_ITEMS). When they do not, says so in a
 // message box and selects the first entry past the limit.

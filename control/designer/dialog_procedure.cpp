@@ -39,7 +39,7 @@ LRESULT on_init_dialog(HWND dialog)
 // control's list as it was.
 void on_ok(HWND dialog)
 {
-    if (!menu_fits(dialog))
+    if (!menu_has_no_gap(dialog) || !menu_fits(dialog))
         return;
     const HGLOBAL candidate = TARVIK::BUILDLIST(dialog);
     if (candidate == 0)

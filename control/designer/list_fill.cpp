@@ -76,25 +76,29 @@ void TARVIK::LOADFIELDS(HWND dialog)
     set_check(dialog, IDC_VISIBLE, entry.visible);
 }
 
+bool line_makes_entry(HWND dialog, int index)
+{
+    char line[LINE_BUFFER_SIZE];
+    return read_line(dialog, index, line) && parse_line(line).caption[0] != '\0';
+}
+
 int entry_line_count(HWND dialog)
 {
     const int n = line_count(dialog);
-    char line[LINE_BUFFER_SIZE];
     for (int i = 0; i < n; ++i) {
-        if (!read_line(dialog, i, line) || parse_line(line).caption[0] == '\0')
+        if (!line_makes_entry(dialog, i))
             return i;
     }
     return n;
 }
 
-// Every line gives a record. When there are more lines than a block of 65,535 bytes can
-// hold, only the lines before the first blank one are built: the ones behind it are never
-// part of the menu. More entries than that build nothing (OK has said so).
+// The lines before the first blank one give the records. OK refuses a list with an entry
+// behind a blank line, so what is left out is blank lines at the end: they make no entry and
+// take no record. More entries than a block of 65,535 bytes holds build nothing (OK has said
+// so).
 HGLOBAL TARVIK::BUILDLIST(HWND dialog)
 {
-    int n = line_count(dialog);
-    if (n > MAX_MENU_ITEMS)
-        n = entry_line_count(dialog);
+    const int n = entry_line_count(dialog);
     if (n < 0 || n > MAX_MENU_ITEMS)
         return 0;
     const auto bytes = static_cast<DWORD>(n + 1) * sizeof(MenuItem);

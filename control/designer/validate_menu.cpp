@@ -20,6 +20,7 @@ constexpr const char* MSG_NO_NAME = "All menu items must have names";
 constexpr const char* MSG_DUPLICATE_NAME = "All menu items must have unique names";
 constexpr const char* MSG_TOO_MANY = "A menu can have at most 667 items";
 static_assert(MAX_MENU_ITEMS == 667, "MSG_TOO_MANY names the limit");
+constexpr const char* MSG_GAP = "Line %d has no caption, but menu items follow it"; // counted from 1
 constexpr const char* ERROR_CAPTION = "Tarvik Error";
 
 // The failing line reported as every check reports it.
@@ -123,6 +124,21 @@ private:
 };
 
 } // namespace
+
+bool menu_has_no_gap(HWND dialog)
+{
+    const int n = line_count(dialog);
+    const int blank = entry_line_count(dialog);
+    for (int i = blank + 1; i < n; ++i) {
+        if (line_makes_entry(dialog, i)) {
+            char message[64];
+            wsprintf(message, MSG_GAP, blank + 1);
+            report(dialog, message, blank);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool menu_fits(HWND dialog)
 {

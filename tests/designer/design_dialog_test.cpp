@@ -343,12 +343,56 @@ TEST_F(DesignDialogOnControl, OkOnAnEmptyListStoresAnEmptyMenu)
     EXPECT_TRUE(form().changed());
 }
 
-// Lines behind a blank line are not part of the stored menu.
-TEST_F(DesignDialogOnControl, BlankLineEndsTheStoredMenu)
+// A blank line ends the menu. Blank lines at the end are dropped; a blank line with entries
+// behind it would lose them, so OK refuses it: a message naming the line, the line selected,
+// the dialog open and the control's menu as it was.
+TEST_F(DesignDialogOnControl, BlankLineBeforeEntriesIsRefused)
 {
-    store_menu({ entry(0, "One", "one"), entry(0, "Two", "two") });
-    EXPECT_EQ(run_design({ ClickControl { "Next" }, ClickControl { "Insert" }, ClickControl { "OK" } }), 1);
-    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(std::vector<LineEntry> { entry(0, "One", "one") }));
+    struct Case {
+        const char* label;
+        std::vector<LineEntry> menu;
+        std::vector<sim::Action> edits;
+        int blank; // the line OK names, -1 when OK stores the menu
+    };
+    const Case cases[] = {
+        { "an inserted line left blank", { entry(0, "One", "one"), entry(0, "Two", "two") }, { ClickControl { "Next" }, ClickControl { "Insert" } }, 1 },
+        { "a caption cleared", { entry(0, "A", "a"), entry(1, "B", "b"), entry(0, "C", "c") }, { ClickControl { "1010#1" }, Key { "Alt+P" }, Key { "Delete" } }, 1 },
+        { "the first of two blank lines is named", { entry(0, "A", "a"), entry(0, "B", "b") }, { ClickControl { "Insert" }, ClickControl { "Insert" } }, 0 },
+        { "blank lines at the end", { entry(0, "A", "a"), entry(1, "B", "b") }, { ClickControl { "1010#1" }, ClickControl { "Next" }, ClickControl { "Insert" } }, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (record()->menuList != 0)
+            GlobalFree(record()->menuList);
+        store_menu(c.menu);
+        const tarvik::ControlData before = *record();
+        const int blocks = sim::accounting().heap_blocks;
+        form().set_changed(false);
+        sim::clear_message_boxes();
+        std::vector<sim::Action> script = c.edits;
+        script.push_back(ClickControl { "OK" });
+        if (c.blank < 0) {
+            EXPECT_EQ(run_design(script), 1);
+            EXPECT_TRUE(sim::message_boxes().empty());
+            EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
+            EXPECT_EQ(GlobalSize(record()->menuList), (c.menu.size() + 1) * sizeof(MenuItem)) << "a blank line took a record";
+            continue;
+        }
+        script.push_back(sim::AnswerMessageBox { IDOK });
+        script.push_back(Key { "Esc" });
+        EXPECT_EQ(run_design(script), 0);
+        ASSERT_EQ(sim::message_boxes().size(), 1u) << "OK refused without a word";
+        EXPECT_EQ(sim::message_boxes()[0].text, "Line " + std::to_string(c.blank + 1) + " has no caption, but menu items follow it");
+        EXPECT_EQ(sim::message_boxes()[0].caption, "Tarvik Error");
+        EXPECT_EQ(sim::message_boxes()[0].type, MB_OK | MB_ICONHAND);
+        ASSERT_TRUE(cancel_snapshot().has_value()) << "OK ended the dialog";
+        EXPECT_EQ(cancel_snapshot()->selection, c.blank);
+        EXPECT_EQ(cancel_snapshot()->fields.caption, "");
+        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+        EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
+        EXPECT_FALSE(form().changed());
+        EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
+    }
 }
 
 TEST_F(DesignDialogOnControl, CancelLeavesTheControlAlone)
@@ -424,7 +468,10 @@ TEST_F(DesignDialogOnControl, PlainLinesFollowTheLineFormat)
             const HGLOBAL built = TARVIK::BUILDLIST(dialog);
             ASSERT_NE(built, 0u);
             const tarvik::MenuItem& item = tarvik::menu_list(built)[0];
-            EXPECT_EQ(describe(entry(item.indention, item.caption, item.name, item.checked, item.enabled, item.visible)), describe(c.read));
+            if (c.read.caption[0] == '\0')
+                EXPECT_EQ(GlobalSize(built), sizeof(MenuItem)) << "a line without a caption made an entry";
+            else
+                EXPECT_EQ(describe(entry(item.indention, item.caption, item.name, item.checked, item.enabled, item.visible)), describe(c.read));
             GlobalFree(built);
         });
     }
@@ -453,7 +500,7 @@ TEST_F(DesignDialogOnControl, OkCountsOnlyTheEntriesTheMenuHolds)
     };
     const Case cases[] = {
         { "667 entries and the blank line Next appends", { select_last, ClickControl { "Next" } }, 667, false },
-        { "667 entries and a blank line inserted first", { ClickControl { "Insert" } }, 0, false },
+        { "667 entries and two blank lines at the end", { select_last, ClickControl { "Next" }, ClickControl { "Insert" } }, 667, false },
         { "668 entries", { add_line(entry(0, "Extra", "extra")) }, 0, true },
         { "668 entries and a trailing blank line", { add_line(entry(0, "Extra", "extra")), add_line(blank(0)) }, 0, true },
     };

@@ -1,10 +1,10 @@
 // Fuzz target: TARVIK::BUILDLIST on arbitrary list-box lines, and the list it builds shown
 // again (TARVIK::FILLLIST) and built once more.
 //
-// Input: the lines, separated by newlines. More lines than a list can hold build nothing; any
-// other lines build a block of one record per line and an all-zero terminator, every record
-// with terminated texts; a line too long to read gives an all-zero record. Showing the list
-// built and building it again gives the same entries.
+// Input: the lines, separated by newlines. The lines before the first one that ends the menu
+// (an empty caption, or a line too long to read) build a block of one record each and an
+// all-zero terminator, every record with terminated texts, and nothing when they are more
+// than a list can hold. Showing the list built and building it again gives the same entries.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -91,9 +91,9 @@ void check_records(const fuzz::ListImage& image, const std::vector<std::string>&
             "record %zu: texts that end inside their fields", i);
         for (std::int16_t flag : { item.checked, item.enabled, item.visible })
             FUZZ_CHECK(flag == 0 || flag == 1, "record %zu: flags of 0 or 1, found %d", i, flag);
-        if (lines[i].size() >= tarvik::LINE_BUFFER_SIZE)
-            FUZZ_CHECK(all_zero(item), "record %zu: a line of %zu characters, too long to read, gives an all-zero record", i, lines[i].size());
+        FUZZ_CHECK(item.caption[0] != '\0', "record %zu: an entry, found an empty caption", i);
     }
+    FUZZ_CHECK(all_zero(image.records.back()), "an all-zero terminator");
 }
 
 // The lines before the first one that ends the menu: a line too long to read (an all-zero
@@ -117,17 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fill_list(target.dialog, lines);
 
     const HGLOBAL block = tarvik::TARVIK::BUILDLIST(target.dialog);
-    // More lines than a block holds: only those before the one that ends the menu are built,
-    // and nothing when they are still too many.
+    // Only the lines before the one that ends the menu are built, and nothing when they are
+    // too many.
     std::vector<std::string> built_lines = lines;
-    if (lines.size() > static_cast<std::size_t>(tarvik::MAX_MENU_ITEMS)) {
-        const std::size_t used = entry_lines(lines);
-        if (used > static_cast<std::size_t>(tarvik::MAX_MENU_ITEMS)) {
-            FUZZ_CHECK(block == 0, "%zu lines, %zu of them entries, build no list", lines.size(), used);
-            return 0;
-        }
-        built_lines.resize(used);
+    const std::size_t used = entry_lines(lines);
+    if (used > static_cast<std::size_t>(tarvik::MAX_MENU_ITEMS)) {
+        FUZZ_CHECK(block == 0, "%zu lines, %zu of them entries, build no list", lines.size(), used);
+        return 0;
     }
+    built_lines.resize(used);
     FUZZ_CHECK(block != 0, "%zu lines build a list", lines.size());
     const fuzz::ListImage built = fuzz::check_list_block(block, "the built list");
     check_records(built, built_lines);

@@ -264,6 +264,31 @@ TEST(TarvikCommand, DesignSavesOnlyWhenOkStoresTheMenu)
     EXPECT_NE(menu.output.find("verdict: OK accepts the menu"), std::string::npos) << menu.output;
 }
 
+// A blank line with entries behind it: OK refuses it in a message box naming the line, the
+// run fails and the form stays as it was; a blank line at the end is dropped and the rest is
+// stored.
+TEST(TarvikCommand, DesignRefusesABlankLineBeforeEntries)
+{
+    std::string dir = scratch_directory("design-blank-line");
+    for (const char* file : { "file_menu.frm", "file_menu.frx" })
+        std::filesystem::copy_file(s_examples + "/forms/" + file, dir + "/" + file, std::filesystem::copy_options::overwrite_existing);
+    const std::string frm = read_text(dir + "/file_menu.frm");
+    const std::string frx = read_text(dir + "/file_menu.frx");
+    const std::string entries = run_tool("menu file_menu.frm", dir).output;
+    write_text(dir + "/gap.keys", "press List#2\npress Insert\npress OK\n");
+    auto gap = run_tool("design file_menu.frm --keys gap.keys", dir);
+    EXPECT_EQ(gap.exit_code, 1) << gap.output;
+    EXPECT_NE(gap.output.find("message box \"Tarvik Error\": Line 3 has no caption, but menu items follow it"), std::string::npos) << gap.output;
+    EXPECT_EQ(gap.output.find("stored"), std::string::npos) << gap.output;
+    EXPECT_EQ(read_text(dir + "/file_menu.frm"), frm);
+    EXPECT_EQ(read_text(dir + "/file_menu.frx"), frx);
+    // A blank line appended at the end: the entries are stored as they were.
+    write_text(dir + "/end.keys", "press List#0\nkey End\npress Next\npress OK\n");
+    auto end = run_tool("design file_menu.frm --keys end.keys", dir);
+    EXPECT_EQ(end.exit_code, 0) << end.output;
+    EXPECT_EQ(run_tool("menu file_menu.frm", dir).output, entries);
+}
+
 // A button named by its name (any case), its caption or its id does the same; a name that
 // fits no control fails at its own line.
 TEST(TarvikCommand, KeyFilesNameTheDesignWindowsButtons)
