@@ -121,8 +121,9 @@ void TARVIK::DELETELINE(HWND dialog)
     }
 }
 
-// A line deeper than the list can show (it shows at level 30) goes to level 30 first: what
-// the list shows and what is stored agree again, and the next outdent moves it visibly.
+// A line deeper than the list can show (it shows at level 30) goes to level 30 first, and a
+// line below level 0 (it shows at level 0) goes to level 0: what the list shows and what is
+// stored agree again, and the next outdent moves it visibly.
 void TARVIK::OUTDENTLINE(HWND dialog)
 {
     const int s = selected_line(dialog);
@@ -133,10 +134,11 @@ void TARVIK::OUTDENTLINE(HWND dialog)
     const int level = LINELEVEL(line);
     if (level == 0)
         return;
-    relevel_line(dialog, s, n, line, std::min(level - 1, MAX_LINE_LEVEL));
+    relevel_line(dialog, s, n, line, std::clamp(level - 1, 0, MAX_LINE_LEVEL));
 }
 
-// At the deepest level the display text can show, the line comes back unchanged.
+// At the deepest level the display text can show, the line comes back unchanged. A line
+// below level 0 shows at level 0, and goes to level 1.
 void TARVIK::INDENTLINE(HWND dialog)
 {
     const int s = selected_line(dialog);
@@ -150,7 +152,7 @@ void TARVIK::INDENTLINE(HWND dialog)
         put_back_line(dialog, s, n, line);
         return;
     }
-    relevel_line(dialog, s, n, line, level + 1);
+    relevel_line(dialog, s, n, line, std::max(level, 0) + 1);
 }
 
 void TARVIK::MOVELINE(HWND dialog, std::int16_t up)

@@ -16,6 +16,7 @@ namespace {
 constexpr int FIELD_BUFFER_SIZE = 2048; // LINEFIELD's one buffer: at most 2047 characters
 constexpr int NAME_COLUMN = DISPLAY_WIDTH + 2; // offset of the name: after " ,"
 constexpr int MAX_TAIL_LEVEL = 32767;
+constexpr int MIN_TAIL_LEVEL = -32768;
 
 char s_field[FIELD_BUFFER_SIZE]; // LINEFIELD's result, overwritten by the next call
 
@@ -99,10 +100,14 @@ bool read_tail(const char* line, TailLayout& tail)
         return false;
 
     tail.flags_end = find_last(line, NAME_COLUMN, caption_comma, ',');
-    if (tail.flags_end < 0 || !all_digits(line, tail.flags_end + 1, caption_comma, 5))
+    if (tail.flags_end < 0)
         return false;
-    tail.level = decimal_value(line, tail.flags_end + 1, caption_comma);
-    if (tail.level > MAX_TAIL_LEVEL)
+    const bool negative = line[tail.flags_end + 1] == '-';
+    const int level_digits = tail.flags_end + 1 + (negative ? 1 : 0);
+    if (!all_digits(line, level_digits, caption_comma, 5))
+        return false;
+    tail.level = decimal_value(line, level_digits, caption_comma) * (negative ? -1 : 1);
+    if (tail.level > MAX_TAIL_LEVEL || tail.level < MIN_TAIL_LEVEL)
         return false;
 
     int field_end = tail.flags_end;
@@ -148,7 +153,6 @@ LineEntry parse_tailed(const char* line, const TailLayout& tail)
     entry.checked = flag_of(line + tail.flag_start[0]);
     entry.enabled = flag_of(line + tail.flag_start[1]);
     entry.visible = flag_of(line + tail.flag_start[2]);
-    trim_caption(entry.caption);
     return entry;
 }
 
@@ -272,9 +276,9 @@ void display_text(int level, const char* caption, char* display)
 // caption again), so nothing of it is left.
 void format_line(const LineFields& fields, char* line)
 {
-    const int level = std::max(fields.level, 0);
+    const int level = fields.level; // the tail keeps it; a level below 0 shows no prefix
     const int caption_length = bounded_length(fields.caption, CAPTION_FIELD_SIZE - 1);
-    const int dashes = std::min(level, MAX_LINE_LEVEL) * 3;
+    const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
     std::memcpy(line, s_dashes_then_spaces.data() + DISPLAY_WIDTH - dashes, DISPLAY_WIDTH);
     std::memcpy(line + dashes, fields.caption, static_cast<std::size_t>(caption_length));
     char* out = line + DISPLAY_WIDTH;

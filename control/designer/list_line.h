@@ -6,8 +6,10 @@
 // Behind the last flag every line the editor writes carries a tail that makes the line read
 // back as exactly the entry it was made from:
 //     ",<level>,<caption>,<caption length>"
-// The level cannot then be confused with dashes that begin the caption, a caption longer
-// than the display text keeps its end, and commas in the caption or the name move nothing:
+// The level cannot then be confused with dashes that begin the caption, a level below 0 or
+// beyond what the display text shows stays as it was, a caption longer than the display text
+// keeps its end, trailing blanks of a caption stay, and commas in the caption or the name
+// move nothing:
 // the tail is read from the end by its length, the flags are the three fields before it and
 // the name is everything between column 93 and them.
 //
@@ -60,14 +62,16 @@ struct LineFields {
 };
 
 // Writes the line of an entry into `line` (LINE_BUFFER_SIZE bytes). The caption is taken up
-// to 49 characters and the name up to 39; a level below 0 is written as 0.
+// to 49 characters and the name up to 39; a level below 0 shows no prefix and keeps its value
+// in the tail.
 void format_line(const LineFields& fields, char* line);
 void format_line(const LineEntry& entry, char* line);
 
 // The line of a blank entry at a level: empty caption, a name of one space, flags 0, 1, 1.
 void format_blank_line(int level, char* line);
 
-// Reads a line back into an entry. The caption is trimmed.
+// Reads a line back into an entry. A line with its tail gives the caption as the tail holds
+// it; a line without one gives the display text's caption, trimmed.
 LineEntry parse_line(const char* line);
 
 // Removes trailing spaces, never going before the first character.

@@ -301,6 +301,7 @@ TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
         { "level 30", chain(30) },
         { "names with spaces and commas", { entry(0, "A", " a "), entry(0, "B", "b, c"), entry(0, "C", std::string(39, 'z')) } },
         { "flags", { entry(0, "A", "a", 1, 1, 1), entry(0, "B", "b", 0, 0, 0), entry(0, "C", "c", 1, 0, 1) } },
+        { "trailing blanks of captions", { entry(0, "File ", "f"), entry(1, "Open   ", "o"), entry(1, " ", "gap"), entry(0, std::string(48, 'x') + " ", "x") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -312,6 +313,28 @@ TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
         EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
         EXPECT_TRUE(form().changed());
     }
+}
+
+// A level below 0 ends the run-time menu's top level before its entry. The list shows it
+// at level 0 and keeps it, and OK refuses it as an invalid level rather than store 0, which
+// would show the entries the menu left out. Outdent brings it to level 0.
+TEST_F(DesignDialogOnControl, NegativeLevelIsKeptAndRefused)
+{
+    const std::vector<LineEntry> menu { entry(0, "Open", "o"), entry(-1, "Hidden", "h"), entry(0, "Quit", "q") };
+    store_menu(menu);
+    const tarvik::ControlData before = *record();
+    sim::clear_message_boxes();
+    EXPECT_EQ(run_design({ ClickControl { "OK" }, sim::AnswerMessageBox { IDOK }, Key { "Esc" } }), 0);
+    ASSERT_EQ(sim::message_boxes().size(), 1u);
+    EXPECT_EQ(sim::message_boxes()[0].text, "Invalid indention level for menu");
+    ASSERT_TRUE(cancel_snapshot().has_value());
+    EXPECT_EQ(cancel_snapshot()->selection, 1);
+    EXPECT_EQ(cancel_snapshot()->lines, lines_of(menu));
+    EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(menu));
+
+    EXPECT_EQ(run_design({ ClickControl { "1010#1" }, ClickControl { "1000" }, ClickControl { "OK" } }), 1); // 1000: outdent
+    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(std::vector<LineEntry> { menu[0], at_level(menu[1], 0), menu[2] }));
 }
 
 // The run-time menu takes any non-zero flag as set; the dialog shows such a flag set and

@@ -61,6 +61,8 @@ TEST_F(DesignCommands, LinesSelectionAndFieldsAfterEachCommand)
     const LineEntry deepest = entry(30, "Bottom", "b");
     // A stored menu can hold levels the list shows at 30, its deepest.
     const LineEntry beyond = entry(33, "Beyond", "y", 1, 0, 1);
+    // And levels below 0, which it shows at 0.
+    const LineEntry below = entry(-2, "Below", "z", 0, 1, 0);
     const CommandCase cases[] = {
         { "commit rewrites the selected line at its level", { A, B, C }, 1, Command::commit, { A, poison_at(1), C }, 1, FieldsAfter::kept },
         { "commit on the last line", { A, B, C }, 2, Command::commit, { A, B, poison_at(1) }, 2, FieldsAfter::kept },
@@ -91,6 +93,10 @@ TEST_F(DesignCommands, LinesSelectionAndFieldsAfterEachCommand)
         { "next after a line beyond level 30 appends at 30", { A, beyond }, 1, Command::next, { A, beyond, blank(30) }, 2, FieldsAfter::blank_checks },
         { "insert before a line beyond level 30 at 30", { A, beyond }, 1, Command::insert, { A, blank(30), beyond }, 1, FieldsAfter::loaded },
         { "commit keeps a level beyond 30", { A, beyond }, 1, Command::commit, { A, poison_at(33) }, 1, FieldsAfter::kept },
+        { "outdent below level 0 goes to 0", { A, below }, 1, Command::outdent, { A, at_level(below, 0) }, 1, FieldsAfter::kept },
+        { "indent below level 0 goes to 1", { A, below }, 1, Command::indent, { A, at_level(below, 1) }, 1, FieldsAfter::kept },
+        { "commit keeps a level below 0", { A, below }, 1, Command::commit, { A, poison_at(-2) }, 1, FieldsAfter::kept },
+        { "next after a line below level 0 appends at 0", { A, below }, 1, Command::next, { A, below, blank(0) }, 2, FieldsAfter::blank_checks },
         { "up", { A, B, C }, 2, Command::up, { A, C, B }, 1, FieldsAfter::kept },
         { "up at the first line", { A, B }, 0, Command::up, { A, B }, 0, FieldsAfter::kept },
         { "up with no selection", { A, B }, -1, Command::up, { A, B }, -1, FieldsAfter::kept },

@@ -52,7 +52,7 @@ TEST(ListLine, VisibleTextFollowsTheLineFormat)
     const Case cases[] = {
         { "level 2", make_entry(2, "Save As", "mnuSaveAs", 0, 1, 1), padded("------Save As") + " ,mnuSaveAs,0,1,1", ",2,Save As,7" },
         { "level 0", make_entry(0, "File", "mnuFile", 1, 0, 1), padded("File") + " ,mnuFile,1,0,1", ",0,File,4" },
-        { "negative level shows no prefix", make_entry(-3, "X", "x", 0, 0, 0), padded("X") + " ,x,0,0,0", ",0,X,1" },
+        { "negative level shows no prefix", make_entry(-3, "X", "x", 0, 0, 0), padded("X") + " ,x,0,0,0", ",-3,X,1" },
         { "level 30 shows 90 dashes", make_entry(30, "Deep", "d", 0, 1, 1), std::string(90, '-') + " ,d,0,1,1", ",30,Deep,4" },
         { "level 40 shows 90 dashes", make_entry(40, "Deeper", "d", 0, 1, 1), std::string(90, '-') + " ,d,0,1,1", ",40,Deeper,6" },
         { "level 29 shows three characters", make_entry(29, "Hello", "h", 0, 1, 1), std::string(87, '-') + "Hel ,h,0,1,1", ",29,Hello,5" },
@@ -77,8 +77,8 @@ TEST(ListLine, BlankLineIsTheBlankFormatAtItsLevel)
     EXPECT_EQ(TARVIK::LINELEVEL(line), 2);
 }
 
-// Every entry a line is made from reads back as itself (the caption without its trailing
-// spaces), whatever its caption and name hold.
+// Every entry a line is made from reads back as itself, whatever its level, caption and name
+// hold (the flags as 0 or 1).
 TEST(ListLine, EntryReadsBackAsWritten)
 {
     const std::string long49(49, 'W');
@@ -102,9 +102,10 @@ TEST(ListLine, EntryReadsBackAsWritten)
         { "name with spaces", make_entry(0, "A", " a b ", 0, 1, 1), make_entry(0, "A", " a b ", 0, 1, 1) },
         { "empty name", make_entry(0, "A", "", 0, 1, 1), make_entry(0, "A", "", 0, 1, 1) },
         { "caption with a percent sign", make_entry(0, "100%s", "p", 0, 1, 1), make_entry(0, "100%s", "p", 0, 1, 1) },
-        { "trailing spaces of a caption go", make_entry(0, "File  ", "f", 0, 1, 1), make_entry(0, "File", "f", 0, 1, 1) },
-        { "caption of spaces becomes empty", make_entry(0, "   ", "f", 0, 1, 1), make_entry(0, "", "f", 0, 1, 1) },
-        { "negative level reads as 0", make_entry(-2, "A", "a", 0, 1, 1), make_entry(0, "A", "a", 0, 1, 1) },
+        { "trailing spaces of a caption stay", make_entry(0, "File  ", "f", 0, 1, 1), make_entry(0, "File  ", "f", 0, 1, 1) },
+        { "caption of spaces stays", make_entry(0, "   ", "f", 0, 1, 1), make_entry(0, "   ", "f", 0, 1, 1) },
+        { "negative level", make_entry(-2, "A", "a", 0, 1, 1), make_entry(-2, "A", "a", 0, 1, 1) },
+        { "lowest level", make_entry(-32768, "A", "a", 0, 1, 1), make_entry(-32768, "A", "a", 0, 1, 1) },
         { "flag 2 reads as 0", make_entry(0, "A", "a", 2, 1, -1), make_entry(0, "A", "a", 0, 1, 0) },
     };
     for (const Case& c : cases) {
@@ -135,6 +136,8 @@ TEST(ListLine, LineWithoutTailReadsByItsLayout)
         { "tail that does not match its display", padded("A") + " ,a,0,1,1,0,B,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
         { "tail with the wrong length", padded("A") + " ,a,0,1,1,0,A,2", make_entry(0, "A", "a,0,1,1", 0, 0, 0) },
         { "tail with no name field", padded("A") + " ,0,1,1,0,A,1", make_entry(0, "A", "0,1,1", 0, 0, 1) },
+        { "tail with a minus and no level", padded("A") + " ,a,0,1,1,-,A,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
+        { "negative tail level behind a prefix", padded("---A") + " ,a,0,1,1,-1,A,1", make_entry(1, "A", "a,0,1,1", 0, 0, 1) },
         { "short text", "---Open,mnuOpen,1,1,1", make_entry(1, "Open", "mnuOpen", 1, 1, 1) },
         { "empty text", "", make_entry(0, "", "", 0, 0, 0) },
     };
