@@ -144,10 +144,12 @@ win16::LONG set_item_count(TARVIK& control, std::int16_t n)
     return 0;
 }
 
-// MenuIndex := v, accepted for a position inside the list.
+// MenuIndex := v, accepted for every entry the list's block holds, blank ones included:
+// MenuItems adds blank entries, and a program fills them by selecting one and setting its
+// caption, after which it counts. The count still ends at the first empty caption.
 win16::LONG select_by_position(TARVIK& control, std::int16_t position)
 {
-    if (position < 0 || position >= count_in_block(menu_block(control.data.menuList)))
+    if (position < 0 || position >= menu_block(control.data.menuList).capacity)
         return ERR_BAD_MENU_INDEX;
     control.data.menuIndex = position;
     control.dirty = 1;

@@ -151,7 +151,7 @@ TEST_F(ControlFixture, ChangesReachTheRecordAfterDefaultProcessing)
     ASSERT_EQ(set(hctl, PROP_MENUITEMS, 2), 0);
     ASSERT_EQ(set_text(hctl, PROP_MENUCAPTION, "A"), 0);
     ASSERT_EQ(set(hctl, PROP_MENUINDEX, 0), 0);
-    ASSERT_EQ(set(hctl, PROP_MENUINDEX, 1), ERR_BAD_MENU_INDEX);
+    ASSERT_EQ(set(hctl, PROP_MENUINDEX, 2), ERR_BAD_MENU_INDEX); // past the list's two entries
     EXPECT_EQ(record_of(hctl).menuIndex, 0);
     EXPECT_EQ(get(hctl, PROP_MENUITEMS), std::optional<std::int16_t>(1));
 }

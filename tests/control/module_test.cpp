@@ -64,7 +64,7 @@ TEST(Module, AHostThatRefusesTheModelLeavesTheOthersServed)
     auto items = host::get_property(added.value(), "MenuItems");
     ASSERT_TRUE(items.ok()) << items.error();
     EXPECT_EQ(items.value(), host::Value(1));
-    EXPECT_EQ(host::set_property(added.value(), "MenuIndex", 1).number, 30002);
+    EXPECT_EQ(host::set_property(added.value(), "MenuIndex", 2).number, 30002);
     win16::HINSTANCE module = win16::LoadLibrary(TARVIK_MODULE_PATH);
     win16::HWND owner = win16::CreateWindow("CLASS_TEMP_TARVIK", nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, module, nullptr);
     EXPECT_NE(owner, nullptr) << "expected the hidden window class still registered";
@@ -99,7 +99,7 @@ TEST_F(LoadedModule, PropertiesReachTheModulesControlProcedure)
     ASSERT_TRUE(host::set_property(control, "MenuName", std::string("mnuOpen")).ok());
     EXPECT_EQ(host::get_property(control, "MenuItems").value(), host::Value(1));
     EXPECT_EQ(host::get_property(control, "CurrentMenu").value(), host::Value(std::string("mnuOpen")));
-    EXPECT_EQ(host::set_property(control, "MenuIndex", 1).number, 30002) << "expected the control's error number";
+    EXPECT_EQ(host::set_property(control, "MenuIndex", 2).number, 30002) << "expected the control's error number";
     EXPECT_EQ(host::set_property(control, "MenuItems", 668).number, host::ERR_BAD_PROPERTY_VALUE);
     EXPECT_EQ(sim::accounting().heap_blocks, blocks_before + 1);
 

@@ -238,9 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(added.ok(), "a Tarvik control is added: %s", added.error().c_str());
         controls.push_back(added.value());
     }
-    // The first control starts with a named entry. The run-time properties reach only the
-    // entries a list already has (MenuIndex refuses the empty slots after the last caption),
-    // so a seed of more entries cannot be made with them.
+    // The first control starts with a named entry in a list of five; the steps can reach and
+    // fill the four blank ones.
     const host::Control seeded = controls[0];
     seed(seeded, "MenuItems", std::int32_t { 5 });
     seed(seeded, "MenuCaption", std::string("Entry 0"));

@@ -106,8 +106,7 @@ TEST_F(MenuFixture, AGrownListIsFilledFromEntryZero)
     EXPECT_EQ(set_text(PROP_MENUNAME, "mnuFirst"), 0);
     EXPECT_EQ(set(PROP_MENUVISIBLE, -1), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 1);
-    EXPECT_EQ(set(PROP_MENUINDEX, 1), ERR_BAD_MENU_INDEX) << "entry 1 is not in the list yet";
-    data().menuIndex = 1; // the host may hold any value here
+    EXPECT_EQ(set(PROP_MENUINDEX, 1), 0) << "entry 1 is in the block, blank";
     EXPECT_EQ(set_text(PROP_MENUCAPTION, "Second"), 0);
     EXPECT_EQ(get(PROP_MENUITEMS).second, 2);
 }

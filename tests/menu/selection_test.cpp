@@ -13,12 +13,14 @@ struct PositionCase {
     win16::LONG answer;
 };
 
-TEST_F(MenuFixture, MenuIndexAcceptsPositionsInsideTheList)
+// The block, not the count, bounds MenuIndex: every entry the list holds can be reached, the
+// blank ones that MenuItems adds included, so that a program can fill them.
+TEST_F(MenuFixture, MenuIndexReachesEveryEntryTheListHolds)
 {
     const PositionCase cases[] = {
-        { 0, 0 }, { 2, 0 }, { 3, ERR_BAD_MENU_INDEX }, { -1, ERR_BAD_MENU_INDEX }, { 0x10001, 0 }, // low 16 bits: 1
+        { 0, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 5, ERR_BAD_MENU_INDEX }, { -1, ERR_BAD_MENU_INDEX }, { 0x10001, 0 }, // low 16 bits: 1
     };
-    // A block with room for five whose count is 3: the count, not the block, bounds it.
+    // A block with room for five whose count is 3.
     give_list(make_list({ { 0, "A", "a" }, { 0, "B", "b" }, { 0, "C", "c" }, {}, {} }));
     for (const PositionCase& row : cases) {
         SCOPED_TRACE(row.value);
@@ -28,6 +30,41 @@ TEST_F(MenuFixture, MenuIndexAcceptsPositionsInsideTheList)
         const std::int16_t expected = row.answer == 0 ? static_cast<std::int16_t>(row.value) : 1;
         EXPECT_EQ(data().menuIndex, expected);
         EXPECT_EQ(control().dirty != 0, row.answer == 0);
+    }
+}
+
+// A menu made or grown in program code: each blank entry MenuItems adds is selected and given
+// a caption, and then counts; the count still ends at the first entry without one.
+TEST_F(MenuFixture, EntriesThatMenuItemsAddsCanBeFilled)
+{
+    struct Case {
+        const char* label;
+        std::vector<Entry> list; // empty: no list
+        std::int32_t items; // MenuItems := this
+        std::vector<std::int32_t> filled; // positions given a caption, in this order
+        std::int16_t count; // MenuItems afterwards
+    };
+    std::vector<Entry> eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven.push_back({ 0, "E" + std::to_string(i), "n" + std::to_string(i) });
+    const Case cases[] = {
+        { "a new menu", {}, 3, { 0, 1, 2 }, 3 },
+        { "a grown menu", eleven, 12, { 11 }, 12 },
+        { "the last entry first", {}, 2, { 1 }, 0 },
+        { "the gap filled last", {}, 3, { 0, 2, 1 }, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        control().FREEMENULIST();
+        if (!c.list.empty())
+            give_list(make_list(c.list));
+        ASSERT_EQ(set(tarvik::PROP_MENUITEMS, c.items), 0);
+        for (std::int32_t position : c.filled) {
+            EXPECT_EQ(set(PROP_MENUINDEX, position), 0) << "MenuIndex = " << position;
+            EXPECT_EQ(set_text(tarvik::PROP_MENUCAPTION, "New"), 0);
+        }
+        EXPECT_EQ(get(tarvik::PROP_MENUITEMS).second, c.count);
+        EXPECT_EQ(set(PROP_MENUINDEX, c.items), ERR_BAD_MENU_INDEX) << "one past the size MenuItems set";
     }
 }
 
