@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/tarvik.h"
+#include "control/menu/entry_kind.h"
 
 namespace tarvik {
 
@@ -11,16 +12,6 @@ using namespace win16;
 namespace {
 
 bool has_caption(const MenuItem& item) { return item.caption[0] != '\0'; }
-
-// The entry opens a submenu when the next entry is part of the menu and deeper. The end
-// record (or any empty caption) behind it never counts.
-bool opens_submenu(const MenuItem* list, std::int16_t position)
-{
-    const MenuItem& next = list[position + 1];
-    return has_caption(next) && next.indention > list[position].indention;
-}
-
-bool is_separator(const MenuItem& item) { return item.caption[0] == '-'; }
 
 // The caption as the platform may take it: the field itself when it holds its terminator,
 // else a terminated copy of the whole field (a loaded record may hold none), so that the
@@ -71,7 +62,9 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
     while (has_caption(list[position]) && list[position].indention >= level) {
         const std::int16_t index = position;
         const MenuItem& item = list[index];
-        if (opens_submenu(list, index)) {
+        // The end record (or any empty caption) behind the entry never makes it a parent.
+        const EntryKind kind = entry_kind(item, &list[index + 1]);
+        if (kind == EntryKind::submenu_parent) {
             ++position;
             HMENU submenu = BUILDMENU(list, position);
             if (!submenu) {
@@ -86,7 +79,7 @@ HMENU TARVIK::BUILDMENU(const MenuItem* list, std::int16_t& position)
             // A hidden parent's submenu, or one the platform refused to attach, is nobody's.
             if (!attached)
                 DestroyMenu(submenu);
-        } else if (is_separator(item)) {
+        } else if (kind == EntryKind::separator) {
             // Shown whatever its flags say.
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
             ++position;

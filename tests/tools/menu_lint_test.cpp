@@ -39,6 +39,7 @@ struct LintCase {
 const LintCase s_cases[] = {
     { "clean", { { 0, "&File", "f" }, { 1, "&Open", "o" }, { 1, "-", "s" }, { 1, "E&xit", "x" } }, nullptr },
     { "separator first", { { 0, "-", "s" }, { 0, "&File", "f" } }, "a separator opens the top menu" },
+    { "a '-' that opens a submenu is no separator", { { 0, "-", "p" }, { 1, "&Sub", "s" }, { 1, "-", "q" }, { 2, "&Deep", "d" }, { 0, "&File", "f" } }, nullptr },
     { "separator last", { { 0, "&File", "f" }, { 1, "&Open", "o" }, { 1, "-", "s" } }, "a separator ends the submenu of entry 0" },
     { "two separators", { { 0, "&A", "a" }, { 0, "-", "s1" }, { 0, "-", "s2" }, { 0, "&B", "b" } }, "two separators in a row" },
     { "hidden submenu", { { 0, "&File", "f" }, { .indention = 1, .caption = "&Open", .name = "o", .visible = 0 }, { .indention = 1, .caption = "&Save", .name = "s", .visible = 0 } }, "every entry of its submenu is hidden" },

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "control/control_data.h"
+#include "control/menu/entry_kind.h"
 #include "platform/api/heap.h"
 #include "tools/tarvik/text_util.h"
 
@@ -17,8 +18,6 @@ namespace {
 std::string field_text(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 std::string caption_of(const tarvik::MenuItem& item) { return field_text(item.caption, sizeof item.caption); }
 std::string name_of(const tarvik::MenuItem& item) { return field_text(item.name, sizeof item.name); }
-
-bool is_separator(const tarvik::MenuItem& item) { return item.caption[0] == '-'; }
 
 } // namespace
 
@@ -82,6 +81,10 @@ std::vector<std::string> lint_menu(const MenuSnapshot& menu)
     std::vector<std::string> warnings;
     auto count = static_cast<std::size_t>(menu.count);
     auto label = [&](std::size_t i) { return "entry " + std::to_string(i) + " (\"" + caption_of(menu.records[i]) + "\")"; };
+    // A separator as the menu shows one: a '-' entry that opens no submenu.
+    auto is_separator = [&](std::size_t i) {
+        return tarvik::entry_kind(menu.records[i], i + 1 < count ? &menu.records[i + 1] : nullptr) == tarvik::EntryKind::separator;
+    };
     // Each entry's level relative to the menu it stands in: entries of one menu are those of
     // one level between a submenu parent and the next entry of a lower level.
     for (std::size_t i = 0; i < count; ++i) {
@@ -101,18 +104,18 @@ std::vector<std::string> lint_menu(const MenuSnapshot& menu)
         if (members.empty())
             return;
         std::string where = level.parent == count ? "the top menu" : "the submenu of " + label(level.parent);
-        if (is_separator(menu.records[members.front()]))
+        if (is_separator(members.front()))
             warnings.push_back(label(members.front()) + ": a separator opens " + where);
-        if (members.size() > 1 && is_separator(menu.records[members.back()]))
+        if (members.size() > 1 && is_separator(members.back()))
             warnings.push_back(label(members.back()) + ": a separator ends " + where);
         for (std::size_t k = 1; k < members.size(); ++k) {
-            if (is_separator(menu.records[members[k]]) && is_separator(menu.records[members[k - 1]]))
+            if (is_separator(members[k]) && is_separator(members[k - 1]))
                 warnings.push_back(label(members[k]) + ": two separators in a row in " + where);
         }
         std::map<char, std::size_t> letters;
         bool any_visible = false;
         for (auto i : members) {
-            any_visible = any_visible || menu.records[i].visible != 0 || is_separator(menu.records[i]);
+            any_visible = any_visible || menu.records[i].visible != 0 || is_separator(i);
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(base::mnemonic_of(caption_of(menu.records[i])))));
             if (!letter)
                 continue;
