@@ -305,9 +305,7 @@ TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (record()->menuList != 0)
-            GlobalFree(record()->menuList);
-        store_menu(c.menu);
+        replace_menu(c.menu);
         form().set_changed(false);
         EXPECT_EQ(run_design({ ClickControl { "OK" } }), 1);
         EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
@@ -321,17 +319,10 @@ TEST_F(DesignDialogOnControl, OkWithoutEditsStoresTheSameMenu)
 TEST_F(DesignDialogOnControl, NegativeLevelIsKeptAndRefused)
 {
     const std::vector<LineEntry> menu { entry(0, "Open", "o"), entry(-1, "Hidden", "h"), entry(0, "Quit", "q") };
-    store_menu(menu);
-    const tarvik::ControlData before = *record();
-    sim::clear_message_boxes();
-    EXPECT_EQ(run_design({ ClickControl { "OK" }, sim::AnswerMessageBox { IDOK }, Key { "Esc" } }), 0);
-    ASSERT_EQ(sim::message_boxes().size(), 1u);
-    EXPECT_EQ(sim::message_boxes()[0].text, "Invalid indention level for menu");
-    ASSERT_TRUE(cancel_snapshot().has_value());
-    EXPECT_EQ(cancel_snapshot()->selection, 1);
-    EXPECT_EQ(cancel_snapshot()->lines, lines_of(menu));
-    EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
-    EXPECT_EQ(describe(entries_of(record()->menuList)), describe(menu));
+    const auto shown = expect_ok_refused(menu, {}, "Invalid indention level for menu", 1);
+    if (shown) {
+        EXPECT_EQ(shown->lines, lines_of(menu)) << "the line keeps its level";
+    }
 
     EXPECT_EQ(run_design({ ClickControl { "1010#1" }, ClickControl { "1000" }, ClickControl { "OK" } }), 1); // 1000: outdent
     EXPECT_EQ(describe(entries_of(record()->menuList)), describe(std::vector<LineEntry> { menu[0], at_level(menu[1], 0), menu[2] }));
@@ -385,36 +376,21 @@ TEST_F(DesignDialogOnControl, BlankLineBeforeEntriesIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (record()->menuList != 0)
-            GlobalFree(record()->menuList);
-        store_menu(c.menu);
-        const tarvik::ControlData before = *record();
-        const int blocks = sim::accounting().heap_blocks;
-        form().set_changed(false);
-        sim::clear_message_boxes();
-        std::vector<sim::Action> script = c.edits;
-        script.push_back(ClickControl { "OK" });
-        if (c.blank < 0) {
-            EXPECT_EQ(run_design(script), 1);
-            EXPECT_TRUE(sim::message_boxes().empty());
-            EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
-            EXPECT_EQ(GlobalSize(record()->menuList), (c.menu.size() + 1) * sizeof(MenuItem)) << "a blank line took a record";
+        if (c.blank >= 0) {
+            const auto shown = expect_ok_refused(c.menu, c.edits, "Line " + std::to_string(c.blank + 1) + " has no caption, but menu items follow it", c.blank);
+            if (shown) {
+                EXPECT_EQ(shown->fields.caption, "") << "the blank line is loaded";
+            }
             continue;
         }
-        script.push_back(sim::AnswerMessageBox { IDOK });
-        script.push_back(Key { "Esc" });
-        EXPECT_EQ(run_design(script), 0);
-        ASSERT_EQ(sim::message_boxes().size(), 1u) << "OK refused without a word";
-        EXPECT_EQ(sim::message_boxes()[0].text, "Line " + std::to_string(c.blank + 1) + " has no caption, but menu items follow it");
-        EXPECT_EQ(sim::message_boxes()[0].caption, "Tarvik Error");
-        EXPECT_EQ(sim::message_boxes()[0].type, MB_OK | MB_ICONHAND);
-        ASSERT_TRUE(cancel_snapshot().has_value()) << "OK ended the dialog";
-        EXPECT_EQ(cancel_snapshot()->selection, c.blank);
-        EXPECT_EQ(cancel_snapshot()->fields.caption, "");
-        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
+        replace_menu(c.menu);
+        std::vector<sim::Action> script = c.edits;
+        script.push_back(ClickControl { "OK" });
+        sim::clear_message_boxes();
+        EXPECT_EQ(run_design(script), 1);
+        EXPECT_TRUE(sim::message_boxes().empty());
         EXPECT_EQ(describe(entries_of(record()->menuList)), describe(c.menu));
-        EXPECT_FALSE(form().changed());
-        EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
+        EXPECT_EQ(GlobalSize(record()->menuList), (c.menu.size() + 1) * sizeof(MenuItem)) << "a blank line took a record";
     }
 }
 
@@ -529,37 +505,20 @@ TEST_F(DesignDialogOnControl, OkCountsOnlyTheEntriesTheMenuHolds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (record()->menuList != 0)
-            GlobalFree(record()->menuList);
-        store_menu(full);
-        const tarvik::ControlData before = *record();
-        const int blocks = sim::accounting().heap_blocks;
-        form().set_changed(false);
-        sim::clear_message_boxes();
-        std::vector<sim::Action> script = c.edits;
-        script.push_back(ClickControl { "OK" });
         if (c.refused) {
-            script.push_back(sim::AnswerMessageBox { IDOK });
-            script.push_back(Key { "Esc" });
-        }
-        const int result = run_design(script);
-        if (!c.refused) {
-            EXPECT_EQ(result, 1);
-            EXPECT_EQ(entries_of(record()->menuList).size(), c.stored);
-            EXPECT_TRUE(sim::message_boxes().empty());
+            const auto shown = expect_ok_refused(full, c.edits, "A menu can have at most 667 items", tarvik::MAX_MENU_ITEMS);
+            if (shown) {
+                EXPECT_EQ(shown->fields.name, "extra") << "the first entry past the limit is loaded";
+            }
             continue;
         }
-        EXPECT_EQ(result, 0);
-        ASSERT_EQ(sim::message_boxes().size(), 1u) << "OK refused without a word";
-        EXPECT_EQ(sim::message_boxes()[0].text, "A menu can have at most 667 items");
-        EXPECT_EQ(sim::message_boxes()[0].caption, "Tarvik Error");
-        EXPECT_EQ(sim::message_boxes()[0].type, MB_OK | MB_ICONHAND);
-        ASSERT_TRUE(cancel_snapshot().has_value());
-        EXPECT_EQ(cancel_snapshot()->selection, tarvik::MAX_MENU_ITEMS) << "the first entry past the limit is selected";
-        EXPECT_EQ(cancel_snapshot()->fields.name, "extra");
-        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
-        EXPECT_FALSE(form().changed());
-        EXPECT_EQ(sim::accounting().heap_blocks, blocks);
+        replace_menu(full);
+        std::vector<sim::Action> script = c.edits;
+        script.push_back(ClickControl { "OK" });
+        sim::clear_message_boxes();
+        EXPECT_EQ(run_design(script), 1);
+        EXPECT_EQ(entries_of(record()->menuList).size(), c.stored);
+        EXPECT_TRUE(sim::message_boxes().empty());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "host/program.h"
 #include "control/menu/menu_list.h"
 #include "platform/api/platform.h"
+#include "platform/sim/dialog_inspect.h"
 #include "platform/sim/input.h"
 #include "platform/sim/resources.h"
 #include "platform/sim/sim.h"
@@ -280,8 +281,46 @@ protected:
 
     tarvik::ControlData* record() { return static_cast<tarvik::ControlData*>(VBDerefControl(m_hctl)); }
     void store_menu(const std::vector<LineEntry>& entries) { record()->menuList = make_list(entries); }
+    // Frees the control's list, if it has one, and stores the entries in its place.
+    void replace_menu(const std::vector<LineEntry>& entries)
+    {
+        if (record()->menuList != 0)
+            GlobalFree(record()->menuList);
+        store_menu(entries);
+    }
     host::Form& form() { return *m_form; }
     HCTL hctl() const { return m_hctl; }
+
+    // Stores `menu`, runs the dialog with the edits and then OK, and expects OK to refuse: one
+    // message box in the dialog's error style with `message`, line `line` selected, the
+    // dialog open (closed by Esc), and the control, the form and the heap as they were.
+    // Answers what the dialog showed when Esc came.
+    std::optional<Snapshot> expect_ok_refused(const std::vector<LineEntry>& menu, std::vector<sim::Action> edits, const std::string& message, int line)
+    {
+        replace_menu(menu);
+        const tarvik::ControlData before = *record();
+        const int blocks = sim::accounting().heap_blocks;
+        form().set_changed(false);
+        sim::clear_message_boxes();
+        edits.insert(edits.end(), { sim::ClickControl { "OK" }, sim::AnswerMessageBox { IDOK }, sim::Key { "Esc" } });
+        EXPECT_EQ(run_design(edits), 0) << "OK ended the dialog";
+        const auto& shown = sim::message_boxes();
+        EXPECT_EQ(shown.size(), 1u) << "expected one message box";
+        for (const auto& box : shown) {
+            EXPECT_EQ(box.text, message);
+            EXPECT_EQ(box.caption, "Tarvik Error");
+            EXPECT_EQ(box.type, MB_OK | MB_ICONHAND);
+        }
+        EXPECT_TRUE(cancel_snapshot().has_value()) << "Esc did not reach the dialog";
+        if (cancel_snapshot()) {
+            EXPECT_EQ(cancel_snapshot()->selection, line);
+        }
+        EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0) << "the control's record changed";
+        EXPECT_EQ(describe(entries_of(record()->menuList)), describe(menu));
+        EXPECT_FALSE(form().changed());
+        EXPECT_EQ(sim::accounting().heap_blocks, blocks) << "a refused candidate list was not freed";
+        return cancel_snapshot();
+    }
 
 private:
     std::optional<host::Host> m_host;
