@@ -13,7 +13,7 @@ out=${1:-docs/images}
 scale=${2:-8}
 build=${TARVIK_PAINT_BUILD:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target paintshots -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build "$build" --target paintshots tarvik_tool -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 mkdir -p "$out"
 # shellcheck source=png_files.sh
 . scripts/png_files.sh
@@ -24,6 +24,16 @@ mkdir "$work/painted" "$work/captures"
 for picture in "$work"/painted/*.png; do
   put_png "$picture" "$out/$(basename "$picture")"
 done
+
+# The README's first picture: the tour's pick as `tarvik show --png` paints it, cut to the open
+# menus (their rectangles from the `open menu` lines) with 8 pixels around them.
+"$build"/bin/tarvik show examples/forms/file_menu.frm --x 1500 --y 1200 --pick "File/Open Recent/notes.txt" \
+  --png "$work/tour.png" >"$work/tour.txt"
+crop=$(awk -F'[ :,]+' '/^open menu/ {
+    if (!n++ || $4 < l) l = $4; if (n == 1 || $5 < t) t = $5; if ($6 > r) r = $6; if ($7 > b) b = $7 }
+  END { printf "%dx%d+%d+%d", r - l + 16, b - t + 16, l - 8, t - 8 }' "$work/tour.txt")
+convert "$work/tour.png" -crop "$crop" +repage "$work/tour_menu.png"
+put_png "$work/tour_menu.png" "$out/tour_menu.png" 200%
 
 # The screens come from the conformance suite, built as the tests are (a Debug build).
 tests=${TARVIK_TEST_BUILD:-build-dev}
