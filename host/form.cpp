@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "host/active_form.h"
 #include "host/control_window.h"
+#include "host/form_document.h"
 #include "host/form_files.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
@@ -129,10 +130,14 @@ std::optional<Control> Form::control(std::string_view name) const
     return std::nullopt;
 }
 
+void Form::set_document(std::unique_ptr<FormDocument> document) { m_document = std::move(document); }
+
 Status Form::save(const std::string& path)
 {
-    if (Status status = write_form_files(*this, path); !status)
-        return status;
+    auto document = write_form_files(*this, path);
+    if (!document)
+        return document.status();
+    m_document = std::move(document.value());
     m_path = path;
     m_changed = false;
     return Status::success();

@@ -8,7 +8,8 @@
 
 namespace host {
 
-Status write_form_files(Form& form, const std::string& path);
+// Answers the document of the files written, which the form keeps for its next save.
+Result<std::unique_ptr<FormDocument>> write_form_files(Form& form, const std::string& path);
 Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode);
 
 } // namespace host

@@ -1,14 +1,19 @@
 // Loading a form from its text file and binary side file.
 //
-// The whole text is checked first (classes, property names, value kinds and ranges), so a
-// malformed file creates nothing. A blob that is missing, runs past its file, or that the
-// control reads past or rejects (any answer to VBM_LOADPROPERTY but 0 and -1) is reported as a
-// load warning naming the side file, the control, the property and the offset; the control
-// is then made afresh without that property, so it keeps nothing of the broken bytes.
-// Loading never writes either file; it finishes a committed save that was cut short
-// (form_commit.h) and says so in a load warning.
+// Only the blocks of a class the host has registered become live controls (wherever they sit:
+// inside containers, in control arrays); every other block, property and line is kept in the
+// form's document (form_document.h) as it stands, so that a save writes it back unchanged. A
+// live control's lines are checked first (its property names, value kinds and ranges), so a
+// malformed file creates nothing; a line naming a property its class does not have is kept,
+// with a load warning. A blob that is missing, runs past its file, or that the control reads
+// past or rejects (any answer to VBM_LOADPROPERTY but 0 and -1) is reported as a load warning
+// naming the side file, the control, the property and the offset; the control is then made
+// afresh without that property, so it keeps nothing of the broken bytes. Loading never writes
+// either file; it finishes a committed save that was cut short (form_commit.h) and says so in
+// a load warning.
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -21,9 +26,11 @@
 #include "host/file_io.h"
 #include "host/form_binary.h"
 #include "host/form_commit.h"
-#include "host/form_lock.h"
+#include "host/form_document.h"
 #include "host/form_files.h"
 #include "host/form_io.h"
+#include "host/form_lock.h"
+#include "host/form_side_file.h"
 #include "host/form_text.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
@@ -36,6 +43,10 @@ namespace {
 
 constexpr std::size_t max_form_file_bytes = 16u * 1024 * 1024;
 constexpr int max_unlocked_reads = 50;
+// The blob bytes handed to a form's controls may exceed the size of the side files they come
+// from (references that share a blob) by at most this much: the controls copy what they are
+// given, so memory stays in proportion to the files.
+constexpr std::size_t max_shared_blob_bytes = 16u * 1024 * 1024;
 
 std::string hex_offset(std::uint32_t offset)
 {
@@ -44,12 +55,22 @@ std::string hex_offset(std::uint32_t offset)
     return text;
 }
 
+// A name as a message shows it: as it stands when it is plain ASCII, else escaped.
+std::string shown(std::string_view name)
+{
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return excerpt(name);
+    }
+    return std::string(name);
+}
+
 // The control names of a form, as the host compares them (case-insensitively); a name is
 // taken once without an index, or once for each index.
 class NameSet {
 public:
     // False when the name is taken already.
-    bool add(const std::string& name, std::int32_t index)
+    bool add(std::string_view name, std::int32_t index)
     {
         auto [entry, fresh] = m_names.try_emplace(base::lower(name));
         Uses& uses = entry->second;
@@ -70,45 +91,82 @@ private:
     std::unordered_map<std::string, Uses> m_names;
 };
 
-// Side files, read once each, by name. A side file must be a regular file in the form's
-// folder: a symbolic link is followed only to a file in that folder.
+// Side files, read once each. A side file must be a regular file in the form's folder: a
+// symbolic link is followed only to a file in that folder. A reference's name finds its file
+// without regard to case (form_side_file.h).
 class SideFiles {
 public:
     SideFiles(const FormPaths& paths, const CurrentFiles& current)
-        : m_directory(paths.folder)
-        , m_prefix(paths.frx.substr(0, paths.frx.size() - paths.frx_name.size()))
+        : m_paths(paths)
         , m_current(current)
-        , m_own_name(paths.frx_name)
     {
     }
 
-    std::string path_of(const std::string& name) const { return m_prefix + name; }
+    // The file a reference names, as the messages name it.
+    std::string path_of(std::string_view name) const
+    {
+        return m_paths.frx.substr(0, m_paths.frx.size() - m_paths.frx_name.size()) + std::string(name);
+    }
 
     // The whole file, or the reason it cannot be had.
-    const Result<FileBytes>& file(const std::string& name)
+    const Result<FileBytes>& file(std::string_view name)
     {
-        auto found = m_files.find(name);
+        // The form's own side file, unless the folder holds it under no one name.
+        if (base::equal_ignoring_case(name, m_paths.frx_name) && (m_current.frx_removed || m_current.frx != m_paths.frx || name_exists(m_paths.frx)))
+            return own();
+        auto path = side_file_path(m_paths, name);
+        if (!path)
+            return m_failures.emplace_back(path.status());
+        auto found = m_files.find(*path);
         if (found == m_files.end())
-            found = m_files.emplace(name, read(name)).first;
+            found = m_files.emplace(*path, counted(read(*path))).first;
         return found->second;
     }
 
-private:
-    Result<FileBytes> read(const std::string& name) const
+    // Bytes of side files read so far.
+    std::size_t bytes_read() const { return m_bytes_read; }
+
+    // The form's own side file for its document: its bytes, or nothing with the reason when
+    // it is there but could not be read (nothing when it is not there).
+    std::optional<FileBytes> take_own(std::string& problem)
     {
-        std::string path = path_of(name);
-        if (name == m_own_name) {
+        const bool removed = m_current.frx_removed;
+        Result<FileBytes>& own_file = own();
+        if (own_file)
+            return std::move(own_file.value());
+        if (!removed && name_exists(m_current.frx))
+            problem = own_file.error();
+        return std::nullopt;
+    }
+
+private:
+    Result<FileBytes>& own()
+    {
+        if (!m_own) {
             if (m_current.frx_removed)
-                return Status::failure(ERR_LOAD, "cannot read " + path + ": the form's last save removed it");
-            path = m_current.frx;
+                m_own = Result<FileBytes>(Status::failure(ERR_LOAD, "cannot read " + m_paths.frx + ": the form's last save removed it"));
+            else
+                m_own = counted(read(m_current.frx));
         }
+        return *m_own;
+    }
+
+    Result<FileBytes> counted(Result<FileBytes> bytes)
+    {
+        if (bytes)
+            m_bytes_read += bytes->bytes().size();
+        return bytes;
+    }
+
+    Result<FileBytes> read(const std::string& path) const
+    {
         auto bytes = read_regular_file(path, max_form_file_bytes, Links::refuse);
         std::error_code error;
         if (bytes || !std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
             return bytes;
         std::error_code folder_error;
         auto target = std::filesystem::canonical(path, error);
-        auto folder = std::filesystem::canonical(m_directory, folder_error);
+        auto folder = std::filesystem::canonical(m_paths.folder, folder_error);
         if (error == std::errc::too_many_symbolic_link_levels)
             return Status::failure(ERR_LOAD, "cannot read " + path + ": it is a symbolic link in a loop of links");
         if (error)
@@ -118,17 +176,31 @@ private:
         return read_regular_file(target.string(), max_form_file_bytes, Links::refuse);
     }
 
-    std::string m_directory;
-    std::string m_prefix; // the form's path up to its file name: "" or "folder/"
+    const FormPaths& m_paths;
     const CurrentFiles& m_current;
-    std::string m_own_name; // the side file's name in the form's references
-    std::map<std::string, Result<FileBytes>> m_files;
+    std::optional<Result<FileBytes>> m_own;
+    std::map<std::string, Result<FileBytes>> m_files; // by path
+    std::deque<Result<FileBytes>> m_failures; // names that match more than one file
+    std::size_t m_bytes_read = 0;
 };
 
 bool is_placement(Standard standard)
 {
     return standard == Standard::left || standard == Standard::top || standard == Standard::width || standard == Standard::height;
 }
+
+// A live control's property line with what it names and says.
+struct LiveProperty {
+    const FormProperty* line;
+    const PropertyEntry* entry;
+    FormValue value;
+};
+
+struct LiveBlockLines {
+    const FormBlock* block;
+    const Host::ModelEntry* model;
+    std::vector<LiveProperty> properties;
+};
 
 class Loader {
 public:
@@ -170,33 +242,52 @@ public:
             m_raced = !still_in_place(nullptr);
             return bytes.status();
         }
-        auto form = build(bytes.value());
-        m_raced = !still_in_place(&bytes->identity());
+        const FileIdentity identity = bytes->identity();
+        auto form = build(std::move(bytes.value()));
+        m_raced = !still_in_place(&identity);
         return form;
     }
 
 private:
-    Result<std::unique_ptr<Form>> build(const FileBytes& bytes)
+    Result<std::unique_ptr<Form>> build(FileBytes bytes)
     {
-        auto text = parse_form_text(bytes.text(), m_path);
-        if (!text)
-            return text.status();
-        if (Status status = check(text.value()); !status)
+        auto document = std::make_unique<FormDocument>();
+        document->frm = std::move(bytes);
+        if (Status status = parse_form_text(document->frm.text(), m_path, document->text); !status)
+            return status;
+        const FormText& text = document->text;
+        if (Status status = check_form(text.form); !status)
+            return status;
+        std::vector<LiveBlockLines> blocks;
+        if (Status status = check_controls(text, blocks); !status)
             return status;
 
-        auto form = std::make_unique<Form>(m_host, text->form.name, m_mode);
+        auto form = std::make_unique<Form>(m_host, std::string(text.form.name), m_mode);
         if (!m_current.recovered.empty())
             form->add_load_warning(m_current.recovered);
-        if (Status status = apply_form_properties(*form, text->form); !status)
-            return status;
+        for (std::string& warning : m_warnings)
+            form->add_load_warning(std::move(warning));
+        apply_form_properties(*form, text.form);
         if (Status status = form->create_window(); !status)
             return status;
-        std::size_t first_entry = 0;
-        for (std::size_t i = 0; i < text->form.controls.size(); ++i) {
-            if (Status status = load_control(*form, text->form.controls[i], *m_models[i], first_entry); !status)
-                return status;
-            first_entry += text->form.controls[i].properties.size();
+        for (const LiveBlockLines& block : blocks) {
+            auto hctl = load_control(*form, block);
+            if (!hctl)
+                return hctl.status();
+            document->live.push_back({ hctl.value(), block.block, {} });
         }
+        // What a save right after this load writes: the values a later save compares with.
+        for (LiveControl& live : document->live) {
+            auto values = saved_values(live.hctl, m_path);
+            if (values)
+                live.baseline = std::move(values.value());
+        }
+        document->frx_name = m_paths.frx_name;
+        document->frx = m_side.take_own(document->frx_problem);
+        document->caption = form->caption();
+        document->client_width = form->client_width();
+        document->client_height = form->client_height();
+        form->set_document(std::move(document));
         form->set_changed(false);
         return form;
     }
@@ -206,175 +297,195 @@ private:
         return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(line) + ": " + message);
     }
 
-    static const char* kind_name(FormValue::Kind kind)
+    static std::string kind_name(const FormProperty& property, const FormValue& value)
     {
-        switch (kind) {
+        switch (value.kind) {
         case FormValue::Kind::number:
             return "a number";
+        case FormValue::Kind::decimal:
+            return "a decimal number";
         case FormValue::Kind::text:
             return "a quoted text";
         case FormValue::Kind::blob:
             return "a side-file reference";
+        case FormValue::Kind::other:
+            break;
         }
-        return "";
+        return excerpt(property.value);
     }
 
-    Status expect(const FormProperty& property, bool number) const
+    // A number, or a text (which a blob may hold).
+    Status expect(const FormProperty& property, const FormValue& value, bool number) const
     {
-        bool is_number = property.value.kind == FormValue::Kind::number;
-        if (number == is_number)
+        bool is_number = value.kind == FormValue::Kind::number;
+        bool is_text = value.kind == FormValue::Kind::text || value.kind == FormValue::Kind::blob;
+        if (number ? is_number : is_text)
             return Status::success();
-        return error_at(property.line, property.name + ": expected " + (number ? "a number" : "a quoted text") + ", found " + kind_name(property.value.kind));
+        return error_at(property.line, shown(property.name) + ": expected " + (number ? "a number" : "a quoted text") + ", found " + kind_name(property, value));
     }
 
-    Status check_blob_name(const FormProperty& property) const
+    Status check_blob_name(const FormProperty& property, const FormValue& value) const
     {
-        if (property.value.kind != FormValue::Kind::blob)
+        if (value.kind != FormValue::Kind::blob)
             return Status::success();
-        const std::string& name = property.value.text;
+        const std::string& name = value.text;
         if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..")
-            return error_at(property.line, property.name + ": the side file \"" + name + "\" must be a file name beside the form file");
+            return error_at(property.line, shown(property.name) + ": the side file " + excerpt(name) + " must be a file name beside the form file");
         return Status::success();
     }
 
-    // Everything that can be known without making anything.
-    Status check(const FormText& text)
+    // The form's own properties that the host reads: Caption, ClientWidth, ClientHeight.
+    Status check_form(const FormBlock& block)
     {
-        for (const FormProperty& property : text.form.properties) {
-            if (Status status = check_blob_name(property); !status)
+        for (const char* name : { "Caption", "ClientWidth", "ClientHeight" }) {
+            const FormProperty* property = block.property(name);
+            if (!property)
+                continue;
+            FormValue value = property->read();
+            bool caption = name[0] == 'C' && name[1] == 'a';
+            if (Status status = expect(*property, value, !caption); !status)
                 return status;
-            if (base::equal_ignoring_case(property.name, "Caption")) {
-                if (Status status = expect(property, false); !status)
-                    return status;
-            } else if (base::equal_ignoring_case(property.name, "ClientWidth") || base::equal_ignoring_case(property.name, "ClientHeight")) {
-                if (Status status = expect(property, true); !status)
-                    return status;
-                if (property.value.number < 0)
-                    return error_at(property.line, property.name + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 or more)");
-            } else {
-                return error_at(property.line, "a form has no property '" + property.name + "'");
-            }
+            if (Status status = check_blob_name(*property, value); !status)
+                return status;
+            if (!caption && value.number < 0)
+                return error_at(property->line, std::string(name) + ": invalid property value " + std::to_string(value.number) + " (expected 0 or more)");
         }
+        return Status::success();
+    }
+
+    Status check_controls(const FormText& text, std::vector<LiveBlockLines>& out)
+    {
         NameSet names;
-        for (const FormBlock& block : text.form.controls) {
-            const Host::ModelEntry* model = m_host.find_model(block.class_name);
-            if (!model)
-                return error_at(block.line, "unknown control class '" + block.class_name + "'");
-            m_models.push_back(model);
+        for (const LiveBlock& live : live_blocks(m_host, text)) {
+            LiveBlockLines lines { live.block, live.model, {} };
+            const FormBlock& block = *live.block;
+            if (!is_identifier(block.name))
+                return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
             std::int32_t index = -1;
             for (const FormProperty& property : block.properties) {
-                if (Status status = check_property(*model, block, property); !status)
+                const PropertyEntry* entry = live.model->find_property(property.name);
+                if (!entry) {
+                    m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
+                    continue;
+                }
+                for (const LiveProperty& earlier : lines.properties) {
+                    if (earlier.entry == entry)
+                        return error_at(property.line, entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");
+                }
+                FormValue value = property.read();
+                if (Status status = check_property(block, property, *entry, value); !status)
                     return status;
-                if (base::equal_ignoring_case(property.name, "Index"))
-                    index = property.value.number;
+                if (entry->standard == Standard::index)
+                    index = value.number;
+                lines.properties.push_back({ &property, entry, std::move(value) });
             }
             if (!names.add(block.name, index))
-                return error_at(block.line, "a second control named " + block.name + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
+                return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
+            out.push_back(std::move(lines));
         }
         return Status::success();
     }
 
-    Status check_property(const Host::ModelEntry& model, const FormBlock& block, const FormProperty& property)
+    Status check_property(const FormBlock& block, const FormProperty& property, const PropertyEntry& entry, const FormValue& value) const
     {
-        const PropertyEntry* entry = model.find_property(property.name);
-        m_entries.push_back(entry);
-        if (!entry)
-            return error_at(property.line, "class " + model.class_name + " has no property '" + property.name + "'");
-        if (Status status = check_blob_name(property); !status)
+        if (Status status = check_blob_name(property, value); !status)
             return status;
-        auto label = [&] { return block.name + "." + entry->name; }; // made for an error only
-        switch (entry->standard) {
+        auto label = [&] { return std::string(block.name) + "." + entry.name; }; // made for an error only
+        switch (entry.standard) {
         case Standard::ctl_name:
         case Standard::hwnd:
         case Standard::parent:
             return error_at(property.line, label() + ": the property is not kept in form files");
         case Standard::tag:
-            return expect(property, false);
+            return expect(property, value, false);
         case Standard::index:
-            if (Status status = expect(property, true); !status)
+            if (Status status = expect(property, value, true); !status)
                 return status;
-            if (property.value.number < 0 || property.value.number > INT16_MAX)
-                return error_at(property.line, label() + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 to 32767)");
+            if (value.number < 0 || value.number > INT16_MAX)
+                return error_at(property.line, label() + ": invalid property value " + std::to_string(value.number) + " (expected 0 to 32767)");
             return Status::success();
         case Standard::left:
         case Standard::top:
-            return expect(property, true);
+            return expect(property, value, true);
         case Standard::width:
         case Standard::height:
-            if (Status status = expect(property, true); !status)
+            if (Status status = expect(property, value, true); !status)
                 return status;
-            if (property.value.number < 0)
-                return error_at(property.line, label() + ": invalid property value " + std::to_string(property.value.number) + " (expected 0 or more)");
+            if (value.number < 0)
+                return error_at(property.line, label() + ": invalid property value " + std::to_string(value.number) + " (expected 0 or more)");
             return Status::success();
         case Standard::none:
             break;
         }
-        if (entry->has(PF_fSaveMsg)) {
-            if (property.value.kind != FormValue::Kind::blob)
-                return error_at(property.line, label() + ": expected a \"<file>.frx\":<offset> reference, found " + kind_name(property.value.kind));
+        if (entry.has(PF_fSaveMsg)) {
+            if (value.kind != FormValue::Kind::blob)
+                return error_at(property.line, label() + ": expected a \"<file>.frx\":<offset> reference, found " + kind_name(property, value));
             return Status::success();
         }
-        if (!entry->has(PF_fSaveData))
+        if (!entry.has(PF_fSaveData))
             return error_at(property.line, label() + ": the property is not kept in form files");
-        if (entry->type() == DT_HSZ)
-            return expect(property, false);
-        if (Status status = expect(property, true); !status)
+        if (entry.type() == DT_HSZ)
+            return expect(property, value, false);
+        if (Status status = expect(property, value, true); !status)
             return status;
-        std::int32_t number = property.value.number;
+        std::int32_t number = value.number;
         std::int32_t low = INT32_MIN, high = INT32_MAX;
-        if (entry->type() == DT_SHORT || entry->type() == DT_BOOL)
+        if (entry.type() == DT_SHORT || entry.type() == DT_BOOL)
             low = INT16_MIN, high = INT16_MAX;
-        else if (entry->type() == DT_ENUM)
-            low = 0, high = entry->info->enumMax;
+        else if (entry.type() == DT_ENUM)
+            low = 0, high = entry.info->enumMax;
         if (number < low || number > high)
             return error_at(property.line, label() + ": invalid property value " + std::to_string(number) + " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")");
         return Status::success();
     }
 
     // The start of a warning about a blob; made only when there is one to give.
-    std::string where(const std::string& control, const std::string& property_name, const FormProperty& property) const
+    std::string where(std::string_view control, std::string_view property_name, const FormValue& value) const
     {
-        return m_side.path_of(property.value.text) + ": control " + control + ", property " + property_name + " at offset " + hex_offset(property.value.offset) + ": ";
+        return m_side.path_of(value.text) + ": control " + std::string(control) + ", property " + std::string(property_name) + " at offset " + hex_offset(value.offset) + ": ";
     }
 
-    // The bytes a blob reference names, or a warning already recorded.
-    std::optional<std::span<const std::uint8_t>> blob(Form& form, const std::string& control, const FormProperty& property)
+    // The bytes a blob reference names, or a warning already recorded. Past the budget of
+    // shared bytes the load fails (m_refused says why).
+    std::optional<std::span<const std::uint8_t>> blob(Form& form, std::string_view control, std::string_view property_name, const FormValue& value)
     {
-        const auto& file = m_side.file(property.value.text);
+        const auto& file = m_side.file(value.text);
         if (!file) {
-            form.add_load_warning(where(control, property.name, property) + file.error());
+            form.add_load_warning(where(control, property_name, value) + file.error());
             return std::nullopt;
         }
-        auto bytes = blob_at(file->bytes(), property.value.offset);
+        auto bytes = blob_at(file->bytes(), value.offset);
         if (!bytes) {
-            form.add_load_warning(where(control, property.name, property) + bytes.error());
+            form.add_load_warning(where(control, property_name, value) + bytes.error());
+            return std::nullopt;
+        }
+        m_handed += bytes->size();
+        if (m_handed > m_side.bytes_read() + max_shared_blob_bytes) {
+            m_refused = Status::failure(ERR_LOAD, "cannot load " + m_path + ": its controls name " + std::to_string(m_handed) + " bytes of side-file data, more than " + std::to_string(max_shared_blob_bytes) + " bytes beyond the side files' own size (many references share one blob); control " + std::string(control) + ", property " + std::string(property_name) + " at offset " + hex_offset(value.offset));
             return std::nullopt;
         }
         return bytes.value();
     }
 
-    Status apply_form_properties(Form& form, const FormBlock& block)
+    void apply_form_properties(Form& form, const FormBlock& block)
     {
         std::int32_t width = form.client_width(), height = form.client_height();
-        for (const FormProperty& property : block.properties) {
-            if (base::equal_ignoring_case(property.name, "Caption")) {
-                if (auto text = text_value(form, block.name, property))
-                    form.set_caption(*text);
-            } else if (base::equal_ignoring_case(property.name, "ClientWidth")) {
-                width = property.value.number;
-            } else if (base::equal_ignoring_case(property.name, "ClientHeight")) {
-                height = property.value.number;
-            }
+        if (const FormProperty* caption = block.property("Caption")) {
+            if (auto text = text_value(form, block.name, *caption, caption->read()))
+                form.set_caption(*text);
         }
+        if (const FormProperty* property = block.property("ClientWidth"))
+            width = property->read().number;
+        if (const FormProperty* property = block.property("ClientHeight"))
+            height = property->read().number;
         form.set_client_size(width, height);
-        return Status::success();
     }
 
-    std::optional<std::string> text_value(Form& form, const std::string& owner, const FormProperty& property)
+    std::optional<std::string> text_value(Form& form, std::string_view owner, const FormProperty& property, const FormValue& value)
     {
-        if (property.value.kind == FormValue::Kind::text)
-            return property.value.text;
-        auto bytes = blob(form, owner, property);
+        if (value.kind == FormValue::Kind::text)
+            return value.text;
+        auto bytes = blob(form, owner, property.name, value);
         if (!bytes)
             return std::nullopt;
         return std::string(bytes->begin(), bytes->end());
@@ -382,27 +493,30 @@ private:
 
     // Makes the control and gives it its properties; when a blob proves broken, makes it
     // again without that property.
-    Status load_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, std::size_t first_entry)
+    Result<HCTL> load_control(Form& form, const LiveBlockLines& block)
     {
         std::set<const PropertyEntry*> skipped;
         for (;;) {
-            auto outcome = make_control(form, block, model, m_entries.data() + first_entry, skipped);
+            auto outcome = make_control(form, block, skipped);
             if (!outcome)
                 return outcome.status();
-            if (outcome.value())
-                return Status::success();
+            if (!m_refused)
+                return m_refused;
+            if (outcome.value() != 0)
+                return outcome.value();
         }
     }
 
-    // Answers true when the control is done, false when it was broken and must be made again.
-    // `entries` are those of the block's properties, as check() found them.
-    Result<bool> make_control(Form& form, const FormBlock& block, const Host::ModelEntry& model, const PropertyEntry* const* entries, std::set<const PropertyEntry*>& skipped)
+    // Answers the control when it is done, 0 when it was broken and must be made again.
+    Result<HCTL> make_control(Form& form, const LiveBlockLines& lines, std::set<const PropertyEntry*>& skipped)
     {
+        const FormBlock& block = *lines.block;
+        const std::string name(block.name);
         std::int32_t index = -1;
-        Placement placement; // check() saw these are numbers, sizes not below 0
-        for (std::size_t i = 0; i < block.properties.size(); ++i) {
-            const std::int32_t number = block.properties[i].value.number;
-            switch (entries[i]->standard) {
+        Placement placement; // check_property saw these are numbers, sizes not below 0
+        for (const LiveProperty& property : lines.properties) {
+            const std::int32_t number = property.value.number;
+            switch (property.entry->standard) {
             case Standard::index:
                 index = number;
                 break;
@@ -423,31 +537,34 @@ private:
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        auto made = create_instance(form, model, block.name, index, NameCheck::done, placement); // check() saw every name
+        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement); // check_controls saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
-        for (std::size_t i = 0; i < block.properties.size(); ++i) {
-            const FormProperty& property = block.properties[i];
-            const PropertyEntry& entry = *entries[i];
+        for (const LiveProperty& property : lines.properties) {
+            const PropertyEntry& entry = *property.entry;
             if (entry.standard == Standard::index || is_placement(entry.standard) || skipped.count(&entry))
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)
-                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + block.name + " went away while it was loaded");
+                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + name + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
-                if (!load_message_property(form, hctl, block.name, entry, property)) {
+                if (!load_message_property(form, hctl, name, entry, property.value)) {
                     skipped.insert(&entry);
                     destroy_instance(hctl);
-                    return false;
+                    return HCTL(0);
                 }
+                if (!m_refused)
+                    return hctl;
                 continue;
             }
             Value value;
             if (property.value.kind == FormValue::Kind::number) {
                 value = property.value.number;
             } else {
-                auto text = text_value(form, block.name, property);
+                auto text = text_value(form, name, *property.line, property.value);
+                if (!m_refused)
+                    return hctl;
                 if (!text) {
                     skipped.insert(&entry);
                     continue; // the warning is recorded; the property keeps its default
@@ -457,27 +574,27 @@ private:
             Status status = entry.standard != Standard::none ? write_standard_property(*instance, entry, value)
                                                              : write_data_property(*instance, entry, value);
             if (!status)
-                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(property.line) + ": " + status.message);
+                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(property.line->line) + ": " + status.message);
         }
-        return true;
+        return hctl;
     }
 
-    bool load_message_property(Form& form, HCTL hctl, const std::string& control, const PropertyEntry& entry, const FormProperty& property)
+    bool load_message_property(Form& form, HCTL hctl, const std::string& control, const PropertyEntry& entry, const FormValue& value)
     {
-        auto bytes = blob(form, control, property);
+        auto bytes = blob(form, control, entry.name, value);
         if (!bytes)
-            return true; // the warning is recorded; nothing reached the control
+            return true; // the warning is recorded (or the load refused); nothing reached the control
         FormFileReadSession session;
         session.bytes = *bytes;
         HFORMFILE file = open_read_session(session);
         win16::LONG answer = call_control(hctl, VBM_LOADPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
         close_session(file);
         if (session.short_read) {
-            form.add_load_warning(where(control, entry.name, property) + "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
+            form.add_load_warning(where(control, entry.name, value) + "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
             return false;
         }
         if (is_error_answer(answer)) {
-            form.add_load_warning(where(control, entry.name, property) + "the control rejected the bytes (error " + std::to_string(answer) + ")");
+            form.add_load_warning(where(control, entry.name, value) + "the control rejected the bytes (error " + std::to_string(answer) + ")");
             return false;
         }
         return true;
@@ -491,8 +608,9 @@ private:
     bool m_raced = false;
     CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {}, {} };
     SideFiles m_side;
-    std::vector<const Host::ModelEntry*> m_models; // per control block
-    std::vector<const PropertyEntry*> m_entries; // per property of the control blocks, in order
+    std::vector<std::string> m_warnings; // found before the form was made
+    std::size_t m_handed = 0; // blob bytes handed to the controls so far
+    Status m_refused; // why the load stops, once it must
 };
 
 } // namespace
@@ -504,7 +622,7 @@ private:
 // also finishes a save that was cut short.
 Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& path, Mode mode)
 {
-    const FormPaths paths(path);
+    const FormPaths paths = form_paths(path);
     Loader loader(host, paths, mode, Loader::Locking::none);
     auto form = loader.load();
     if (!loader.raced())

@@ -1,190 +1,473 @@
 // Saving a form into its text file and binary side file.
 //
-// The host writes the standard properties (Left, Top, Width, Height; Index and Tag when set)
-// and the data properties with PF_fSaveData itself, an enum value followed by its name as a
-// comment; for a property with PF_fSaveMsg it sends VBM_SAVEPROPERTY with a form-file handle in
-// lParam's low 16 bits and keeps what the control writes as a blob of the side file. Texts
-// that cannot stand on one line (a line break in a Tag) go to the side file too. The two files
-// become the form's in one step (form_commit.h), so a failed or killed save leaves the old
-// form or the new one, never a mix.
-#include <filesystem>
+// A save edits the form's document (form_document.h): every line it does not change is
+// copied as it stands, in its own line ends and bytes. What changes are the lines of the live
+// controls' properties whose values differ from what the load gave (control_values.h): such a
+// line keeps everything up to its value and gets the new value (and the enum name as its
+// comment); a property that was not in the file gets a new line after the block's last
+// property, a property that is no longer saved loses its line. A control added since the
+// load gets a block before the form's End, one removed loses its block. New lines take the
+// form's line end and its spelling of side-file references. Blobs go into the side file by
+// the rules of side_file_plan.h. Saved under another name, the form's references to its own
+// side file are renamed to the new side file. A form that was never loaded is saved as the
+// edit of an empty form, so both take one path. The two files become the form's in one step
+// (form_commit.h), so a failed or killed save leaves the old form or the new one, never a mix.
+#include <algorithm>
+#include <map>
+#include <unordered_set>
 
 #include "base/text.h"
-#include "host/control_window.h"
-#include "host/form_commit.h"
+#include "host/control_values.h"
 #include "host/form_binary.h"
+#include "host/form_commit.h"
+#include "host/form_document.h"
 #include "host/form_files.h"
-#include "host/form_io.h"
+#include "host/form_lines.h"
+#include "host/form_side_file.h"
 #include "host/form_text.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
-#include "host/property_engine.h"
+#include "host/side_file_plan.h"
 
 namespace host {
 
 namespace {
 
-// "2 - Centered" -> "Centered".
-std::string enum_comment(const std::string& name)
+std::span<const std::uint8_t> bytes_of(std::string_view text) { return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() }; }
+
+// A replacement of the bytes [start, end) of the old text; an insertion when they are equal.
+struct Edit {
+    std::uint32_t start, end;
+    std::string text;
+};
+
+// One property of the form or a live control that may have changed.
+struct Change {
+    const FormBlock* block;
+    std::string_view name;
+    const FormProperty* line; // null when the file has none
+    const SavedValue* value; // null when it is no longer saved
+};
+
+// What a live control (or one made since the load) saves now.
+struct Current {
+    HCTL hctl;
+    const Instance* instance;
+    const LiveControl* live; // null for a control made since the load
+    std::vector<SavedValue> values;
+};
+
+bool looks_like_reference(std::string_view value)
 {
-    std::size_t dash = name.find(" - ");
-    return dash == std::string::npos ? name : name.substr(dash + 3);
+    if (value.size() < 3)
+        return false;
+    char last = value.back();
+    bool hex = (last >= '0' && last <= '9') || (last >= 'a' && last <= 'f') || (last >= 'A' && last <= 'F');
+    return hex && value.find(':') != std::string_view::npos;
 }
 
-std::span<const std::uint8_t> bytes_of(const std::string& text)
+std::string_view line_end_of(std::string_view line)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    if (line.ends_with("\r\n"))
+        return "\r\n";
+    if (line.ends_with("\n"))
+        return "\n";
+    return "";
+}
+
+// The text of an empty form, which a form that was never loaded is saved as the edit of.
+std::unique_ptr<FormDocument> empty_document(const std::string& name, const std::string& path)
+{
+    const std::string text = "VERSION 1.00\nBegin Form " + name + "\nEnd\n";
+    auto bytes = std::make_unique<std::uint8_t[]>(text.size());
+    std::copy(text.begin(), text.end(), bytes.get());
+    auto document = std::make_unique<FormDocument>();
+    document->frm = FileBytes(std::move(bytes), text.size(), {});
+    if (!parse_form_text(document->frm.text(), path, document->text))
+        return nullptr;
+    document->text.spelling = BlobSpelling::quoted;
+    return document;
 }
 
 class Saver {
 public:
-    Saver(Form& form, const std::string& path)
+    Saver(Form& form, const FormDocument& document, const std::string& path, bool fresh)
         : m_form(form)
+        , m_document(document)
         , m_path(path)
+        , m_paths(form_paths(path))
+        , m_fresh(fresh)
+        , m_base(document.frm.text())
     {
-        FormPaths paths(path);
-        m_frx_path = paths.frx;
-        m_frx_name = paths.frx_name;
     }
 
-    Status save()
+    Result<std::unique_ptr<FormDocument>> save()
     {
-        if (base::equal_ignoring_case(m_frx_path, m_path))
+        if (base::equal_ignoring_case(m_paths.frx, m_path))
             return Status::failure(ERR_SAVE, "cannot save " + m_path + ": the form's side file would be the form file itself; give the form a name ending in .frm");
-        FormText text;
-        text.form.class_name = "Form";
-        text.form.name = m_form.name();
-        add_text(text.form, "Caption", m_form.caption());
-        add_number(text.form, "ClientHeight", m_form.client_height());
-        add_number(text.form, "ClientWidth", m_form.client_width());
-        for (Control control : m_form.controls()) {
-            Instance* instance = find_instance(control.hctl());
-            if (!instance)
-                continue;
-            FormBlock block;
-            block.class_name = instance->model->class_name;
-            block.name = instance->name;
-            if (Status status = save_control(control.hctl(), block); !status)
-                return status;
-            text.form.controls.push_back(std::move(block));
-        }
-        std::string frm = write_form_text(text);
-        std::optional<std::span<const std::uint8_t>> frx;
-        if (!m_frx.empty())
-            frx = std::span<const std::uint8_t>(m_frx.bytes());
-        return save_form_pair(FormPaths(m_path), bytes_of(frm), frx);
+        if (!m_document.frx_problem.empty())
+            return Status::failure(ERR_SAVE, "cannot save " + m_path + ": its side file could not be read when the form was loaded (" + m_document.frx_problem + "), so its bytes could not be kept; the form's files are as they were");
+        if (Status status = gather(); !status)
+            return status;
+        collect_changes();
+        plan_side_file();
+        for (const Change& change : m_changes)
+            emit(change);
+        add_new_controls();
+        if (!base::equal_ignoring_case(m_paths.frx_name, m_document.frx_name))
+            rename_references();
+        std::string text = assemble();
+        std::vector<std::uint8_t> frx = m_plan ? m_plan->finish() : std::vector<std::uint8_t>(m_document.frx_bytes().begin(), m_document.frx_bytes().end());
+        const bool has_side_file = !frx.empty() || (m_document.frx && !m_plan);
+        std::optional<std::span<const std::uint8_t>> side;
+        if (has_side_file)
+            side = std::span<const std::uint8_t>(frx);
+        if (Status status = save_form_pair(m_paths, bytes_of(text), side); !status)
+            return status;
+        return document_of(std::move(text), has_side_file ? std::optional(std::move(frx)) : std::nullopt);
     }
 
 private:
-    static void add_number(FormBlock& block, std::string name, std::int32_t number, std::string comment = {})
+    // What every control saves now, and which of the loaded ones are gone.
+    Status gather()
     {
-        FormProperty property;
-        property.name = std::move(name);
-        property.value.number = number;
-        property.comment = std::move(comment);
-        block.properties.push_back(std::move(property));
-    }
-
-    void add_text(FormBlock& block, std::string name, const std::string& text)
-    {
-        FormProperty property;
-        property.name = std::move(name);
-        property.value.text = text;
-        property.value.kind = FormValue::Kind::text;
-        if (!fits_on_a_line(text))
-            add_blob(property, bytes_of(text));
-        block.properties.push_back(std::move(property));
-    }
-
-    void add_blob(FormProperty& property, std::span<const std::uint8_t> bytes)
-    {
-        property.value.kind = FormValue::Kind::blob;
-        property.value.text = m_frx_name;
-        property.value.offset = m_frx.add(bytes);
-    }
-
-    Status save_control(HCTL hctl, FormBlock& block)
-    {
-        const Instance* instance = find_instance(hctl);
-        const Host::ModelEntry* model = instance->model;
-        for (const PropertyEntry& entry : model->properties) {
-            instance = find_instance(hctl);
+        for (Control control : m_form.controls()) {
+            const Instance* instance = find_instance(control.hctl());
             if (!instance)
-                return Status::failure(ERR_SAVE, "cannot save " + m_path + ": control " + block.name + " went away while it was saved");
-            switch (entry.standard) {
-            case Standard::index:
-                if (instance->index >= 0)
-                    add_number(block, entry.name, instance->index);
                 continue;
-            case Standard::left:
-                add_number(block, entry.name, instance->left);
-                continue;
-            case Standard::top:
-                add_number(block, entry.name, instance->top);
-                continue;
-            case Standard::width:
-                add_number(block, entry.name, instance->width);
-                continue;
-            case Standard::height:
-                add_number(block, entry.name, instance->height);
-                continue;
-            case Standard::tag:
-                if (!instance->tag.empty())
-                    add_text(block, entry.name, instance->tag);
-                continue;
-            case Standard::ctl_name:
-            case Standard::hwnd:
-            case Standard::parent:
-                continue;
-            case Standard::none:
-                break;
-            }
-            if (entry.has(PF_fSaveMsg)) {
-                if (Status status = save_message_property(hctl, entry, block); !status)
-                    return status;
-            } else if (entry.has(PF_fSaveData)) {
-                auto value = read_data_property(*instance, entry);
-                if (!value)
-                    return Status::failure(ERR_SAVE, "cannot save " + m_path + ": " + value.error());
-                if (auto* number = std::get_if<std::int32_t>(&value.value())) {
-                    std::string comment;
-                    if (entry.type() == DT_ENUM && *number >= 0 && static_cast<std::size_t>(*number) < entry.enum_names.size())
-                        comment = enum_comment(entry.enum_names[static_cast<std::size_t>(*number)]);
-                    add_number(block, entry.name, *number, comment);
-                } else {
-                    add_text(block, entry.name, std::get<std::string>(value.value()));
-                }
-            }
+            auto values = saved_values(control.hctl(), m_path);
+            if (!values)
+                return values.status();
+            m_current.push_back({ control.hctl(), instance, m_document.live_control(control.hctl()), std::move(values.value()) });
+        }
+        for (const LiveControl& live : m_document.live) {
+            bool kept = std::any_of(m_current.begin(), m_current.end(), [&](const Current& current) { return current.live == &live; });
+            if (!kept)
+                m_removed.push_back(&live);
         }
         return Status::success();
     }
 
-    Status save_message_property(HCTL hctl, const PropertyEntry& entry, FormBlock& block)
+    // The form's own values as saved values.
+    void form_values()
     {
-        FormFileWriteSession session;
-        HFORMFILE file = open_write_session(session);
-        win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
-        close_session(file);
-        if (is_error_answer(answer))
-            return Status::failure(ERR_SAVE, "cannot save " + m_path + ": control " + block.name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
-        if (answer == -1 && session.bytes.empty())
-            return Status::success(); // the control keeps nothing for it
-        FormProperty property;
-        property.name = entry.name;
-        add_blob(property, session.bytes);
-        block.properties.push_back(std::move(property));
-        return Status::success();
+        auto number = [](std::int32_t n) {
+            SavedValue value;
+            value.number = n;
+            return value;
+        };
+        m_form_now = { saved_text(nullptr, m_form.caption()), number(m_form.client_height()), number(m_form.client_width()) };
+        m_form_then = { saved_text(nullptr, m_document.caption), number(m_document.client_height), number(m_document.client_width) };
+    }
+
+    void collect_changes()
+    {
+        form_values();
+        static constexpr std::string_view form_names[] = { "Caption", "ClientHeight", "ClientWidth" };
+        const FormBlock& form = m_document.text.form;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (m_fresh || !m_form_now[i].same_as(m_form_then[i])) {
+                m_changes.push_back({ &form, form_names[i], form.property(form_names[i]), &m_form_now[i] });
+                release(form.property(form_names[i]));
+            } else
+                keep(form.property(form_names[i]));
+        }
+        for (const Current& current : m_current) {
+            if (!current.live)
+                continue;
+            const FormBlock& block = *current.live->block;
+            for (const PropertyEntry& entry : current.instance->model->properties) {
+                const SavedValue* now = find(current.values, entry);
+                const SavedValue* then = find(current.live->baseline, entry);
+                const FormProperty* line = block.property(entry.name);
+                if (now && then && now->same_as(*then)) {
+                    keep(line);
+                } else if (now || then) {
+                    m_changes.push_back({ &block, entry.name, line, now });
+                    release(line);
+                }
+            }
+        }
+        for (const LiveControl* removed : m_removed) {
+            m_edits.push_back({ removed->block->start, removed->block->end, {} });
+            for (const FormProperty& line : removed->block->properties)
+                release(&line);
+        }
+    }
+
+    static const SavedValue* find(const std::vector<SavedValue>& values, const PropertyEntry& entry)
+    {
+        for (const SavedValue& value : values) {
+            if (value.entry == &entry)
+                return &value;
+        }
+        return nullptr;
+    }
+
+    // The stretch of the own side file a line's reference names.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> region_of(const FormProperty* line) const
+    {
+        if (!line || !looks_like_reference(line->value))
+            return std::nullopt;
+        FormValue value = line->read();
+        if (value.kind != FormValue::Kind::blob || !base::equal_ignoring_case(value.text, m_document.frx_name))
+            return std::nullopt;
+        auto blob = blob_at(m_document.frx_bytes(), value.offset);
+        if (!blob)
+            return std::nullopt;
+        return std::pair { value.offset, static_cast<std::uint32_t>(value.offset + 4 + blob->size()) };
+    }
+
+    void keep(const FormProperty* line)
+    {
+        if (line)
+            m_live_lines.insert(line);
+        if (auto region = region_of(line))
+            m_kept.push_back(*region);
+    }
+
+    void release(const FormProperty* line)
+    {
+        if (line)
+            m_live_lines.insert(line);
+        if (auto region = region_of(line))
+            m_released.push_back(*region);
+    }
+
+    // A plan is needed when a blob changes or a new one is written; other references into
+    // the side file then pin what they point at.
+    void plan_side_file()
+    {
+        bool needed = !m_released.empty() || std::any_of(m_current.begin(), m_current.end(), [](const Current& c) { return !c.live; });
+        for (const Change& change : m_changes)
+            needed = needed || (change.value && change.value->kind == SavedValue::Kind::bytes);
+        if (!needed)
+            return;
+        bool others = false;
+        std::vector<std::uint32_t> offsets;
+        for_each_property(m_document.text.form, [&](const FormProperty& property) {
+            if (m_live_lines.count(&property) || !looks_like_reference(property.value))
+                return;
+            FormValue value = property.read();
+            if (value.kind == FormValue::Kind::blob && base::equal_ignoring_case(value.text, m_document.frx_name)) {
+                others = true;
+                offsets.push_back(value.offset);
+            }
+        });
+        m_plan.emplace(m_document.frx_bytes(), others);
+        for (auto [start, end] : m_kept)
+            m_plan->keep(start, end);
+        for (auto [start, end] : m_released)
+            m_plan->release(start, end);
+        for (std::uint32_t offset : offsets)
+            m_plan->protect(offset);
+    }
+
+    template <typename F>
+    static void for_each_property(const FormBlock& block, const F& visit)
+    {
+        for (const FormProperty& property : block.properties)
+            visit(property);
+        for (const FormGroup& group : block.groups)
+            for_each_group_property(group, visit);
+        for (const FormBlock& inner : block.blocks)
+            for_each_property(inner, visit);
+    }
+
+    template <typename F>
+    static void for_each_group_property(const FormGroup& group, const F& visit)
+    {
+        for (const FormProperty& property : group.properties)
+            visit(property);
+        for (const FormGroup& inner : group.groups)
+            for_each_group_property(inner, visit);
+    }
+
+    std::string value_text(const SavedValue& value)
+    {
+        switch (value.kind) {
+        case SavedValue::Kind::number:
+            return std::to_string(value.number);
+        case SavedValue::Kind::text:
+            return quoted_text(value.text);
+        case SavedValue::Kind::bytes:
+            break;
+        }
+        return blob_reference(reference_name(), m_plan->place(value.bytes), m_document.text.spelling);
+    }
+
+    // The side file as new references name it: as the form's references spell it, while they
+    // name the file it is saved with.
+    std::string_view reference_name() const
+    {
+        const std::string& spelled = m_document.text.reference_file;
+        bool same_file = base::equal_ignoring_case(m_paths.frx_name, m_document.frx_name) && base::equal_ignoring_case(spelled, m_paths.frx_name);
+        return same_file ? std::string_view(spelled) : std::string_view(m_paths.frx_name);
+    }
+
+    std::uint32_t offset_of(std::string_view part) const { return static_cast<std::uint32_t>(part.data() - m_base.data()); }
+
+    // The indent of a block's property lines: that of its first one, else its Begin line's and one step more.
+    std::string property_indent(const FormBlock& block) const
+    {
+        if (!block.properties.empty())
+            return std::string(m_base.substr(block.properties.front().start, offset_of(block.properties.front().name) - block.properties.front().start));
+        return begin_indent(block) + std::string(indent_step);
+    }
+
+    std::string begin_indent(const FormBlock& block) const
+    {
+        std::string_view line = m_base.substr(block.start);
+        return std::string(line.substr(0, line.find_first_not_of(" \t")));
+    }
+
+    void emit(const Change& change)
+    {
+        if (!change.value) {
+            if (change.line)
+                m_edits.push_back({ change.line->start, change.line->end, {} });
+            return;
+        }
+        std::string value = value_text(*change.value);
+        if (change.line) {
+            const std::uint32_t value_start = offset_of(change.line->value);
+            std::string text = value;
+            if (!change.value->comment.empty())
+                text += "  '" + change.value->comment;
+            text += line_end_of(m_base.substr(change.line->start, change.line->end - change.line->start));
+            m_edits.push_back({ value_start, change.line->end, std::move(text) });
+        } else {
+            m_edits.push_back({ change.block->insert_at, change.block->insert_at,
+                property_line(property_indent(*change.block), change.name, value, change.value->comment, m_document.text.line_end) });
+        }
+    }
+
+    // A block for each control made since the load, before the form's End.
+    void add_new_controls()
+    {
+        const FormBlock& form = m_document.text.form;
+        const std::string indent = form.blocks.empty() ? property_indent(form) : begin_indent(form.blocks.front());
+        const std::string inner = indent + std::string(indent_step);
+        const std::string_view end = m_document.text.line_end;
+        for (const Current& current : m_current) {
+            if (current.live)
+                continue;
+            std::string text = indent + "Begin " + class_name_for(*current.instance->model) + " " + current.instance->name + std::string(end);
+            for (const SavedValue& value : current.values)
+                text += property_line(inner, value.entry->name, value_text(value), value.comment, end);
+            text += indent + "End" + std::string(end);
+            m_edits.push_back({ form.end_start, form.end_start, std::move(text) });
+        }
+    }
+
+    // A dotted form names a class with its library, as its other blocks of that class do.
+    std::string class_name_for(const Host::ModelEntry& model) const
+    {
+        for (const LiveControl& live : m_document.live) {
+            if (base::equal_ignoring_case(live.block->short_class(), model.class_name))
+                return std::string(live.block->class_name);
+        }
+        return model.class_name;
+    }
+
+    // References to the old side file name the new one.
+    void rename_references()
+    {
+        std::unordered_set<std::uint32_t> edited;
+        for (const Edit& edit : m_edits)
+            edited.insert(edit.start);
+        for_each_property(m_document.text.form, [&](const FormProperty& property) {
+            if (!looks_like_reference(property.value) || edited.count(offset_of(property.value)))
+                return;
+            FormValue value = property.read();
+            if (value.kind == FormValue::Kind::blob && base::equal_ignoring_case(value.text, m_document.frx_name)) {
+                const std::uint32_t start = offset_of(property.value);
+                m_edits.push_back({ start, static_cast<std::uint32_t>(start + property.value.size()), blob_reference(m_paths.frx_name, value.offset, value.spelling) });
+            }
+        });
+    }
+
+    // The old text with the edits made; an edit inside a removed block goes with it.
+    std::string assemble()
+    {
+        std::stable_sort(m_edits.begin(), m_edits.end(), [](const Edit& a, const Edit& b) {
+            return a.start != b.start ? a.start < b.start : (a.start == a.end) > (b.start == b.end);
+        });
+        std::string out;
+        std::size_t size = m_base.size();
+        for (const Edit& edit : m_edits)
+            size += edit.text.size();
+        out.reserve(size);
+        std::uint32_t position = 0;
+        for (const Edit& edit : m_edits) {
+            if (edit.start < position)
+                continue;
+            out.append(m_base.substr(position, edit.start - position));
+            out += edit.text;
+            position = edit.end;
+        }
+        out.append(m_base.substr(position));
+        return out;
+    }
+
+    // The document of the files just written: the next save edits them.
+    Result<std::unique_ptr<FormDocument>> document_of(std::string text, std::optional<std::vector<std::uint8_t>> frx)
+    {
+        auto document = std::make_unique<FormDocument>();
+        auto bytes = std::make_unique<std::uint8_t[]>(text.size());
+        std::copy(text.begin(), text.end(), bytes.get());
+        document->frm = FileBytes(std::move(bytes), text.size(), {});
+        if (Status status = parse_form_text(document->frm.text(), m_path, document->text); !status)
+            return Status::failure(ERR_SAVE, "saved " + m_path + ", but its text does not read back: " + status.message);
+        if (m_fresh)
+            document->text.spelling = BlobSpelling::quoted;
+        std::map<std::pair<std::string, std::int32_t>, Current*> by_name;
+        for (Current& current : m_current)
+            by_name[{ base::lower(current.instance->name), current.instance->index }] = &current;
+        for (const LiveBlock& live : live_blocks(m_form.host(), document->text)) {
+            auto found = by_name.find({ base::lower(live.block->name), live.block->index().value_or(-1) });
+            if (found == by_name.end())
+                continue;
+            document->live.push_back({ found->second->hctl, live.block, std::move(found->second->values) });
+        }
+        document->frx_name = m_paths.frx_name;
+        if (frx) {
+            auto side = std::make_unique<std::uint8_t[]>(frx->size());
+            std::copy(frx->begin(), frx->end(), side.get());
+            document->frx = FileBytes(std::move(side), frx->size(), {});
+        }
+        document->caption = m_form.caption();
+        document->client_width = m_form.client_width();
+        document->client_height = m_form.client_height();
+        return document;
     }
 
     Form& m_form;
+    const FormDocument& m_document;
     std::string m_path;
-    std::string m_frx_path;
-    std::string m_frx_name;
-    BinaryFileWriter m_frx;
+    FormPaths m_paths;
+    bool m_fresh; // the form was never loaded or saved: every value is new
+    std::string_view m_base; // the old text
+    std::vector<Current> m_current;
+    std::vector<const LiveControl*> m_removed;
+    std::vector<SavedValue> m_form_now, m_form_then;
+    std::vector<Change> m_changes;
+    std::vector<Edit> m_edits;
+    std::unordered_set<const FormProperty*> m_live_lines; // lines of the host's own properties
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kept, m_released;
+    std::optional<SideFilePlan> m_plan;
 };
 
 } // namespace
 
-Status write_form_files(Form& form, const std::string& path) { return Saver(form, path).save(); }
+Result<std::unique_ptr<FormDocument>> write_form_files(Form& form, const std::string& path)
+{
+    if (const FormDocument* document = form.document())
+        return Saver(form, *document, path, false).save();
+    auto empty = empty_document(form.name(), path);
+    if (!empty)
+        return Status::failure(ERR_SAVE, "cannot save " + path + ": the form's name " + excerpt(form.name()) + " is not a name");
+    return Saver(form, *empty, path, true).save();
+}
 
 } // namespace host

@@ -1,45 +1,170 @@
-// Reading and writing the text form file; see form_text.h for the format.
-#include <cctype>
+// Reading the text form file as a view of its bytes; see form_text.h for the format.
 #include <charconv>
 #include <cstdio>
-#include <iterator>
-#include <unordered_map>
 
 #include "base/text.h"
 #include "host/form_text.h"
-#include "host/names.h"
 
 namespace host {
 
 namespace {
 
-constexpr int indent_width = 3;
-constexpr int name_column = 16;
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::size_t max_depth = 100; // blocks and groups open at once
+constexpr std::size_t max_name_bytes = 255;
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Names may hold 8-bit bytes: forms of the double-byte editions name controls in them.
+constexpr bool is_name_start(char c) { return is_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
+constexpr bool is_name_byte(char c) { return is_name_start(c) || is_digit(c); }
 
 std::string_view trim(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    while (!text.empty() && is_blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The first word of a line and what follows it, as it stands.
-std::pair<std::string_view, std::string_view> first_word(std::string_view text)
-{
-    std::size_t end = 0;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t')
-        ++end;
-    return { text.substr(0, end), text.substr(end) };
 }
 
 // The first word of a line and what follows it, trimmed.
 std::pair<std::string_view, std::string_view> split_word(std::string_view text)
 {
-    auto [word, after] = first_word(text);
-    return { word, trim(after) };
+    std::size_t end = 0;
+    while (end < text.size() && !is_blank(text[end]))
+        ++end;
+    return { text.substr(0, end), trim(text.substr(end)) };
+}
+
+bool is_name(std::string_view text)
+{
+    if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
+        return false;
+    for (char c : text) {
+        if (!is_name_byte(c))
+            return false;
+    }
+    return true;
+}
+
+// "VB.CommandButton", "Form": names joined by dots.
+bool is_class_name(std::string_view text)
+{
+    if (text.size() > max_name_bytes)
+        return false;
+    for (std::size_t start = 0;;) {
+        std::size_t dot = text.find('.', start);
+        if (!is_name(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+// "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
+bool is_property_name(std::string_view text)
+{
+    if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
+        return false;
+    for (char c : text) {
+        if (!is_name_byte(c) && c != '(' && c != ')' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+// The end of a quoted text that starts at `text[0]`, past its closing quote; npos when it has none.
+std::size_t quoted_end(std::string_view text)
+{
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != '"')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::string unquoted(std::string_view quoted)
+{
+    std::string out;
+    out.reserve(quoted.size());
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        out += quoted[i];
+        if (quoted[i] == '"')
+            ++i; // the second of a doubled quote
+    }
+    return out;
+}
+
+// ":hhhh" to the end: the offset.
+std::optional<std::uint32_t> offset_suffix(std::string_view text)
+{
+    if (text.size() < 2 || text.size() > 9 || text[0] != ':')
+        return std::nullopt;
+    std::uint32_t offset = 0;
+    auto [stop, failure] = std::from_chars(text.data() + 1, text.data() + text.size(), offset, 16);
+    if (failure != std::errc() || stop != text.data() + text.size() || !is_hex_digit(text[1]))
+        return std::nullopt;
+    return offset;
+}
+
+bool all_digits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (!is_digit(c))
+            return false;
+    }
+    return true;
+}
+
+// &H1F, &HFFFF (an integer: 16 bits, so -1), &H8000000F& (a long: 32 bits).
+std::optional<std::int32_t> hex_number(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != '&' || (text[1] != 'H' && text[1] != 'h'))
+        return std::nullopt;
+    std::string_view digits = text.substr(2);
+    const bool long_suffix = digits.ends_with('&');
+    if (long_suffix)
+        digits.remove_suffix(1);
+    std::uint32_t bits = 0;
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    auto [stop, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), bits, 16);
+    if (failure != std::errc() || stop != digits.data() + digits.size())
+        return std::nullopt;
+    if (!long_suffix && digits.size() <= 4)
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+    return static_cast<std::int32_t>(bits);
+}
+
+bool is_decimal(std::string_view text)
+{
+    if (!text.empty() && text[0] == '-')
+        text.remove_prefix(1);
+    std::size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return false;
+    std::string_view fraction = text.substr(point + 1);
+    std::size_t exponent = fraction.find_first_of("Ee");
+    if (exponent != std::string_view::npos) {
+        std::string_view power = fraction.substr(exponent + 1);
+        if (!power.empty() && (power[0] == '+' || power[0] == '-'))
+            power.remove_prefix(1);
+        if (!all_digits(power))
+            return false;
+        fraction = fraction.substr(0, exponent);
+    }
+    return (all_digits(text.substr(0, point)) || point == 0) && (all_digits(fraction) || (fraction.empty() && point > 0));
 }
 
 class Parser {
@@ -49,310 +174,380 @@ public:
         , m_file(file_name)
     {
         if (m_text.starts_with(utf8_byte_order_mark))
-            m_text.remove_prefix(utf8_byte_order_mark.size());
+            m_next = utf8_byte_order_mark.size();
     }
 
-    Result<FormText> parse()
+    Status parse(FormText& result)
     {
-        FormText result;
-        FormBlock* control = nullptr; // the open control block
-        enum class State { version,
-            form,
-            inside,
-            done } state
-            = State::version;
-        while (next_line()) {
-            std::string_view line = trim(m_line);
-            if (line.empty() || line.front() == '\'')
-                continue;
-            // What follows the first word is trimmed only for the lines that use it (not
-            // property lines, which are split at their '=').
-            auto [word, after] = first_word(line);
-            auto rest = [after = after] { return trim(after); };
-            switch (state) {
-            case State::version: {
-                std::string_view number = rest();
-                if (!base::equal_ignoring_case(word, "VERSION") || number.empty() || !is_version(number))
-                    return error("expected 'VERSION 1.00', found '" + std::string(line) + "'");
-                result.version = number;
-                state = State::form;
-                break;
-            }
-            case State::form:
-                if (!base::equal_ignoring_case(word, "Begin"))
-                    return error("expected 'Begin Form <name>', found '" + std::string(line) + "'");
-                if (Status status = begin_block(rest(), result.form); !status)
-                    return status;
-                m_form_block = &result.form;
-                if (!base::equal_ignoring_case(result.form.class_name, "Form"))
-                    return error("expected 'Begin Form <name>', found a block of class " + result.form.class_name);
-                state = State::inside;
-                break;
-            case State::inside:
-                if (base::equal_ignoring_case(word, "Begin")) {
-                    if (control)
-                        return error("a control block inside control " + control->name + ": nested blocks are not supported");
-                    result.form.controls.emplace_back();
-                    control = &result.form.controls.back();
-                    m_control_names.clear();
-                    if (Status status = begin_block(rest(), *control); !status)
-                        return status;
-                } else if (base::equal_ignoring_case(word, "End") && rest().empty()) {
-                    if (control) {
-                        // One allocation of the block's own size.
-                        control->properties.assign(std::make_move_iterator(m_control_properties.begin()), std::make_move_iterator(m_control_properties.end()));
-                        m_control_properties.clear();
-                        control = nullptr;
-                    } else
-                        state = State::done;
-                } else if (Status status = property_line(line, control ? *control : result.form); !status) {
-                    return status;
-                }
-                break;
-            case State::done:
-                return error("text after the form's End: '" + std::string(line) + "'");
-            }
-        }
-        switch (state) {
-        case State::version:
-            return error_at(m_number + (m_number == 0), "expected 'VERSION 1.00', found the end of the file");
-        case State::form:
-            return error_at(m_number, "expected 'Begin Form <name>', found the end of the file");
-        case State::inside: {
-            const FormBlock& open = control ? *control : result.form;
-            return error_at(open.line, "'Begin " + open.class_name + " " + open.name + "' has no End before the end of the file");
-        }
-        case State::done:
-            break;
-        }
-        return result;
+        result = FormText();
+        if (Status status = version_line(result); !status)
+            return status;
+        if (Status status = before_the_form(); !status)
+            return status;
+        if (Status status = form_body(result); !status)
+            return status;
+        set_parents(result.form, nullptr);
+        return Status::success();
     }
 
 private:
+    // A block open while its lines are read, with the groups open inside it.
+    struct Open {
+        FormBlock block;
+        std::vector<FormGroup> groups;
+        bool nested = false; // a nested block was seen: new property lines go before it
+    };
+
     bool next_line()
     {
-        if (m_position >= m_text.size())
+        if (m_next >= m_text.size())
             return false;
-        std::size_t end = m_text.find('\n', m_position);
+        m_start = m_next;
+        std::size_t end = m_text.find('\n', m_start);
+        m_next = end == std::string_view::npos ? m_text.size() : end + 1;
         if (end == std::string_view::npos)
             end = m_text.size();
-        m_line = m_text.substr(m_position, end - m_position);
+        m_line = m_text.substr(m_start, end - m_start);
         if (!m_line.empty() && m_line.back() == '\r')
             m_line.remove_suffix(1);
-        m_position = end + 1;
         ++m_number;
         return true;
     }
 
-    static bool is_version(std::string_view text)
-    {
-        bool digit = false;
-        for (char c : text) {
-            if (std::isdigit(static_cast<unsigned char>(c)))
-                digit = true;
-            else if (c != '.')
-                return false;
-        }
-        return digit;
-    }
+    std::string_view line_end() const { return m_text.substr(m_start + m_line.size(), m_next - m_start - m_line.size()); }
 
-    Status error(std::string message) { return error_at(m_number, std::move(message)); }
-
-    Status error_at(int line, std::string message)
+    Status error(std::string message) const { return error_at(m_number, std::move(message)); }
+    Status error_at(int line, std::string message) const
     {
         return Status::failure(ERR_LOAD, std::string(m_file) + ":" + std::to_string(line) + ": " + message);
     }
 
-    Status begin_block(std::string_view rest, FormBlock& block)
+    // The first line that is not blank must be VERSION <number>; nothing of another file is quoted.
+    Status version_line(FormText& result)
+    {
+        bool found = false;
+        while (next_line()) {
+            std::string_view line = trim(m_line);
+            if (line.empty())
+                continue;
+            auto [word, number] = split_word(line);
+            if (base::equal_ignoring_case(word, "VERSION") && is_version(number)) {
+                result.version = number;
+                std::size_t point = number.find('.');
+                int major = 0;
+                std::from_chars(number.data(), number.data() + (point == std::string_view::npos ? number.size() : point), major);
+                result.dialect = major >= 4 ? Dialect::dotted : Dialect::classic;
+                result.spelling = result.dialect == Dialect::dotted ? BlobSpelling::quoted : BlobSpelling::bare;
+                result.line_end = line_end().empty() ? std::string_view("\n") : line_end();
+                found = true;
+            }
+            break;
+        }
+        if (!found)
+            return error_at(m_number + (m_number == 0), "not a form file: it does not start with a line 'VERSION <number>'");
+        return Status::success();
+    }
+
+    static bool is_version(std::string_view text)
+    {
+        std::size_t point = text.find('.');
+        return all_digits(text.substr(0, point)) && (point == std::string_view::npos || all_digits(text.substr(point + 1)));
+    }
+
+    // Object lines, blank lines and comments, then the form's Begin line.
+    Status before_the_form()
+    {
+        while (next_line()) {
+            std::string_view line = trim(m_line);
+            if (line.empty() || line.front() == '\'')
+                continue;
+            auto [word, rest] = split_word(line);
+            if (base::equal_ignoring_case(word, "Begin")) {
+                m_stack.emplace_back();
+                if (Status status = begin_line(rest, m_stack.back().block); !status)
+                    return status;
+                std::string_view type = m_stack.back().block.short_class();
+                if (!base::equal_ignoring_case(type, "Form") && !base::equal_ignoring_case(type, "MDIForm"))
+                    return error("expected 'Begin Form <name>' or 'Begin VB.Form <name>', found a block of class " + excerpt(m_stack.back().block.class_name));
+                return Status::success();
+            }
+            if (!is_object_line(line))
+                return error("expected 'Begin Form <name>' or an 'Object = ...' line, found " + excerpt(line));
+        }
+        return error_at(m_number, "expected 'Begin Form <name>' or 'Begin VB.Form <name>', found the end of the file");
+    }
+
+    static bool is_object_line(std::string_view line)
+    {
+        if (line.size() < 6 || !base::equal_ignoring_case(line.substr(0, 6), "Object"))
+            return false;
+        std::string_view rest = trim(line.substr(6));
+        return !rest.empty() && rest.front() == '=';
+    }
+
+    Status form_body(FormText& result)
+    {
+        while (next_line()) {
+            std::string_view line = trim(m_line);
+            if (line.empty() || line.front() == '\'')
+                continue;
+            Open& open = m_stack.back();
+            auto [word, rest] = split_word(line);
+            if (base::equal_ignoring_case(word, "Begin")) {
+                if (!open.groups.empty())
+                    return error("a Begin line inside 'BeginProperty " + excerpt(open.groups.back().name) + "' (line " + std::to_string(open.groups.back().line) + ")");
+                if (m_stack.size() >= max_depth)
+                    return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
+                open.nested = true;
+                Open inner;
+                if (Status status = begin_line(rest, inner.block); !status)
+                    return status;
+                m_stack.push_back(std::move(inner));
+            } else if (base::equal_ignoring_case(word, "BeginProperty")) {
+                if (Status status = begin_group(rest, open); !status)
+                    return status;
+            } else if (base::equal_ignoring_case(word, "EndProperty") && rest.empty()) {
+                if (open.groups.empty())
+                    return error("EndProperty without its BeginProperty");
+                FormGroup group = std::move(open.groups.back());
+                open.groups.pop_back();
+                group.end = static_cast<std::uint32_t>(m_next);
+                auto& groups = open.groups.empty() ? open.block.groups : open.groups.back().groups;
+                groups.push_back(std::move(group));
+                if (open.groups.empty() && !open.nested)
+                    open.block.insert_at = static_cast<std::uint32_t>(m_next);
+            } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
+                if (!open.groups.empty())
+                    return error("End inside 'BeginProperty " + excerpt(open.groups.back().name) + "' (line " + std::to_string(open.groups.back().line) + "), which has no EndProperty");
+                FormBlock& block = open.block;
+                block.end_line = m_number;
+                block.end_start = static_cast<std::uint32_t>(m_start);
+                block.end = static_cast<std::uint32_t>(m_next);
+                if (m_stack.size() == 1) {
+                    result.form = std::move(block);
+                    result.code_start = static_cast<std::uint32_t>(m_next);
+                    m_stack.clear();
+                    return Status::success();
+                }
+                FormBlock done = std::move(block);
+                m_stack.pop_back();
+                m_stack.back().block.blocks.push_back(std::move(done));
+            } else if (Status status = property_line(line, open, result); !status) {
+                return status;
+            }
+        }
+        const Open& open = m_stack.back();
+        if (!open.groups.empty())
+            return error_at(open.groups.back().line, "'BeginProperty " + excerpt(open.groups.back().name) + "' has no EndProperty before the end of the file");
+        return error_at(open.block.line, "'Begin " + std::string(open.block.class_name) + " " + std::string(open.block.name) + "' has no End before the end of the file");
+    }
+
+    Status begin_line(std::string_view rest, FormBlock& block)
     {
         auto [class_name, after] = split_word(rest);
         auto [name, extra] = split_word(after);
-        if (!is_identifier(class_name) || !is_identifier(name) || !extra.empty()) {
-            return error("expected 'Begin <class> <name>', found 'Begin " + std::string(rest) + "'");
-        }
+        if (!is_class_name(class_name) || !is_name(name) || !extra.empty())
+            return error("expected 'Begin <class> <name>', found " + excerpt(trim(m_line)));
         block.class_name = class_name;
         block.name = name;
         block.line = m_number;
+        block.start = static_cast<std::uint32_t>(m_start);
+        block.insert_at = static_cast<std::uint32_t>(m_next);
         return Status::success();
     }
 
-    Status property_line(std::string_view line, FormBlock& block)
+    // BeginProperty <name> [{guid}]
+    Status begin_group(std::string_view rest, Open& open)
+    {
+        auto [name, guid] = split_word(rest);
+        bool guid_ok = guid.empty() || (guid.size() > 2 && guid.front() == '{' && guid.back() == '}' && guid.find_first_of(" \t") == std::string_view::npos);
+        if (!is_property_name(name) || !guid_ok)
+            return error("expected 'BeginProperty <name>', found " + excerpt(trim(m_line)));
+        if (m_stack.size() + open.groups.size() >= max_depth)
+            return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
+        FormGroup group;
+        group.name = name;
+        group.line = m_number;
+        group.start = static_cast<std::uint32_t>(m_start);
+        open.groups.push_back(std::move(group));
+        return Status::success();
+    }
+
+    Status property_line(std::string_view line, Open& open, FormText& result)
     {
         std::size_t equals = line.find('=');
         std::string_view name = trim(line.substr(0, equals == std::string_view::npos ? line.size() : equals));
-        if (equals == std::string_view::npos || !is_identifier(name)) {
-            return error("expected 'Name = value', 'Begin <class> <name>' or 'End', found '" + std::string(line) + "'");
-        }
+        if (equals == std::string_view::npos || !is_property_name(name))
+            return error("expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found " + excerpt(line));
         FormProperty property;
         property.name = name;
+        property.value = value_without_comment(line.substr(equals + 1));
+        if (property.value.empty())
+            return error(excerpt(name) + ": a property line without a value");
         property.line = m_number;
-        std::string_view rest = trim(line.substr(equals + 1));
-        if (Status status = parse_value(rest, property); !status)
-            return status;
-        if (const FormProperty* first = given_before(block, property.name)) {
-            return error(first->name + " is given twice in " + block.name + " (first on line " + std::to_string(first->line) + ")");
-        }
-        properties_of(block).push_back(std::move(property));
-        return Status::success();
-    }
-
-    // Where a block's properties are gathered while it is read: an open control's go into
-    // one vector that keeps its room from block to block, and move to the block at its End.
-    std::vector<FormProperty>& properties_of(FormBlock& block) { return &block == m_form_block ? block.properties : m_control_properties; }
-
-    // The property of that name given earlier in the block. A block of few properties (as the
-    // host writes them) is searched; a long one has its names hashed, so that a hostile file
-    // of many lines costs no more than linear time.
-    const FormProperty* given_before(FormBlock& block, std::string_view name)
-    {
-        constexpr std::size_t searched = 32;
-        const std::vector<FormProperty>& properties = properties_of(block);
-        if (properties.size() < searched) {
-            for (const FormProperty& earlier : properties) {
-                if (base::equal_ignoring_case(earlier.name, name))
-                    return &earlier;
-            }
-            return nullptr;
-        }
-        auto& seen = &block == m_form_block ? m_form_names : m_control_names;
-        if (seen.empty()) {
-            for (std::size_t i = 0; i < properties.size(); ++i)
-                seen.emplace(base::lower(properties[i].name), i);
-        }
-        auto [earlier, fresh] = seen.try_emplace(base::lower(name), properties.size());
-        return fresh ? nullptr : &properties[earlier->second];
-    }
-
-    Status parse_value(std::string_view text, FormProperty& property)
-    {
-        std::size_t used = 0;
-        FormValue& value = property.value;
-        if (!text.empty() && text.front() == '"') {
-            if (Status status = quoted(text, value.text, used); !status)
-                return status;
-            if (used < text.size() && text[used] == ':') {
-                std::size_t start = used + 1, end = start;
-                while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])))
-                    ++end;
-                std::uint32_t offset = 0;
-                auto [stop, failure] = std::from_chars(text.data() + start, text.data() + end, offset, 16);
-                if (end == start || end - start > 8 || failure != std::errc() || stop != text.data() + end) {
-                    return error(property.name + ": expected a hexadecimal offset after \"" + value.text + "\":, found '" + std::string(text.substr(start)) + "'");
-                }
-                value.kind = FormValue::Kind::blob;
-                value.offset = offset;
-                used = end;
-            } else {
-                value.kind = FormValue::Kind::text;
-            }
-        } else {
-            std::size_t end = 0;
-            while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\'')
-                ++end;
-            std::string_view word = text.substr(0, end);
-            auto [stop, failure] = std::from_chars(word.data(), word.data() + word.size(), value.number);
-            if (word.empty() || failure != std::errc() || stop != word.data() + word.size()) {
-                return error(property.name + ": expected a number or a quoted text, found '" + std::string(word) + "'");
-            }
-            value.kind = FormValue::Kind::number;
-            used = end;
-        }
-        std::string_view rest = trim(text.substr(used));
-        if (!rest.empty() && rest.front() != '\'') {
-            return error(property.name + ": unexpected text after the value: '" + std::string(rest) + "'");
-        }
-        if (!rest.empty())
-            property.comment = trim(rest.substr(1));
-        return Status::success();
-    }
-
-    // Copies the text up to each quote in one piece; a doubled quote stands for one.
-    Status quoted(std::string_view text, std::string& out, std::size_t& used)
-    {
-        std::size_t start = 1;
-        for (;;) {
-            std::size_t quote = text.find('"', start);
-            if (quote == std::string_view::npos)
-                return error("a quoted text without its closing quote");
-            out.append(text.substr(start, quote - start));
-            if (quote + 1 < text.size() && text[quote + 1] == '"') {
-                out += '"';
-                start = quote + 2;
-                continue;
-            }
-            used = quote + 1;
+        property.start = static_cast<std::uint32_t>(m_start);
+        property.end = static_cast<std::uint32_t>(m_next);
+        if (!m_reference_seen)
+            note_spelling(property.value, result);
+        if (!open.groups.empty()) {
+            open.groups.back().properties.push_back(property);
             return Status::success();
         }
+        open.block.properties.push_back(property);
+        if (!open.nested)
+            open.block.insert_at = property.end;
+        return Status::success();
     }
 
-    // The property names given so far in the form's block and the open control's block, by
-    // lower-case name, with their place in the block.
-    const FormBlock* m_form_block = nullptr;
-    std::unordered_map<std::string, std::size_t> m_form_names;
-    std::unordered_map<std::string, std::size_t> m_control_names;
-    std::vector<FormProperty> m_control_properties; // the open control block's, so far
+    // A form writes its new references as it wrote its first one.
+    void note_spelling(std::string_view value, FormText& result)
+    {
+        if (value.empty() || value.back() < '0' || value.find(':') == std::string_view::npos)
+            return;
+        FormValue read = parse_form_value(value);
+        if (read.kind == FormValue::Kind::blob) {
+            result.spelling = read.spelling;
+            result.reference_file = std::move(read.text);
+            m_reference_seen = true;
+        }
+    }
+
+    static void set_parents(FormBlock& block, const FormBlock* parent)
+    {
+        block.parent = parent;
+        for (FormBlock& inner : block.blocks)
+            set_parents(inner, &block);
+    }
+
     std::string_view m_text;
     std::string_view m_file;
-    std::string_view m_line;
-    std::size_t m_position = 0;
-    int m_number = 0; // number of the current line
+    std::string_view m_line; // the current line, without its line end
+    std::size_t m_start = 0; // its byte offset
+    std::size_t m_next = 0; // the offset of the line after it
+    int m_number = 0; // its number
+    bool m_reference_seen = false;
+    std::vector<Open> m_stack; // the form's block, then the blocks open inside it
 };
-
-std::string quote(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
-std::string format_value(const FormValue& value)
-{
-    switch (value.kind) {
-    case FormValue::Kind::number:
-        return std::to_string(value.number);
-    case FormValue::Kind::text:
-        return quote(value.text);
-    case FormValue::Kind::blob: {
-        char offset[16];
-        std::snprintf(offset, sizeof offset, ":%04X", value.offset);
-        return quote(value.text) + offset;
-    }
-    }
-    return {};
-}
-
-void write_block(std::string& out, const FormBlock& block, int depth)
-{
-    std::string indent(static_cast<std::size_t>(depth * indent_width), ' ');
-    std::string inner(static_cast<std::size_t>((depth + 1) * indent_width), ' ');
-    out += indent + "Begin " + block.class_name + " " + block.name + "\n";
-    for (const FormProperty& property : block.properties) {
-        std::string name = property.name;
-        if (name.size() < name_column)
-            name.resize(name_column, ' ');
-        out += inner + name + "=   " + format_value(property.value);
-        if (!property.comment.empty())
-            out += "  '" + property.comment;
-        out += "\n";
-    }
-    for (const FormBlock& control : block.controls)
-        write_block(out, control, depth + 1);
-    out += indent + "End\n";
-}
 
 } // namespace
 
-Result<FormText> parse_form_text(std::string_view text, std::string_view file_name) { return Parser(text, file_name).parse(); }
-
-std::string write_form_text(const FormText& form)
+std::string_view value_without_comment(std::string_view after_equals)
 {
-    std::string out = "VERSION " + form.version + "\n";
-    write_block(out, form.form, 0);
-    return out;
+    std::string_view text = trim(after_equals);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            std::size_t end = quoted_end(text.substr(i));
+            if (end == std::string_view::npos)
+                break;
+            i += end - 1;
+        } else if (text[i] == '\'') {
+            return trim(text.substr(0, i));
+        }
+    }
+    return text;
+}
+
+FormValue parse_form_value(std::string_view value)
+{
+    FormValue result;
+    std::string_view text = value;
+    BlobSpelling spelling = BlobSpelling::quoted;
+    if (text.starts_with("$\"")) {
+        spelling = BlobSpelling::dollar;
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '"') {
+        std::size_t end = quoted_end(text);
+        if (end == std::string_view::npos)
+            return result;
+        if (end == text.size() && spelling == BlobSpelling::quoted) {
+            result.kind = FormValue::Kind::text;
+            result.text = unquoted(text);
+        } else if (auto offset = offset_suffix(text.substr(end))) {
+            result.kind = FormValue::Kind::blob;
+            result.text = unquoted(text.substr(0, end));
+            result.offset = *offset;
+            result.spelling = spelling;
+        }
+        return result;
+    }
+    if (auto number = hex_number(text)) {
+        result.kind = FormValue::Kind::number;
+        result.number = *number;
+        return result;
+    }
+    if (all_digits(text) || (text.size() > 1 && text[0] == '-' && all_digits(text.substr(1)))) {
+        auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), result.number);
+        if (failure == std::errc() && stop == text.data() + text.size())
+            result.kind = FormValue::Kind::number;
+        return result;
+    }
+    if (is_decimal(text)) {
+        result.kind = FormValue::Kind::decimal;
+        return result;
+    }
+    // NAME.FRX:0000: a file name (no blanks, quotes or colons) with an extension, then the offset.
+    std::size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos && colon > 0) {
+        std::string_view file = text.substr(0, colon);
+        bool plain = file.find_first_of(" \t\"':") == std::string_view::npos && file.find('.') != std::string_view::npos;
+        if (auto offset = offset_suffix(text.substr(colon)); offset && plain) {
+            result.kind = FormValue::Kind::blob;
+            result.text = file;
+            result.offset = *offset;
+            result.spelling = BlobSpelling::bare;
+        }
+    }
+    return result;
+}
+
+std::string_view FormBlock::short_class() const
+{
+    std::size_t dot = class_name.rfind('.');
+    return dot == std::string_view::npos ? class_name : class_name.substr(dot + 1);
+}
+
+const FormProperty* FormBlock::property(std::string_view wanted) const
+{
+    for (const FormProperty& p : properties) {
+        if (base::equal_ignoring_case(p.name, wanted))
+            return &p;
+    }
+    return nullptr;
+}
+
+std::optional<std::int32_t> FormBlock::index() const
+{
+    const FormProperty* found = property("Index");
+    if (!found)
+        return std::nullopt;
+    FormValue value = found->read();
+    if (value.kind != FormValue::Kind::number)
+        return std::nullopt;
+    return value.number;
+}
+
+Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out) { return Parser(text, file_name).parse(out); }
+
+std::string excerpt(std::string_view text, std::size_t limit)
+{
+    std::string out = "\"";
+    const std::size_t shown = std::min(text.size(), limit);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += static_cast<char>(c);
+        }
+    }
+    if (shown < text.size())
+        out += "...";
+    return out + "\"";
 }
 
 bool fits_on_a_line(std::string_view text)

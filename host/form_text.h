@@ -1,24 +1,32 @@
-// The text form file (.frm): a VERSION line, then a `Begin Form <name>` block holding the
-// form's properties and one `Begin <class> <name>` ... `End` block per control, each
-// property on a line of its own as `Name = value`:
+// The text form file (.frm), read as a view of its bytes. Two dialects share one shape:
 //
-//     VERSION 1.00
-//     Begin Form Form1
-//        Caption         =   "Form1"
-//        ClientWidth     =   4800
-//        Begin Tarvik Tarvik1
-//           MenuAlignment   =   2  'Centered
-//           Menu            =   "Form1.frx":0000
-//        End
-//     End
+//     VERSION 2.00                              VERSION 5.00
+//     Begin Form Shop                           Object = "{...}#1.0#0"; "GRID.OCX"
+//        BackColor       =   &H00C0C0C0&        Begin VB.Form Shop
+//        FontName        =   "Arial"               Icon            =   "Shop.frx":0000
+//        Icon            =   SHOP.FRX:0000         BeginProperty Font
+//        Begin Frame Frame1                           Name            =   "Arial"
+//           Begin Tarvik Tarvik1                   EndProperty
+//              Menu            =   SHOP.FRX:0C1A   Begin Lib.Tarvik Tarvik1
+//           End                                       Menu            =   "Shop.frx":0C1A
+//        End                                       End
+//     End                                       End
+//     Sub Form_Load ()                          Attribute VB_Name = "Shop"
 //
-// A value is a decimal int32, a quoted text (a quote inside doubled), or a reference to
-// bytes in the binary side file: "<file>.frx":<hex offset>. A `'` after the value starts a
-// comment (the host writes the name of an enum value there); lines starting with `'` are
-// comments too.
+// The classic dialect (VERSION 1.00 to 3.00) writes bare class names and unquoted side-file
+// references; the dotted one (4.00 and later) writes Lib.Class names, quoted references and
+// BeginProperty ... EndProperty groups, with `Object = ...` lines before the form. Blocks
+// nest at any depth (containers, menus). What follows the form's last End (code, Attribute
+// lines) is the form's own and is never read.
+//
+// The parse keeps every byte where it stands: each block, group and property records its
+// line number and byte offsets in the text, so a save can copy what it does not change.
+// Names and values are views into the text; a value is read (parse_form_value) only when
+// somebody needs it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,39 +35,94 @@
 
 namespace host {
 
+enum class Dialect { classic, // VERSION 1.00 to 3.00
+    dotted }; // VERSION 4.00 and later
+
+// How a side-file reference is spelled: "Form1.frx":0000, $"Form1.frx":0000, FORM1.FRX:0000.
+enum class BlobSpelling { quoted,
+    dollar,
+    bare };
+
 struct FormValue {
-    enum class Kind { number,
-        text,
-        blob };
-    Kind kind = Kind::number;
+    enum class Kind { number, // 12, -3, &H00C0C0C0&, &HFF
+        decimal, // 22.5, 8.25
+        text, // "a ""quoted"" text"
+        blob, // a side-file reference
+        other }; // QBColor(4), {F2}, ^C: kept, never interpreted
+    Kind kind = Kind::other;
     std::int32_t number = 0;
-    std::string text; // a text; for a blob, the side file's name
+    std::string text; // a text without its quotes; for a blob, the side file's name
     std::uint32_t offset = 0; // a blob's offset in the side file
+    BlobSpelling spelling = BlobSpelling::quoted;
 };
 
+// A value as written, the comment left out. Never fails: what is no number, text or reference
+// is Kind::other.
+FormValue parse_form_value(std::string_view value);
+// The value part of a property line: the text after '=' up to a `'` comment outside quotes,
+// blanks trimmed.
+std::string_view value_without_comment(std::string_view after_equals);
+
+// One `Name = value` line.
 struct FormProperty {
-    std::string name;
-    FormValue value;
-    std::string comment; // written after the value; ignored when read
-    int line = 0;
+    std::string_view name; // "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1)"
+    std::string_view value; // as written, without the comment and the blanks around it
+    int line = 0; // its number, from 1
+    std::uint32_t start = 0; // byte offset of the line
+    std::uint32_t end = 0; // byte offset after its line end
+    FormValue read() const { return parse_form_value(value); }
 };
 
-struct FormBlock {
-    std::string class_name; // "Form" for the form itself
-    std::string name;
-    int line = 0; // of the Begin line
+// A BeginProperty <name> [{guid}] ... EndProperty group.
+struct FormGroup {
+    std::string_view name; // "Font"
+    int line = 0;
+    std::uint32_t start = 0, end = 0; // from the BeginProperty line to after the EndProperty line
     std::vector<FormProperty> properties;
-    std::vector<FormBlock> controls; // the form's controls; empty in a control's block
+    std::vector<FormGroup> groups;
+};
+
+// A Begin <class> <name> ... End block: the form, a control or a menu.
+struct FormBlock {
+    std::string_view class_name; // as written: "VB.CommandButton", "Menu"
+    std::string_view name;
+    int line = 0; // of the Begin line
+    int end_line = 0; // of the End line
+    std::uint32_t start = 0; // byte offset of the Begin line
+    std::uint32_t end_start = 0; // byte offset of the End line
+    std::uint32_t end = 0; // byte offset after the End line's line end
+    std::uint32_t insert_at = 0; // where a new property line goes: after the last property or group before a nested block
+    std::vector<FormProperty> properties; // the block's own lines, not those of its groups
+    std::vector<FormGroup> groups;
+    std::vector<FormBlock> blocks; // nested controls and menus, in order
+    const FormBlock* parent = nullptr; // null for the form
+
+    // The class without its library: "VB.CommandButton" -> "CommandButton".
+    std::string_view short_class() const;
+    const FormProperty* property(std::string_view name) const; // case-insensitive; the first
+    std::optional<std::int32_t> index() const; // Index = n, when the block gives one as a number
 };
 
 struct FormText {
-    std::string version = "1.00";
+    std::string_view version; // "5.00"
+    Dialect dialect = Dialect::classic;
+    BlobSpelling spelling = BlobSpelling::quoted; // of the first reference, else the dialect's
+    std::string reference_file; // the side file the first reference names, as it spells it
+    std::string_view line_end = "\n"; // of the VERSION line
     FormBlock form;
+    std::uint32_t code_start = 0; // byte offset after the form's End line: the code
 };
 
-// Errors read "<file_name>:<line>: <what was expected, what was found>".
-Result<FormText> parse_form_text(std::string_view text, std::string_view file_name);
-std::string write_form_text(const FormText& form);
+// Errors read "<file_name>:<line>: <what was expected, what was found>", quoting at most a
+// short excerpt of a refused line with its control bytes escaped; a file that does not start
+// with a VERSION line is refused without quoting it. `out`'s views point into `text`, and its
+// blocks point to their parents: it is filled in place and must stay where it is.
+Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out);
+
+// At most `limit` bytes of `text` for an error message, quoted: control bytes and bytes above
+// 0x7E as \xNN, a quote and a backslash escaped, "..." where it was cut.
+std::string excerpt(std::string_view text, std::size_t limit = 40);
+
 // Whether a text can stand on one line of the file (no control characters).
 bool fits_on_a_line(std::string_view text);
 

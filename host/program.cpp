@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/text.h"
+#include "host/form_document.h"
 #include "host/form_files.h"
 #include "host/model_entry.h"
 #include "host/module_loader.h"
@@ -102,8 +103,8 @@ Result<Form*> Host::run(Form& design_form)
     if (error)
         return Status::failure(ERR_SAVE, "cannot make " + directory.string() + ": " + error.message());
     std::string path = (directory / (design_form.name() + ".frm")).string();
-    Status saved = write_form_files(design_form, path);
-    Result<Form*> running = saved ? load_form(path, Mode::run) : Result<Form*>(saved);
+    auto saved = write_form_files(design_form, path);
+    Result<Form*> running = saved ? load_form(path, Mode::run) : Result<Form*>(saved.status());
     std::filesystem::remove_all(directory, error);
     if (running)
         running.value()->set_path(design_form.path());

@@ -56,6 +56,7 @@ enum class Environment { design,
     runtime }; // what VBINITCC is told: FALSE / TRUE
 
 class Form;
+struct FormDocument; // a loaded form's files as read (host/form_document.h)
 
 // One control instance. Cheap to copy; validated on every use.
 class Control {
@@ -138,6 +139,9 @@ public:
     Status save(const std::string& path);
     // Problems found while loading that did not stop the load (a broken property blob).
     const std::vector<std::string>& load_warnings() const { return m_load_warnings; }
+    // The files the form was loaded from or last saved to, as read: the text with every block
+    // (the live controls' and all others), the side file. Null for a form never loaded or saved.
+    const FormDocument* document() const { return m_document.get(); }
 
     // Events: every event is logged; a handler, when set, runs as the event's code.
     void on_event(Control control, std::string_view event, EventHandler handler);
@@ -157,6 +161,7 @@ public:
     void set_path(std::string path) { m_path = std::move(path); }
     void set_client_size(std::int32_t width, std::int32_t height);
     void add_load_warning(std::string text) { m_load_warnings.push_back(std::move(text)); }
+    void set_document(std::unique_ptr<FormDocument> document);
     std::vector<FiredEvent>& event_log() { return m_events; }
     const std::vector<Handler>& handlers() const { return m_handlers; }
 
@@ -172,6 +177,7 @@ private:
     std::string m_path;
     std::vector<Control> m_controls; // in creation order; the order of the form file
     std::vector<std::string> m_load_warnings;
+    std::unique_ptr<FormDocument> m_document;
     std::vector<FiredEvent> m_events;
     std::vector<Handler> m_handlers;
 };

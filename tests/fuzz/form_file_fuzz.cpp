@@ -1,9 +1,10 @@
 // Fuzz target: the host's form-file reader, the text file and its side file together.
 //
-// Input: the .frm text, then a NUL byte and the .frx bytes (no NUL: no side file). The text
-// must parse and write back to the same blocks; the files must load or fail cleanly; every
-// Tarvik control loaded must hold a sound list; a loaded form must save, and the saved
-// files must load again to the same controls and lists; nothing may be left behind.
+// Input: the .frm text, then a NUL byte and the .frx bytes (no NUL: no side file). The text's
+// parsed view must cover it in order; the files must load or fail cleanly; every Tarvik
+// control loaded must hold a sound list; a loaded form saved with no edit must give back its
+// bytes, and saved under another name must load again to the same controls and lists;
+// nothing may be left behind.
 //
 // Beside the form, side files of every kind wait under fixed names that a text may refer to:
 // a FIFO, a folder, a link to a device, a link out of the folder and a link to a file in it.
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,12 @@
 
 namespace {
 
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 void write_file(const std::string& path, std::string_view bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -36,36 +44,56 @@ void write_file(const std::string& path, std::string_view bytes)
     FUZZ_CHECK(file.good(), "%s can be written", path.c_str());
 }
 
-bool same_properties(const host::FormBlock& a, const host::FormBlock& b)
+// The parsed view covers the text in order: every block, group and property lies inside the
+// one around it, after the one before it, and ends at a line end; an error names the file and
+// quotes at most a short excerpt.
+void check_spans(std::string_view text, std::uint32_t start, std::uint32_t end, std::uint32_t& last, const char* what)
 {
-    if (a.class_name != b.class_name || a.name != b.name || a.properties.size() != b.properties.size())
-        return false;
-    for (std::size_t i = 0; i < a.properties.size(); ++i) {
-        const host::FormValue& x = a.properties[i].value;
-        const host::FormValue& y = b.properties[i].value;
-        if (a.properties[i].name != b.properties[i].name || x.kind != y.kind || x.number != y.number || x.text != y.text || x.offset != y.offset)
-            return false;
-    }
-    return true;
+    FUZZ_CHECK(start >= last && start <= end && end <= text.size(), "%s at %u-%u after %u", what, start, end, last);
+    FUZZ_CHECK(end == text.size() || text[end - 1] == '\n', "%s ends at a line end", what);
+    last = start;
 }
 
-// Text written back from what was read reads as the same blocks (comments aside).
-void check_text_round_trip(std::string_view text)
+void check_group(std::string_view text, const host::FormGroup& group)
 {
-    auto parsed = host::parse_form_text(text, "fuzz.frm");
-    if (!parsed) {
-        FUZZ_CHECK(parsed.error().rfind("fuzz.frm:", 0) == 0, "an error naming the file, found '%s'", parsed.error().c_str());
+    std::uint32_t last = group.start;
+    for (const host::FormProperty& property : group.properties)
+        check_spans(text, property.start, property.end, last, "a group's property");
+    for (const host::FormGroup& inner : group.groups) {
+        check_spans(text, inner.start, inner.end, last, "a nested group");
+        check_group(text, inner);
+    }
+}
+
+void check_block(std::string_view text, const host::FormBlock& block)
+{
+    FUZZ_CHECK(block.insert_at > block.start && block.insert_at <= block.end_start && block.end_start < block.end, "block %u-%u inserts at %u", block.start, block.end, block.insert_at);
+    std::uint32_t last = block.start;
+    for (const host::FormProperty& property : block.properties) {
+        check_spans(text, property.start, property.end, last, "a property");
+        FUZZ_CHECK(!property.value.empty() && property.value.data() >= text.data() + property.start, "a property's value lies on its line");
+    }
+    for (const host::FormGroup& group : block.groups)
+        check_group(text, group);
+    last = block.start;
+    for (const host::FormBlock& inner : block.blocks) {
+        check_spans(text, inner.start, inner.end, last, "a nested block");
+        FUZZ_CHECK(inner.parent == &block && inner.end <= block.end_start, "a nested block points to the block around it");
+        check_block(text, inner);
+    }
+}
+
+void check_text_view(std::string_view text)
+{
+    host::FormText parsed;
+    host::Status status = host::parse_form_text(text, "fuzz.frm", parsed);
+    if (!status) {
+        FUZZ_CHECK(status.message.rfind("fuzz.frm:", 0) == 0, "an error naming the file, found '%s'", status.message.c_str());
+        FUZZ_CHECK(status.message.size() < 400, "an error quotes a short excerpt, found %zu bytes", status.message.size());
         return;
     }
-    const std::string written = host::write_form_text(parsed.value());
-    auto again = host::parse_form_text(written, "written.frm");
-    FUZZ_CHECK(again.ok(), "the written text reads back, found %s", again.error().c_str());
-    const host::FormBlock& a = parsed->form;
-    const host::FormBlock& b = again->form;
-    FUZZ_CHECK(parsed->version == again->version, "version '%s', found '%s'", parsed->version.c_str(), again->version.c_str());
-    FUZZ_CHECK(same_properties(a, b) && a.controls.size() == b.controls.size(), "form %s reads back the same", a.name.c_str());
-    for (std::size_t i = 0; i < a.controls.size(); ++i)
-        FUZZ_CHECK(same_properties(a.controls[i], b.controls[i]), "control %s reads back the same", a.controls[i].name.c_str());
+    FUZZ_CHECK(parsed.code_start == parsed.form.end && parsed.form.parent == nullptr, "the code starts after the form's End");
+    check_block(text, parsed.form);
 }
 
 struct ControlImage {
@@ -93,8 +121,7 @@ std::vector<ControlImage> controls_of(const host::Form& form)
     return images;
 }
 
-// A list saves its entries before the first empty caption, so a list of none reloads as no
-// list: its Menu row ("Defined") is the one row that may change.
+// A save with no edit keeps each blob as it was read, so a reload gives the same lists.
 void check_same_controls(const std::vector<ControlImage>& loaded, const std::vector<ControlImage>& reloaded)
 {
     FUZZ_CHECK(loaded.size() == reloaded.size(), "%zu controls reloaded, found %zu", loaded.size(), reloaded.size());
@@ -105,15 +132,13 @@ void check_same_controls(const std::vector<ControlImage>& loaded, const std::vec
         FUZZ_CHECK(a.name == b.name, "control %s, found %s", name, b.name.c_str());
         FUZZ_CHECK(a.rows.size() == b.rows.size(), "%s: %zu rows, found %zu", name, a.rows.size(), b.rows.size());
         for (std::size_t r = 0; r < a.rows.size(); ++r) {
-            if (a.rows[r].name == "Menu" && a.list.count == 0)
-                continue;
             FUZZ_CHECK(a.rows[r].text == b.rows[r].text, "%s.%s = %s, found %s after the round trip", name, a.rows[r].name.c_str(),
                 a.rows[r].text.c_str(), b.rows[r].text.c_str());
         }
         FUZZ_CHECK(a.list.count == b.list.count, "%s: %d entries, found %d after the round trip", name, a.list.count, b.list.count);
-        FUZZ_CHECK(fuzz::same_entries(a.list, b.list, a.list.count), "%s: the entries read back byte for byte", name);
-        FUZZ_CHECK(b.list.count == 0 || static_cast<int>(b.list.records.size()) == b.list.count + 1,
-            "%s: a reloaded list of %d entries in %zu records", name, b.list.count, b.list.records.size());
+        // The blob was saved as it was read, so the records behind the entries come back too.
+        FUZZ_CHECK(a.list.records.size() == b.list.records.size(), "%s: %zu records, found %zu after the round trip", name, a.list.records.size(), b.list.records.size());
+        FUZZ_CHECK(fuzz::same_entries(a.list, b.list, static_cast<int>(a.list.records.size())), "%s: the records read back byte for byte", name);
     }
 }
 
@@ -153,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = input.find('\0');
     const std::string_view text = input.substr(0, split);
 
-    check_text_round_trip(text);
+    check_text_view(text);
 
     const std::string frm = fixture.path("form.frm");
     const std::string frx = fixture.path("form.frx");
@@ -175,17 +200,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::Form& form = *loaded.value();
     check_warnings(form);
     const std::vector<ControlImage> images = controls_of(form);
+    const std::size_t warnings = form.load_warnings().size();
+
+    // A save with no edit gives back the same bytes, side file included.
+    const bool had_side_file = split != std::string_view::npos;
+    host::Status same = form.save(frm);
+    if (same.ok()) {
+        FUZZ_CHECK(read_file(frm) == text, "a save with no edit keeps the text byte for byte");
+        FUZZ_CHECK(std::filesystem::exists(frx) == had_side_file, "a save with no edit keeps the side file or its absence");
+        if (had_side_file)
+            FUZZ_CHECK(read_file(frx) == input.substr(split + 1), "a save with no edit keeps the side file byte for byte");
+    } else {
+        FUZZ_CHECK(same.message.find("could not be read when the form was loaded") != std::string::npos, "a loaded form saves: %s", same.message.c_str());
+    }
 
     const std::string copy = fixture.path("copy.frm");
     host::Status saved = form.save(copy);
-    FUZZ_CHECK(saved.ok(), "a loaded form saves: %s", saved.message.c_str());
+    FUZZ_CHECK(saved.ok() || !same.ok(), "a loaded form saves under another name: %s", saved.message.c_str());
     host.close_form(form);
-
-    auto reloaded = host.load_form(copy, host::Mode::design);
-    FUZZ_CHECK(reloaded.ok(), "a saved form loads: %s", reloaded.error().c_str());
-    FUZZ_CHECK(reloaded.value()->load_warnings().empty(), "a saved form loads without warnings: %s", reloaded.value()->load_warnings().front().c_str());
-    check_same_controls(images, controls_of(*reloaded.value()));
-    host.close_form(*reloaded.value());
+    if (saved.ok()) {
+        auto reloaded = host.load_form(copy, host::Mode::design);
+        FUZZ_CHECK(reloaded.ok(), "a saved form loads: %s", reloaded.error().c_str());
+        FUZZ_CHECK(reloaded.value()->load_warnings().size() == warnings, "a saved form loads with the warnings of the first load: %zu, found %zu", warnings, reloaded.value()->load_warnings().size());
+        check_same_controls(images, controls_of(*reloaded.value()));
+        host.close_form(*reloaded.value());
+    }
     fixture.check_nothing_left("a load, a save and a reload");
     return 0;
 }

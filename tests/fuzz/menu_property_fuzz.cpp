@@ -2,14 +2,15 @@
 //
 // Input: the bytes of the Menu blob (the side file holds their length, then them). A record
 // the control accepts must become exactly the block it describes; one it refuses, or reads
-// past, must leave the control without a list and the load must say why; a list loaded must
-// save back to the bytes it came from.
+// past, must leave the control without a list and the load must say why; what the control
+// saves of a list is the list's entries, and a save with no edit keeps the blob as it was.
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "control/control_data.h"
+#include "host/control_values.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/menu_block_check.h"
 #include "tests/fuzz/module_host.h"
@@ -36,8 +37,6 @@ std::vector<std::uint8_t> read_file(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
-
-std::uint32_t little_endian(const std::uint8_t* bytes) { return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24; }
 
 } // namespace
 
@@ -80,21 +79,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::memcmp(list.records.data(), data + 2, needed - 2) == 0, "the %d records are the blob's bytes", count);
     }
 
-    // Saving writes the count of leading entries, then exactly those records.
+    // What the control saves is the count of leading entries, then exactly those records.
+    auto values = host::saved_values(control->hctl(), "menu.frm");
+    FUZZ_CHECK(values.ok(), "the control saves: %s", values.error().c_str());
+    const host::SavedValue* menu = nullptr;
+    for (const host::SavedValue& value : values.value())
+        menu = value.entry->name == "Menu" ? &value : menu;
+    FUZZ_CHECK(menu != nullptr && menu->kind == host::SavedValue::Kind::bytes, "the control saves its Menu as bytes");
+    const std::size_t saved_bytes = 2 + static_cast<std::size_t>(list.count) * sizeof(tarvik::MenuItem);
+    FUZZ_CHECK(menu->bytes.size() == saved_bytes, "a saved blob of %zu bytes for %d entries, found %zu", saved_bytes, list.count, menu->bytes.size());
+    std::int16_t saved_count = 0;
+    std::memcpy(&saved_count, menu->bytes.data(), 2);
+    FUZZ_CHECK(saved_count == list.count, "a saved count of %d, found %d", list.count, saved_count);
+    FUZZ_CHECK(list.count == 0 || std::memcmp(menu->bytes.data() + 2, list.records.data(), saved_bytes - 2) == 0, "the saved records are the loaded ones");
+
+    // A save with no edit keeps the blob as it was, even one the control refused.
     host::Status saved = form.save(fixture.path("saved.frm"));
     FUZZ_CHECK(saved.ok(), "the form saves: %s", saved.message.c_str());
     host.close_form(form);
-    const std::vector<std::uint8_t> saved_side = read_file(fixture.path("saved.frx"));
-    FUZZ_CHECK(saved_side.size() >= 6, "the saved side file holds the Menu blob, found %zu bytes", saved_side.size());
-    const std::uint32_t blob_length = little_endian(saved_side.data());
-    const std::size_t saved_bytes = 2 + static_cast<std::size_t>(list.count) * sizeof(tarvik::MenuItem);
-    FUZZ_CHECK(blob_length == saved_bytes, "a saved blob of %zu bytes for %d entries, found %u", saved_bytes, list.count, blob_length);
-    std::int16_t saved_count = 0;
-    std::memcpy(&saved_count, saved_side.data() + 4, 2);
-    FUZZ_CHECK(saved_count == list.count, "a saved count of %d, found %d", list.count, saved_count);
-    FUZZ_CHECK(saved_side.size() >= 4 + saved_bytes
-            && (list.count == 0 || std::memcmp(saved_side.data() + 6, list.records.data(), saved_bytes - 2) == 0),
-        "the saved records are the loaded ones");
+    FUZZ_CHECK(read_file(fixture.path("saved.frx")) == side, "a save with no edit keeps the side file byte for byte");
     fixture.check_nothing_left("a Menu load and save");
     return 0;
 }

@@ -100,10 +100,43 @@ public:
         return version;
     }
 
-    // Runs the save of `fresh` over the old form, stopped at every step in turn.
-    void stop_at_every_step(const Version& fresh, SteppedFileSystem::Stop stop)
+    // A form of another designer's making, with a control and a blob of another class, and
+    // the fake control among them.
+    static constexpr const char* others_form = "VERSION 5.00\r\n"
+                                               "Begin VB.Form Form1 \r\n"
+                                               "   Icon            =   \"Form1.frx\":0000\r\n"
+                                               "   Begin VB.PictureBox Picture1 \r\n"
+                                               "      Picture         =   \"Form1.frx\":0000\r\n"
+                                               "      Begin Lib.Fake Fake1 \r\n"
+                                               "      End\r\n"
+                                               "   End\r\n"
+                                               "End\r\n"
+                                               "Attribute VB_Name = \"Form1\"\r\n";
+    static constexpr std::string_view others_blob { "lt\0\0\4\0\0\0ICON", 12 };
+
+    // The other controls' lines and bytes are there, as they were.
+    void expect_others_kept()
     {
-        m_control = add();
+        const std::string frm = read(path("Form1.frm")), frx = read(path("Form1.frx"));
+        for (const char* line : { "   Begin VB.PictureBox Picture1 \r\n      Picture         =   \"Form1.frx\":0000\r\n", "   Icon            =   \"Form1.frx\":0000\r\n", "End\r\nAttribute VB_Name = \"Form1\"\r\n" })
+            EXPECT_NE(frm.find(line), std::string::npos) << "lost: " << line;
+        EXPECT_EQ(frx.substr(0, others_blob.size()), others_blob) << "the other control's blob moved or changed";
+    }
+
+    // Runs the save of `fresh` over the old form, stopped at every step in turn. With
+    // `others`, the form is one loaded with other controls, which every outcome must keep.
+    void stop_at_every_step(const Version& fresh, SteppedFileSystem::Stop stop, bool others = false)
+    {
+        if (others) {
+            write(path("Form1.frm"), others_form);
+            write(path("Form1.frx"), std::string(others_blob));
+            auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+            ASSERT_TRUE(loaded.ok()) << loaded.error();
+            m_form = loaded.value();
+            m_control = m_form->controls().at(0);
+        } else {
+            m_control = add();
+        }
         become(old_version);
         ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
         const std::string old_frm = read(path("Form1.frm"));
@@ -151,6 +184,8 @@ public:
                 ASSERT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << "status " << exit_status;
             }
             int version = loaded_version(fresh);
+            if (others)
+                expect_others_kept();
             saw_old |= version == 0;
             saw_new |= version == 1;
             if (expected != -1) {
@@ -202,6 +237,21 @@ TEST_F(FormCommitTest, AProcessEndedAtAnyStepLeavesTheOldFormOrTheNew)
 TEST_F(FormCommitTest, AProcessEndedAtAnyStepOfASaveWithoutSideFile)
 {
     stop_at_every_step(no_blob, SteppedFileSystem::Stop::end_process);
+}
+
+TEST_F(FormCommitTest, AFailureAtAnyStepKeepsTheOtherControls)
+{
+    stop_at_every_step(longer_blob, SteppedFileSystem::Stop::fail, true);
+}
+
+TEST_F(FormCommitTest, AProcessEndedAtAnyStepKeepsTheOtherControls)
+{
+    stop_at_every_step(longer_blob, SteppedFileSystem::Stop::end_process, true);
+}
+
+TEST_F(FormCommitTest, AProcessEndedAtAnyStepOfASaveThatRemovesTheControlKeepsTheOthers)
+{
+    stop_at_every_step(no_blob, SteppedFileSystem::Stop::end_process, true);
 }
 
 // Each child saves its own version many times over; both succeed, taking turns at the lock,

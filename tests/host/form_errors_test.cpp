@@ -23,22 +23,32 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
     };
     const std::string control = std::string(header) + "   Begin Fake Fake1\n";
     const std::string end = "   End\nEnd\n";
-    std::string many; // enough properties for the parser to hash their names
+    std::string many; // lines of properties the class lacks before the one given twice
     for (int i = 1; i <= 40; ++i)
         many += "      P" + std::to_string(i) + " = 1\n";
+    std::string deep = header;
+    for (int i = 0; i < 100; ++i)
+        deep += "Begin Frame F" + std::to_string(i) + "\n";
     const Case cases[] = {
-        { "property given twice among many", control + many + "      p35 = 2\n" + end, 44, "P35 is given twice in Fake1 (first on line 38)" },
-        { "empty file", "", 1, "expected 'VERSION 1.00', found the end of the file" },
-        { "no version", "Begin Form Form1\nEnd\n", 1, "expected 'VERSION 1.00'" },
-        { "no form block", "VERSION 1.00\nShort = 1\n", 2, "expected 'Begin Form <name>'" },
-        { "form of another class", "VERSION 1.00\nBegin Fake Form1\nEnd\n", 2, "found a block of class Fake" },
-        { "unknown class", std::string(header) + "   Begin Nothing Nothing1\n   End\nEnd\n", 3, "unknown control class 'Nothing'" },
+        { "property given twice among many", control + many + "      short = 1\n      SHORT = 2\n" + end, 45, "Short is given twice in Fake1 (first on line 44)" },
+        { "empty file", "", 1, "not a form file: it does not start with a line 'VERSION <number>'" },
+        { "no version", "Begin Form Form1\nEnd\n", 1, "not a form file" },
+        { "a class file's version", "VERSION 1.0 CLASS\nBEGIN\nEND\n", 1, "not a form file" },
+        { "no form block", "VERSION 1.00\nShort = 1\n", 2, "expected 'Begin Form <name>' or an 'Object = ...' line, found \"Short = 1\"" },
+        { "no Begin at all", "VERSION 5.00\nObject = \"{0}#1.0#0\"; \"X.OCX\"\n", 2, "expected 'Begin Form <name>' or 'Begin VB.Form <name>', found the end of the file" },
+        { "form of another class", "VERSION 1.00\nBegin Fake Form1\nEnd\n", 2, "found a block of class \"Fake\"" },
         { "unterminated control", control + "      Short = 1\n", 3, "'Begin Fake Fake1' has no End" },
         { "unterminated form", control + "   End\n", 2, "'Begin Form Form1' has no End" },
-        { "bad number", control + "      Short = 12x\n" + end, 4, "Short: expected a number or a quoted text, found '12x'" },
-        { "number beyond 32 bits", control + "      Long = 99999999999\n" + end, 4, "found '99999999999'" },
-        { "property the class lacks", control + "      Colour = 1\n" + end, 4, "class Fake has no property 'Colour'" },
+        { "unterminated group", control + "      BeginProperty Font\n         Name = \"Arial\"\n", 4, "'BeginProperty \"Font\"' has no EndProperty" },
+        { "End inside a group", control + "      BeginProperty Font\n" + end, 5, "End inside 'BeginProperty \"Font\"' (line 4), which has no EndProperty" },
+        { "EndProperty alone", control + "      EndProperty\n" + end, 4, "EndProperty without its BeginProperty" },
+        { "Begin inside a group", control + "      BeginProperty Font\n      Begin Fake Inner\n", 5, "a Begin line inside 'BeginProperty \"Font\"' (line 4)" },
+        { "nested too deep", deep, 102, "blocks nested deeper than 100 levels" },
+        { "bad number", control + "      Short = 12x\n" + end, 4, "Short: expected a number, found \"12x\"" },
+        { "number beyond 32 bits", control + "      Long = 99999999999\n" + end, 4, "found \"99999999999\"" },
+        { "decimal for a number", control + "      Long = 22.5\n" + end, 4, "Long: expected a number, found a decimal number" },
         { "enum out of range", control + "      Choice = 5  'Purple\n" + end, 4, "Fake1.Choice: invalid property value 5 (expected 0 to 2)" },
+        { "hex out of range", control + "      Short = &H10000&\n" + end, 4, "Fake1.Short: invalid property value 65536" },
         { "short out of range", control + "      Short = 40000\n" + end, 4, "Fake1.Short: invalid property value 40000" },
         { "negative width", control + "      Width = -5\n" + end, 4, "Fake1.Width: invalid property value -5" },
         { "text for a number", control + "      Short = \"abc\"\n" + end, 4, "Short: expected a number, found a quoted text" },
@@ -46,18 +56,20 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "value for a blob", control + "      Blob = 5\n" + end, 4, "Fake1.Blob: expected a \"<file>.frx\":<offset> reference" },
         { "property not kept in files", control + "      Counter = 1\n" + end, 4, "Fake1.Counter: the property is not kept in form files" },
         { "name as a property", control + "      CtlName = \"X\"\n" + end, 4, "Fake1.CtlName: the property is not kept in form files" },
-        { "no equals sign", control + "      Short 5\n" + end, 4, "expected 'Name = value', 'Begin <class> <name>' or 'End', found 'Short 5'" },
-        { "unclosed quote", control + "      Title = \"abc\n" + end, 4, "closing quote" },
-        { "text after the value", control + "      Short = 5 6\n" + end, 4, "unexpected text after the value: '6'" },
-        { "bad offset", control + "      Blob = \"Form1.frx\":zz\n" + end, 4, "expected a hexadecimal offset" },
+        { "no equals sign", control + "      Short 5\n" + end, 4, "expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found \"Short 5\"" },
+        { "no value", control + "      Short =   'nothing\n" + end, 4, "\"Short\": a property line without a value" },
+        { "unclosed quote", control + "      Title = \"abc\n" + end, 4, "Title: expected a quoted text" },
+        { "text after the value", control + "      Short = 5 6\n" + end, 4, "Short: expected a number, found \"5 6\"" },
+        { "bad offset", control + "      Blob = \"Form1.frx\":zz\n" + end, 4, "expected a \"<file>.frx\":<offset> reference" },
         { "side file elsewhere", control + "      Blob = \"../other.frx\":0000\n" + end, 4, "must be a file name beside the form file" },
-        { "nested block", control + "      Begin Fake Inner\n      End\n" + end, 4, "a control block inside control Fake1" },
         { "property given twice", control + "      Short = 1\n      short = 2\n" + end, 5, "Short is given twice in Fake1 (first on line 4)" },
         { "two controls of one name", control + "   End\n   Begin Fake Fake1\n   End\nEnd\n", 5, "a second control named Fake1" },
+        { "two of one name in containers", std::string(header) + "   Begin Frame F\n      Begin Fake A\n      End\n   End\n   Begin VB.Fake a\n   End\nEnd\n", 7, "a second control named a" },
         { "one name in two cases", control + "   End\n   Begin Fake Fake2\n   End\n   Begin Fake FAKE1\n   End\nEnd\n", 7, "a second control named FAKE1" },
-        { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found 'Begin Fake'" },
-        { "form property unknown", std::string(header) + "   Colour = 1\nEnd\n", 3, "a form has no property 'Colour'" },
-        { "text after the form", std::string(header) + "End\nExtra\n", 4, "text after the form's End: 'Extra'" },
+        { "one array index twice", control + "      Index = 0\n   End\n   Begin Fake Fake1\n      Index = 0\n   End\nEnd\n", 6, "a second control named Fake1(0)" },
+        { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found \"Begin Fake\"" },
+        { "a live control's name", std::string(header) + "   Begin Fake F\xE9\n   End\nEnd\n", 3, "the control name \"F\\xE9\" is not a name" },
+        { "form width not a number", std::string(header) + "   ClientWidth = \"wide\"\nEnd\n", 3, "ClientWidth: expected a number, found a quoted text" },
     };
     std::string file = path("Bad.frm");
     for (const Case& c : cases) {
@@ -75,6 +87,36 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         EXPECT_EQ(sim::accounting().windows, windows);
         EXPECT_EQ(read(file), c.text) << "loading changed the file";
         EXPECT_EQ(listing(), std::set<std::string> { "Bad.frm" });
+    }
+}
+
+// A refused line is quoted short and escaped: a file that is no form is not quoted at all, a
+// huge line gives a short message, control bytes never reach it raw.
+TEST_F(FormErrorsTest, ARefusedLineIsQuotedShortAndEscapedOrNotAtAll)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string absent; // what the message must not hold
+        const char* expected;
+    };
+    const std::string secret = "root:$6$s3cr3tHashOfThePassword:19000:0:99999:7:::";
+    const std::string control = std::string(header) + "   Begin Fake Fake1\n";
+    const Case cases[] = {
+        { "a password file", secret + "\ndaemon:*:19000:0:99999:7:::\n", "s3cr3t", ":1: not a form file" },
+        { "a password file after a VERSION line", "VERSION 1.00\n" + secret + "\n", "0:99999", "found \"root:$6$s3cr3tHashOfThePassword:19000:0:...\"" },
+        { "a huge line", control + std::string(10 * 1024 * 1024, 'x') + "\n   End\nEnd\n", std::string(41, 'x'), "found \"xxxxxxxx" },
+        { "terminal escapes", control + "\x1B]0;owned\x07 = 1\n   End\nEnd\n", "\x1B", "found \"\\x1B]0;owned\\x07 = 1\"" },
+        { "a huge value", control + "      Short = " + std::string(1024 * 1024, '9') + "\n   End\nEnd\n", std::string(41, '9'), "Short: expected a number, found \"999" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write(path("Bad.frm"), c.text);
+        auto loaded = m_host->load_form(path("Bad.frm"), host::Mode::design);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().find(c.absent), std::string::npos) << loaded.error();
+        EXPECT_NE(loaded.error().find(c.expected), std::string::npos) << loaded.error();
+        EXPECT_LT(loaded.error().size(), path("Bad.frm").size() + 160) << loaded.error();
     }
 }
 

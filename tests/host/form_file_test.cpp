@@ -180,3 +180,142 @@ TEST_F(FormFileTest, LoadingForRunDoesNotMarkTheFormChanged)
 
 } // namespace
 } // namespace host_test
+
+namespace host_test {
+namespace {
+
+// A classic form of another designer's making: other controls, a container two deep holding
+// a control array of the registered class, a line its class does not know, code after the form.
+constexpr const char* foreign_form = "VERSION 2.00\r\n"
+                                     "Begin Form Shop \r\n"
+                                     "   BackColor       =   &H00C0C0C0&\r\n"
+                                     "   Caption         =   \"Caf\xE9\"\r\n"
+                                     "   ClientWidth     =   6420\r\n"
+                                     "   Icon            =   SHOP.FRX:0000\r\n"
+                                     "   Begin CommandButton Buy \r\n"
+                                     "      Caption         =   \"&Buy\"\r\n"
+                                     "   End\r\n"
+                                     "   Begin Frame Frame1 \r\n"
+                                     "      Begin PictureBox Picture1 \r\n"
+                                     "         Begin Fake Item \r\n"
+                                     "            Index           =   2\r\n"
+                                     "            Short           =   &H10   ' sixteen\r\n"
+                                     "            Colour          =   QBColor(4)\r\n"
+                                     "            Blob            =   SHOP.FRX:000C\r\n"
+                                     "         End\r\n"
+                                     "         Begin Fake Item \r\n"
+                                     "            Index           =   0\r\n"
+                                     "            Long            =   &H8000000F&\r\n"
+                                     "         End\r\n"
+                                     "      End\r\n"
+                                     "   End\r\n"
+                                     "End\r\n"
+                                     "Sub Form_Load ()\r\n"
+                                     "End Sub\r\n";
+
+TEST_F(FormFileTest, OtherControlsAreKeptAndOnlyRegisteredClassesAreMade)
+{
+    const std::string icon = "lt\0\0\4\0\0\0ICON"; // another control's blob, in a format of its own
+    const std::string frx = std::string(icon.data(), 12) + blob(counted(3, "abc"));
+    write(path("SHOP.FRM"), foreign_form);
+    write(path("SHOP.FRX"), frx);
+    auto loaded = m_host->load_form(path("SHOP.FRM"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Form& form = *loaded.value();
+    EXPECT_EQ(form.name(), "Shop");
+    EXPECT_EQ(form.caption(), "Caf\xE9");
+    EXPECT_EQ(form.client_width(), 6420);
+    ASSERT_EQ(form.load_warnings().size(), 1u);
+    EXPECT_EQ(form.load_warnings()[0], path("SHOP.FRM") + ":15: class Fake has no property \"Colour\"; the line is kept as it stands");
+    ASSERT_EQ(form.controls().size(), 2u);
+    host::Control second = form.controls()[0], first = form.controls()[1];
+    EXPECT_EQ(host::get_property(second, "Index").value(), Value(2));
+    EXPECT_EQ(host::get_property(second, "Short").value(), Value(16));
+    EXPECT_EQ(fake::states()[second.hctl()].blob, "abc");
+    EXPECT_EQ(host::get_property(first, "Index").value(), Value(0));
+    EXPECT_EQ(host::get_property(first, "Long").value(), Value(static_cast<std::int32_t>(0x8000000F)));
+
+    ASSERT_TRUE(form.save(path("SHOP.FRM")).ok());
+    EXPECT_EQ(read(path("SHOP.FRM")), foreign_form);
+    EXPECT_EQ(read(path("SHOP.FRX")), frx);
+
+    // A change rewrites the value of its line, keeping the line up to the value.
+    ASSERT_TRUE(host::set_property(second, "Short", 5).ok());
+    ASSERT_TRUE(form.save(path("SHOP.FRM")).ok());
+    std::string expected = foreign_form;
+    expected.replace(expected.find("&H10   ' sixteen"), 16, "5");
+    EXPECT_EQ(read(path("SHOP.FRM")), expected);
+    EXPECT_EQ(read(path("SHOP.FRX")), frx);
+}
+
+// A reference finds its side file without regard to case, as the designer's file system did,
+// and never a file of another name; two files that both match are an error.
+TEST_F(FormFileTest, SideFileNamesMatchWithoutRegardToCase)
+{
+    struct Case {
+        const char* label;
+        std::vector<const char*> files; // beside Main.frm, each holding a blob
+        const char* loaded; // whose blob the control gets; null: a warning
+        const char* warning;
+    };
+    const Case cases[] = {
+        { "another case", { "MAIN.FRX" }, "MAIN.FRX", nullptr },
+        { "the reference's own case first", { "MAIN.frx", "main.frx" }, "MAIN.frx", nullptr },
+        { "no other name", { "MAIN.frx.bak", "MAIN.fr" }, nullptr, "No such file" },
+        { "two in other cases", { "main.frx", "MAIN.FRX" }, nullptr, "the folder holds 2 files of that name in other cases" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
+        write(path("Main.frm"), "VERSION 5.00\nBegin VB.Form Main\n   Begin Lib.Fake Item\n      Blob = \"MAIN.frx\":0000\n   End\nEnd\n");
+        for (const char* file : c.files)
+            write(path(file), blob(counted(static_cast<std::int16_t>(std::strlen(file)), file)));
+        auto loaded = m_host->load_form(path("Main.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        const auto& warnings = loaded.value()->load_warnings();
+        if (c.loaded) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            EXPECT_EQ(fake::states()[loaded.value()->controls().at(0).hctl()].blob, c.loaded);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        }
+        m_host->close_form(*loaded.value());
+    }
+}
+
+// Many controls naming one large blob would each copy it: past a bound in proportion to the
+// files the load stops with an error, and makes nothing.
+TEST_F(FormFileTest, ManyReferencesToOneLargeBlobAreRefused)
+{
+    const std::string tag(1024 * 1024, 'x');
+    std::string text = "VERSION 1.00\nBegin Form Form1\n";
+    for (int i = 0; i < 40; ++i)
+        text += "   Begin Fake Item\n      Index = " + std::to_string(i) + "\n      Tag = \"Form1.frx\":0000\n   End\n";
+    write(path("Form1.frm"), text + "End\n");
+    write(path("Form1.frx"), blob(tag));
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error_number(), host::ERR_LOAD);
+    EXPECT_NE(loaded.error().find("cannot load " + path("Form1.frm") + ": its controls name"), std::string::npos) << loaded.error();
+    EXPECT_NE(loaded.error().find("(many references share one blob); control Item, property Tag at offset 0x0000"), std::string::npos) << loaded.error();
+    EXPECT_EQ(host::testing::live_instances(), 0u);
+}
+
+// The side file was there but could not be read: a save would lose its bytes, so it is refused.
+TEST_F(FormFileTest, ASideFileThatCouldNotBeReadIsNeverSavedOver)
+{
+    write(path("SHOP.FRM"), foreign_form);
+    std::filesystem::create_directory(path("SHOP.FRX"));
+    auto loaded = m_host->load_form(path("SHOP.FRM"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Status status = loaded.value()->save(path("SHOP.FRM"));
+    EXPECT_EQ(status.number, host::ERR_SAVE);
+    EXPECT_NE(status.message.find("its side file could not be read when the form was loaded (cannot read " + path("SHOP.FRX") + ": it is a directory)"), std::string::npos) << status.message;
+    EXPECT_EQ(read(path("SHOP.FRM")), foreign_form);
+    EXPECT_TRUE(std::filesystem::is_directory(path("SHOP.FRX")));
+}
+
+} // namespace
+} // namespace host_test

@@ -33,9 +33,11 @@ TEST(FormRoundTrip, TwoNestedMenusSurviveANewProcessByteForByte)
 
     std::string a = read_text(dir + "/a.frx");
     std::string b = read_text(dir + "/b.frx");
-    // Two blobs of a 4-byte length, a 2-byte count and 98-byte records: 4 + 2 + 4 * 98 and
-    // 4 + 2 + 2 * 98.
-    EXPECT_EQ(a.size(), 4u + 2 + 4 * 98 + 4 + 2 + 2 * 98);
+    // Blobs of a 4-byte length, a 2-byte count and 98-byte records. Each menu grew out of its
+    // empty blob (4 + 2 bytes) and went to the end, where no other control's reference had to
+    // change: 12 zeroed bytes, then the first menu (4 + 2 + 4 * 98), then the second (4 + 2 + 2 * 98).
+    EXPECT_EQ(a.size(), 12u + 4 + 2 + 4 * 98 + 4 + 2 + 2 * 98);
+    EXPECT_EQ(a.substr(0, 12), std::string(12, '\0')) << "the freed blobs are zeroed";
     EXPECT_EQ(a, b);
     auto menu = run_tool("menu b.frm --control Tarvik2", dir);
     EXPECT_EQ(menu.exit_code, 0) << menu.output;

@@ -1,0 +1,61 @@
+// A loaded form's files as they were read, kept with the form so that a save changes only
+// what the form's live controls changed: the text's bytes and its parsed view, the own side
+// file's bytes, and for each live control the block it came from and what a save right after
+// the load would have written for it.
+//
+// Live controls are those of a class the host has registered; every other block, property
+// and line of the file is kept as it stands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/control_values.h"
+#include "host/file_io.h"
+#include "host/form_text.h"
+#include "host/program.h"
+
+namespace host {
+
+struct LiveControl {
+    HCTL hctl = 0;
+    const FormBlock* block = nullptr;
+    std::vector<SavedValue> baseline;
+};
+
+struct FormDocument {
+    FileBytes frm;
+    FormText text; // views into frm
+    std::string frx_name; // the form's own side file, as its folder holds it
+    std::optional<FileBytes> frx; // its bytes, when it was there and could be read
+    std::string frx_problem; // why it could not be read, when it was there
+    std::vector<LiveControl> live; // in the order of the file
+    // The form's own values as loaded.
+    std::string caption;
+    std::int32_t client_width = 0, client_height = 0;
+
+    FormDocument() = default;
+    FormDocument(const FormDocument&) = delete;
+    FormDocument& operator=(const FormDocument&) = delete;
+
+    std::span<const std::uint8_t> frx_bytes() const { return frx ? frx->bytes() : std::span<const std::uint8_t>(); }
+    std::string_view bytes_of(std::uint32_t start, std::uint32_t end) const { return frm.text().substr(start, end - start); }
+    const LiveControl* live_control(HCTL hctl) const;
+};
+
+// The blocks of the text whose class the host has registered, in the order of the file
+// (depth first), with their models.
+struct LiveBlock {
+    const FormBlock* block;
+    const Host::ModelEntry* model;
+};
+std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text);
+
+// Where a block sits: the names of the blocks around it, from the form down, joined by '/'
+// ("Form1/Frame1/Picture1").
+std::string block_path(const FormBlock& block);
+
+} // namespace host

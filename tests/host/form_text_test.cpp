@@ -1,0 +1,196 @@
+// The text form file's parsed view: every value form of both dialects, the names properties
+// take, the tree of blocks (containers, native menus, control arrays) and where each line
+// lies in the bytes.
+#include <gtest/gtest.h>
+
+#include "host/form_document.h"
+#include "host/form_text.h"
+
+namespace host_test {
+namespace {
+
+using host::BlobSpelling;
+using host::FormValue;
+using Kind = FormValue::Kind;
+
+TEST(FormTextTest, EveryValueFormReadsAsWritten)
+{
+    struct Case {
+        const char* written;
+        Kind kind;
+        std::int32_t number = 0;
+        std::string text = {};
+        std::uint32_t offset = 0;
+        BlobSpelling spelling = BlobSpelling::quoted;
+    };
+    const Case cases[] = {
+        { "4800", Kind::number, 4800 },
+        { "-74760", Kind::number, -74760 },
+        { "-2147483648", Kind::number, INT32_MIN },
+        { "99999999999", Kind::other }, // beyond 32 bits
+        { "&H00C0C0C0&", Kind::number, 0x00C0C0C0 },
+        { "&H80000005&", Kind::number, static_cast<std::int32_t>(0x80000005u) },
+        { "&HFF&", Kind::number, 255 },
+        { "&HFF", Kind::number, 255 },
+        { "&HFFFF", Kind::number, -1 }, // an integer: 16 bits
+        { "&HFFFF&", Kind::number, 0xFFFF }, // a long
+        { "&h1f", Kind::number, 31 },
+        { "&H", Kind::other },
+        { "&H123456789&", Kind::other },
+        { "22.5", Kind::decimal },
+        { "8.25", Kind::decimal },
+        { "-0.5", Kind::decimal },
+        { ".5", Kind::decimal },
+        { "1.5E+2", Kind::decimal },
+        { "1.2.3", Kind::other },
+        { "\"Form1\"", Kind::text, 0, "Form1" },
+        { "\"\"", Kind::text, 0, "" },
+        { "\"say \"\"hi\"\"\"", Kind::text, 0, "say \"hi\"" },
+        { "\"Caf\xE9\"", Kind::text, 0, "Caf\xE9" },
+        { "\"unclosed", Kind::other },
+        { "\"a\" b", Kind::other },
+        { "\"Form1.frx\":0A02", Kind::blob, 0, "Form1.frx", 0x0A02 },
+        { "$\"Form1.frx\":0BCA", Kind::blob, 0, "Form1.frx", 0x0BCA, BlobSpelling::dollar },
+        { "FMMAIN.FRX:0000", Kind::blob, 0, "FMMAIN.FRX", 0, BlobSpelling::bare },
+        { "SHOP.FRX:1c", Kind::blob, 0, "SHOP.FRX", 0x1C, BlobSpelling::bare },
+        { "\"Form1.frx\":", Kind::other },
+        { "\"Form1.frx\":12345678A", Kind::other }, // more than 8 digits
+        { "NOEXT:0000", Kind::other }, // a bare name has an extension
+        { "$\"text\"", Kind::other },
+        { "QBColor(4)", Kind::other },
+        { "{F2}", Kind::other },
+        { "^{F4}", Kind::other },
+        { "^C", Kind::other },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        FormValue value = host::parse_form_value(c.written);
+        EXPECT_EQ(value.kind, c.kind);
+        if (c.kind == Kind::number) {
+            EXPECT_EQ(value.number, c.number);
+        }
+        if (c.kind == Kind::text || c.kind == Kind::blob) {
+            EXPECT_EQ(value.text, c.text);
+        }
+        if (c.kind == Kind::blob) {
+            EXPECT_EQ(value.offset, c.offset);
+            EXPECT_EQ(value.spelling, c.spelling);
+        }
+    }
+}
+
+TEST(FormTextTest, ACommentStartsAtAQuoteMarkOutsideQuotedText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "   2  'Centered", "2" },
+        { "\"it's\"   'a comment", "\"it's\"" },
+        { "\"a \"\"'b\"\"\"", "\"a \"\"'b\"\"\"" },
+        { "\"unclosed 'x", "\"unclosed 'x" },
+        { "   'only a comment", "" },
+        { "QBColor(4)  ' red", "QBColor(4)" },
+    };
+    for (auto [after_equals, value] : cases)
+        EXPECT_EQ(host::value_without_comment(after_equals), value) << after_equals;
+}
+
+// One form of the dotted dialect with what the classic designer writes around a form:
+// Object lines, groups nested in groups, names with indices and dots, a native menu three
+// levels deep with an array, a control array, and code behind the form.
+constexpr const char* dotted_form = "VERSION 5.00\r\n"
+                                    "Object = \"{00000000-0000-0000-0000-000000000000}#1.0#0\"; \"X.OCX\"\r\n"
+                                    "Begin VB.Form Main \r\n"
+                                    "   Caption         =   \"Main\"\r\n"
+                                    "   BeginProperty Font \r\n"
+                                    "      Name            =   \"Arial\"\r\n"
+                                    "   EndProperty\r\n"
+                                    "   Begin X.Tabs Tabs1 \r\n"
+                                    "      _ExtentX        =   2355\r\n"
+                                    "      TabCaption(0)   =   \"One\"\r\n"
+                                    "      Tab(0).Control(0).Enabled=   0   'False\r\n"
+                                    "      BeginProperty Panels {8E3867A5-8586-11D1-B16A-00C0F0283628} \r\n"
+                                    "         BeginProperty Panel1 {8E3867AB-8586-11D1-B16A-00C0F0283628} \r\n"
+                                    "            Text            =   \"Ready\"\r\n"
+                                    "         EndProperty\r\n"
+                                    "      EndProperty\r\n"
+                                    "      Begin VB.CommandButton Go \r\n"
+                                    "         Index           =   0\r\n"
+                                    "      End\r\n"
+                                    "      Begin VB.CommandButton Go \r\n"
+                                    "         Index           =   3\r\n"
+                                    "      End\r\n"
+                                    "   End\r\n"
+                                    "   Begin VB.Menu mnuFile \r\n"
+                                    "      Caption         =   \"&File\"\r\n"
+                                    "      Begin VB.Menu mnuRecent \r\n"
+                                    "         Caption         =   \"Recent\"\r\n"
+                                    "         Begin VB.Menu mnuItem \r\n"
+                                    "            Caption         =   \"One\"\r\n"
+                                    "            Checked         =   -1  'True\r\n"
+                                    "            Index           =   0\r\n"
+                                    "         End\r\n"
+                                    "         Begin VB.Menu mnuItem \r\n"
+                                    "            Caption         =   \"-\"\r\n"
+                                    "            Index           =   1\r\n"
+                                    "         End\r\n"
+                                    "      End\r\n"
+                                    "   End\r\n"
+                                    "End\r\n"
+                                    "Attribute VB_Name = \"Main\"\r\n"
+                                    "Private Sub Go_Click(Index As Integer)\r\n"
+                                    "End Sub\r\n";
+
+TEST(FormTextTest, TheTreeHoldsEveryBlockGroupAndLineWhereItStands)
+{
+    const std::string_view text = dotted_form;
+    host::FormText form;
+    host::Status status = host::parse_form_text(text, "Main.frm", form);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(form.version, "5.00");
+    EXPECT_EQ(form.dialect, host::Dialect::dotted);
+    EXPECT_EQ(form.line_end, "\r\n");
+    EXPECT_EQ(form.form.class_name, "VB.Form");
+    EXPECT_EQ(form.form.short_class(), "Form");
+    EXPECT_EQ(text.substr(form.code_start), "Attribute VB_Name = \"Main\"\r\nPrivate Sub Go_Click(Index As Integer)\r\nEnd Sub\r\n");
+    ASSERT_EQ(form.form.groups.size(), 1u);
+    EXPECT_EQ(form.form.groups[0].properties.at(0).value, "\"Arial\"");
+    EXPECT_EQ(text.substr(form.form.insert_at, 12), "   Begin X.T") << "new property lines go after the group";
+
+    ASSERT_EQ(form.form.blocks.size(), 2u);
+    const host::FormBlock& tabs = form.form.blocks[0];
+    std::vector<std::string_view> names;
+    for (const host::FormProperty& property : tabs.properties)
+        names.push_back(property.name);
+    EXPECT_EQ(names, (std::vector<std::string_view> { "_ExtentX", "TabCaption(0)", "Tab(0).Control(0).Enabled" }));
+    EXPECT_EQ(tabs.properties[2].value, "0");
+    EXPECT_EQ(tabs.properties[2].line, 11);
+    EXPECT_EQ(text.substr(tabs.properties[2].start, tabs.properties[2].end - tabs.properties[2].start), "      Tab(0).Control(0).Enabled=   0   'False\r\n");
+    ASSERT_EQ(tabs.groups.size(), 1u);
+    EXPECT_EQ(tabs.groups[0].groups.at(0).properties.at(0).read().text, "Ready");
+    ASSERT_EQ(tabs.blocks.size(), 2u);
+    EXPECT_EQ(tabs.blocks[1].index(), 3);
+    EXPECT_EQ(host::block_path(tabs.blocks[1]), "Main/Tabs1/Go");
+
+    const host::FormBlock& file = form.form.blocks[1];
+    EXPECT_EQ(file.short_class(), "Menu");
+    const host::FormBlock& item = file.blocks.at(0).blocks.at(1);
+    EXPECT_EQ(item.property("caption")->read().text, "-");
+    EXPECT_EQ(item.index(), 1);
+    EXPECT_EQ(file.blocks[0].blocks[0].property("Checked")->read().number, -1);
+    EXPECT_EQ(host::block_path(item), "Main/mnuFile/mnuRecent/mnuItem");
+    EXPECT_EQ(text.substr(item.start, item.end - item.start), "         Begin VB.Menu mnuItem \r\n            Caption         =   \"-\"\r\n            Index           =   1\r\n         End\r\n");
+}
+
+TEST(FormTextTest, TheClassicDialectWritesUnquotedReferences)
+{
+    const std::string text = "VERSION 2.00\nBegin Form Shop\n   Caption = \"Shop\"\n   Icon = SHOP.FRX:0000\nEnd\n";
+    host::FormText form;
+    ASSERT_TRUE(host::parse_form_text(text, "SHOP.FRM", form).ok());
+    EXPECT_EQ(form.dialect, host::Dialect::classic);
+    EXPECT_EQ(form.spelling, BlobSpelling::bare);
+    EXPECT_EQ(form.reference_file, "SHOP.FRX");
+    EXPECT_EQ(form.line_end, "\n");
+    EXPECT_EQ(form.code_start, text.size());
+}
+
+} // namespace
+} // namespace host_test
