@@ -223,10 +223,11 @@ Status finish(const FormPaths& paths, const Record& record)
         return failed("cannot rename " + fresh + " to " + paths.frm);
     if (!files.sync_folder(paths.folder))
         return failed("cannot sync the folder " + paths.folder);
+    // The record's removal needs no sync of its own: a record that comes back after a power
+    // cut names fresh files that are gone, so the form is read from its place, where the sync
+    // above put the new files; the next save's syncs take the removal to the disk.
     if (!files.remove(paths.record))
         return failed("cannot remove the commit record " + paths.record);
-    if (!files.sync_folder(paths.folder))
-        return failed("cannot sync the folder " + paths.folder);
     return Status::success();
 }
 

@@ -7,7 +7,8 @@
 #   3. when perf can record, takes a call-graph profile of the 667-entry form load, from
 #      which the report takes the shares it gives should that figure miss its goal; when
 #      valgrind is installed, counts the instructions of the operations with goals near their
-#      limits (callgrind, collected inside the measured function only), by what they call;
+#      limits (callgrind, collected inside the measured function only), by what they call,
+#      and when strace is installed, the save's system calls;
 #   4. writes docs/BENCHMARKS.md with the machine, this command, every figure, its ratio and
 #      whether its goal was met (tests/benchmarks/report.py).
 # Usage: scripts/bench.sh
@@ -81,8 +82,18 @@ if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; t
   echo "bench: counting instructions with callgrind"
   call_profile ok bench_design_dialog '^dialog/ok_against_build$' '*::on_ok(*'
   call_profile fill bench_design_dialog '^dialog/fill$' 'tarvik::TARVIK::FILLLIST*'
+  call_profile load bench_form_file '^form/controls_bare/10000$' 'host::read_form_files*'
 else
   echo "bench: no call profiles (valgrind is missing)"
+fi
+# The save spends its time in system calls (fsync above all): strace counts them, and times
+# them on the wall clock, over a short run of the 667-entry save.
+if command -v strace >/dev/null; then
+  echo "bench: counting the save's system calls with strace"
+  strace -f -c -w -o "$results/syscalls_save.txt" "$build/bin/bench_form_file" --benchmark_filter='^form/save/667$' \
+    --benchmark_min_time=0.2 --benchmark_repetitions=1 >/dev/null 2>&1 || rm -f "$results/syscalls_save.txt"
+else
+  echo "bench: no count of the save's system calls (strace is missing)"
 fi
 
 # The Win32 side: the menu-building figure under Wine.

@@ -2,7 +2,8 @@
 // loaded module, beside writing and reading the same number of bytes to and from one file
 // directly (fopen, fwrite or fread, fclose). The same form with an empty menu shows what the
 // form costs without the entries. Loading forms of 1,000, 10,000 and 65,000 controls beside
-// reading their bytes shows that the load grows with the form's size, not with its square.
+// reading their bytes shows that the load grows with the form's size, not with its square;
+// beside making the same windows bare, what the host adds to the windows themselves.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "tests/benchmarks/bench_support.h"
 #include "tests/support/module_form.h"
 #include "tests/benchmarks/menu_plan.h"
+#include "tests/benchmarks/window_plan.h"
 
 namespace {
 
@@ -207,7 +209,12 @@ std::string form_of_controls(int controls)
     return text + "End\n";
 }
 
-void load_controls(benchmark::State& state, int controls)
+// What a load of many controls is measured against: reading the text file's bytes, or
+// making the same windows bare (window_plan.h).
+enum class Baseline { raw_read,
+    bare_windows };
+
+void load_controls(benchmark::State& state, int controls, Baseline baseline)
 {
     DesignProgram program(0);
     Files files;
@@ -219,20 +226,44 @@ void load_controls(benchmark::State& state, int controls)
         state.SkipWithError(program.error.empty() ? "the form could not be written" : program.error.c_str());
         return;
     }
+    host::Host& host = program.world.host();
     auto through_host = [&] {
         host::Form* loaded = nullptr;
         const double seconds = bench::timed([&] {
-            auto result = program.world.host().load_form(frm, host::Mode::design);
+            auto result = host.load_form(frm, host::Mode::design);
             loaded = result ? result.value() : nullptr;
         });
         failed |= loaded == nullptr || loaded->controls().size() != static_cast<std::size_t>(controls);
         if (loaded)
-            program.world.host().close_form(*loaded);
+            host.close_form(*loaded);
         return seconds;
     };
     const std::string direct = files.path("direct.bin");
-    auto directly = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
-    bench::alternate(state, "host", through_host, "direct", directly);
+    auto reading = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
+    bench::WindowPlan plan;
+    if (baseline == Baseline::bare_windows) {
+        auto loaded = host.load_form(frm, host::Mode::design);
+        if (loaded) {
+            plan = bench::plan_of(host, *loaded.value());
+            host.close_form(*loaded.value());
+        }
+        if (plan.children.size() != static_cast<std::size_t>(controls) || !bench::replay_matches(plan)) {
+            state.SkipWithError("the bare windows are not the loaded form's");
+            return;
+        }
+    }
+    auto making_windows = [&] {
+        win16::HWND form = nullptr;
+        const double seconds = bench::timed([&] { form = bench::replay(plan); });
+        failed |= form == nullptr;
+        if (form)
+            win16::DestroyWindow(form);
+        return seconds;
+    };
+    if (baseline == Baseline::raw_read)
+        bench::alternate(state, "host", through_host, "direct", reading);
+    else
+        bench::alternate(state, "host", through_host, "bare", making_windows);
     state.counters["bytes"] = static_cast<double>(data.size());
     if (failed)
         state.SkipWithError("a load failed or did not make every control");
@@ -249,7 +280,10 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("form/save_synced/667", save, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("form/load_two_files/667", load, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
-    for (int controls : { 1000, 10000, 65000 })
-        benchmark::RegisterBenchmark(("form/controls/" + std::to_string(controls)).c_str(), load_controls, controls)->Unit(benchmark::kMillisecond);
+    for (int controls : { 1000, 10000, 65000 }) {
+        const std::string suffix = "/" + std::to_string(controls);
+        benchmark::RegisterBenchmark(("form/controls" + suffix).c_str(), load_controls, controls, Baseline::raw_read)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("form/controls_bare" + suffix).c_str(), load_controls, controls, Baseline::bare_windows)->Unit(benchmark::kMillisecond);
+    }
     return bench::run_benchmarks(argc, argv);
 }

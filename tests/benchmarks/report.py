@@ -48,11 +48,14 @@ ROWS = {
         ("form/load/667", "load, 667 entries", "host", "direct", "ratio", ("<=", 3.0)),
         ("form/save/0", "save, empty menu (for comparison)", "host", "direct", "ratio", None),
         ("form/load/0", "load, empty menu (for comparison)", "host", "direct", "ratio", None),
-        ("form/save_synced/667", "save, 667 entries, vs a write made durable (fsync of the file and its folder)", "host", "direct", "ratio", None),
+        ("form/save_synced/667", "save, 667 entries, vs a write made durable (fsync of the file and its folder)", "host", "direct", "ratio", ("<=", 2.5)),
         ("form/load_two_files/667", "load, 667 entries, vs a raw read of the form's own two files", "host", "direct", "ratio", None),
         ("form/controls/1000", "load, 1,000 controls, vs a raw read of the text file", "host", "direct", "ratio", None),
         ("form/controls/10000", "load, 10,000 controls, the same", "host", "direct", "ratio", None),
         ("form/controls/65000", "load, 65,000 controls, the same", "host", "direct", "ratio", None),
+        ("form/controls_bare/1000", "load, 1,000 controls, vs making the same windows bare (CreateWindow)", "host", "bare", "ratio", ("<=", 1.5)),
+        ("form/controls_bare/10000", "load, 10,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
+        ("form/controls_bare/65000", "load, 65,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
     ],
     "dialog": [
         ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL sent to the list box", "fill", "bare", "ratio", ("<=", 1.5)),
@@ -88,7 +91,7 @@ MISSED_NOTES = {
     "form/save/667": (
         "Saving is not within 3 times of writing the bytes: a save is made durable and whole "
         "(docs/FORM_FILES.md): a lock file, both files written under fresh names and fsynced, a commit "
-        "record fsynced and renamed into place, the folder fsynced four times, where the direct write "
+        "record fsynced and renamed into place, the folder fsynced three times, where the direct write "
         "opens, writes and closes one file without fsync. The row against a write made durable (one file "
         "and its folder fsynced) shows what the protocol adds to durability itself."
     ),
@@ -262,7 +265,9 @@ def profile_sentence(shares):
 CALL_PROFILES = [
     ("ok", "on_ok", "one OK", "dialog"),
     ("fill", "TARVIK::FILLLIST", "one fill of the list", "dialog"),
+    ("load", "read_form_files", "loads of a form of 10,000 controls", "form"),
 ]
+SYSCALLS_SHOWN = 6
 CALL_SHARE_SHOWN = 0.03  # calls below this share of the whole are left out
 CALL_SHARE_OPENED = 0.15  # calls above it are broken down one level further
 
@@ -274,6 +279,8 @@ def short_function(text):
     text = re.sub(r"\s*\[[^\]]*\]\s*$", "", text)
     text = text.replace("(anonymous namespace)::", "")
     text = re.sub(r"\(.*$", "", text)
+    while re.search(r"<[^<>]*>", text):
+        text = re.sub(r"<[^<>]*>", "", text)
     text = re.sub(r"'\d+$", "", text.strip())
     for prefix in ("tarvik::", "win16::", "sim::", "host::"):
         if text.startswith(prefix) and text.count("::") >= 1:
@@ -297,6 +304,8 @@ def load_call_profile(path):
                 continue
             m = line_pattern.match(line)
             if not m:
+                if not line.strip() or "*" in line:
+                    current = None  # a block ends, or one begins that cannot be read
                 continue
             cost = int(m.group(1).replace(",", ""))
             name = short_function(m.group(3))
@@ -310,22 +319,46 @@ def load_call_profile(path):
     return functions, total
 
 
-def call_breakdown(functions, name, whole, depth):
+def function_total(functions, name):
+    own, calls = functions.get(name, (0, {}))
+    return own + sum(cost for callee, cost in calls.items() if callee != name)
+
+
+def call_breakdown(functions, name, whole, depth, share=1.0):
+    """The calls of `name` and its own code as shares of `whole`; `share` is the part of
+    `name`'s instructions that this place in the tree stands for (a function called from
+    several places has its calls shared out among them). A call that is nearly all of its
+    caller (a wrapper) is passed through and named before the breakdown."""
+    passed = []
+    while True:
+        own, callees = functions.get(name, (0, {}))
+        total = function_total(functions, name)
+        top = max(((cost, callee) for callee, cost in callees.items() if callee != name), default=None)
+        if not top or not total or top[0] < PROFILE_WRAPPER_SHARE * total or not function_total(functions, top[1]):
+            break
+        share *= min(1.0, top[0] / function_total(functions, top[1]))
+        passed.append(top[1])
+        name = top[1]
     own, callees = functions.get(name, (0, {}))
-    parts = sorted(((cost, callee) for callee, cost in callees.items() if callee != name), reverse=True)
+    own *= share
+    parts = sorted(((cost * share, callee) for callee, cost in callees.items() if callee != name), reverse=True)
     listed = []
     for cost, callee in parts:
         if cost < CALL_SHARE_SHOWN * whole:
             continue
         text = "`%s` %.0f%%" % (callee, 100.0 * cost / whole)
-        if depth > 0 and cost >= CALL_SHARE_OPENED * whole and functions.get(callee, (0, {}))[1]:
-            inner = call_breakdown(functions, callee, whole, depth - 1)
+        callee_total = function_total(functions, callee)
+        if depth > 0 and cost >= CALL_SHARE_OPENED * whole and functions.get(callee, (0, {}))[1] and callee_total:
+            inner = call_breakdown(functions, callee, whole, depth - 1, min(1.0, cost / callee_total))
             if inner:
                 text += " (of which " + inner + ")"
         listed.append(text)
     if own >= CALL_SHARE_SHOWN * whole:
         listed.append("its own code %.0f%%" % (100.0 * own / whole))
-    return ", ".join(listed)
+    text = ", ".join(listed)
+    if passed and text:
+        text = "through " + ", ".join("`%s`" % p for p in passed) + ": " + text
+    return text
 
 
 def call_profile_sentences(results_dir, group):
@@ -342,6 +375,28 @@ def call_profile_sentences(results_dir, group):
                          "calls, {:,} in all; the shares are of the whole and nest): %s.".format(total) % (
                              function, what, call_breakdown(functions, function, total, 1)))
     return sentences
+
+
+def syscall_sentence(results_dir):
+    """The save's system calls from `strace -c -w` over a short run of form/save/667 (the
+    saves and the plain writes beside them)."""
+    listing = os.path.join(results_dir, "syscalls_save.txt")
+    if not os.path.exists(listing):
+        return "Where the save's time goes: no count of its system calls in this run (scripts/bench.sh takes one with strace)."
+    rows = []
+    row_pattern = re.compile(r"^\s*([0-9.]+)\s+([0-9.]+)\s+([0-9]+)\s+([0-9]+)\s+(?:[0-9]+\s+)?(\w+)\s*$")
+    with open(listing) as f:
+        for line in f:
+            m = row_pattern.match(line)
+            if m and m.group(5) != "total":
+                rows.append((float(m.group(1)), int(m.group(3)), int(m.group(4)), m.group(5)))
+    if not rows:
+        return "Where the save's time goes: the count of its system calls could not be read."
+    rows.sort(reverse=True)
+    listed = "; ".join("`%s` %.0f%% (%s calls, %s each)" % (name, share, "{:,}".format(calls), duration(usecs * 1e3))
+                       for share, usecs, calls, name in rows[:SYSCALLS_SHOWN])
+    return ("Where the save's time goes (strace -c -w: the wall-clock time in each system call over a short run of "
+            "`form/save/667`, the saves and the plain writes beside them, slowed by the tracing): %s." % listed)
 
 
 def missed_note(name, figures, shares=None):
@@ -436,12 +491,16 @@ def main():
         ("4. Saving and loading a form with 667 entries", "form",
          "Form::save and Host::load_form (design mode) through the host and the loaded module, against writing "
          "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times. "
-         "The load checks that the loaded control holds every entry, with no load warning. For comparison, the "
-         "save beside a write made durable, the load beside a raw read of the form's two files, and forms of "
-         "1,000 to 65,000 controls (no side file) beside a raw read of their text, with the load's time per "
-         "control below the table."),
+         "The load checks that the loaded control holds every entry, with no load warning. The save beside a "
+         "write made durable (fopen, fwrite, fsync of the file, fsync of its folder): goal within 2.5 times. The "
+         "load beside a raw read of the form's two files, for comparison. Forms of 1,000 to 65,000 Tarvik "
+         "controls (no side file) beside a raw read of their text, for comparison, and beside making the same "
+         "windows bare: the form's window and every control's, each of the class, text, style, place and size "
+         "that the load gave it, read back from a loaded form and replayed with CreateWindow (checked to make "
+         "the same windows before timing); goal within 1.5 times at every size, with the time per control "
+         "below the table."),
         ("5. The design dialog with 667 lines", "dialog",
-         "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. OK runs through "
+         "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. The fill's bare calls go to the list box's handle (SendMessage), as the fill sends them. OK runs through "
          "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
          "store into, frees it and keeps the dialog open."),
     ]
@@ -457,19 +516,22 @@ def main():
             out.append(sentence)
             out.append("")
         if group == "form":
+            out.append(syscall_sentence(args.results))
+            out.append("")
             sizes = [(n, figures.get(n, {}).get("bytes")) for n in ("form/save/667", "form/save/0")]
             if all(size for _, size in sizes):
                 out.append("The form's two files hold {:,} bytes with 667 entries and {:,} bytes with an empty menu.".format(
                     int(sizes[0][1]), int(sizes[1][1])))
                 out.append("")
-            per_control = []
-            for n in (1000, 10000, 65000):
-                host_ns = figures.get("form/controls/%d" % n, {}).get("host_ns")
-                if host_ns:
-                    per_control.append("%s at %s controls" % (duration(host_ns / n), "{:,}".format(n)))
-            if per_control:
-                out.append("The load's time per control: " + ", ".join(per_control) + ".")
-                out.append("")
+            for side, what in (("host", "The load's time per control"), ("bare", "The bare windows' time per control")):
+                per_control = []
+                for n in (1000, 10000, 65000):
+                    ns = figures.get("form/controls_bare/%d" % n, {}).get(side + "_ns")
+                    if ns:
+                        per_control.append("%s at %s controls" % (duration(ns / n), "{:,}".format(n)))
+                if per_control:
+                    out.append(what + " (beside the bare windows): " + ", ".join(per_control) + ".")
+                    out.append("")
         if group == "build":
             out.append("### 1b. The same, under Wine (Win32 adapter)")
             out.append("")

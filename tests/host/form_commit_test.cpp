@@ -452,7 +452,6 @@ TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeTheCommitAndRenamesInOrder)
         "rename frx.tmp frx", "rename frm.tmp frm",
         "sync folder",
         "remove frm.commit",
-        "sync folder",
         "remove frm.lock"
     };
     std::string trace;
