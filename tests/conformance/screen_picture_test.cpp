@@ -49,13 +49,13 @@ struct RecordedShare {
     long long compared;
 };
 constexpr RecordedShare kRecordedShares[] = {
-    { "cascade", 26483, 26487 },
-    { "design", 71222, 71280 },
-    { "design_button_focus", 71222, 71280 },
-    { "design_list_focus", 71222, 71280 },
-    { "design_long", 71222, 71280 },
-    { "design_scrolled", 71222, 71280 },
-    { "message_box", 70361, 71280 },
+    { "cascade", 26487, 26487 },
+    { "design", 71280, 71280 },
+    { "design_button_focus", 71280, 71280 },
+    { "design_list_focus", 71280, 71280 },
+    { "design_long", 71280, 71280 },
+    { "design_scrolled", 71280, 71280 },
+    { "message_box", 71280, 71280 },
 };
 
 const RecordedShare* recorded_share(const std::string& picture)

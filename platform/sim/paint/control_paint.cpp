@@ -6,8 +6,8 @@
 //   and the caret (as in its visible phase: one inverted column a cell high);
 // - a push button: the raised edge on the face, its caption centred; the default button in a
 //   one-pixel frame of the window-frame colour around that;
-// - a check box: a 13-pixel sunken white box centred at the left, Marlett's check mark in it
-//   when checked, the caption 4 pixels right of the box;
+// - a check box: a 13-pixel sunken white box centred at the left, the platform's check mark
+//   of seven short bars in it when checked, the caption 4 pixels right of the box;
 // - a list box: the sunken client edge, white lines one cell of the font high, the selected
 //   line in the highlight colours, a vertical scroll bar at the right (scroll_bar_paint.cpp);
 // - an owner-drawn button: the pixels its owner painted into its client area;
@@ -100,9 +100,16 @@ void paint_check_box(gdi::Surface& surface, HWND control, const RECT& r)
     sunken_edge(surface, box);
     surface.fill(box.left + client_edge, box.top + client_edge, box.right - client_edge, box.bottom - client_edge, system_color(SystemColor::window));
     if (SendMessage(control, BM_GETCHECK, 0, 0) != 0) {
-        const text::FontSpec symbols = text::marlett_font(check_box - 2 * client_edge);
-        const int x = box.left + client_edge + (check_box - 2 * client_edge - text::advance(symbols, 'a')) / 2;
-        gdi::draw_text(surface, symbols, x, box.top + client_edge, "a", system_color(SystemColor::window_text));
+        // The platform's check mark: seven bars 3 pixels high, one column each, from a pixel
+        // inside the white square; their tops as measured, from 4 pixels below its top.
+        constexpr int bar_height = 3;
+        constexpr int bar_tops[] = { 0, 1, 1, 0, -1, -2, -3 };
+        const int left = box.left + client_edge + 1;
+        const int first_top = box.top + client_edge + 4;
+        for (std::size_t i = 0; i < std::size(bar_tops); ++i) {
+            const int x = left + static_cast<int>(i);
+            surface.fill(x, first_top + bar_tops[i], x + 1, first_top + bar_tops[i] + bar_height, system_color(SystemColor::window_text));
+        }
     }
     draw_caption(surface, font, box.right + check_gap, y, window_text(control), system_color(SystemColor::button_text), &r);
 }

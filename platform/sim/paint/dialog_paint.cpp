@@ -31,12 +31,12 @@ void paint_close_button(gdi::Surface& surface, const RECT& bar)
     surface.fill(button.left, button.top, button.right, button.bottom, system_color(SystemColor::button_face));
     ring(surface, button, system_color(SystemColor::light), system_color(SystemColor::dark_shadow));
     ring(surface, inset(button, 1), system_color(SystemColor::button_highlight), system_color(SystemColor::button_shadow));
-    // Marlett's close cross, its cell centred on the button.
-    const text::FontSpec symbols = text::marlett_font(button.bottom - button.top - 4);
+    // Marlett's close cross, smoothed, 2 pixels less high than the button, its cell centred.
+    const text::FontSpec symbols = text::marlett_font(button.bottom - button.top - 2);
     const int cell = text::metrics(symbols).height;
     const int x = button.left + (button.right - button.left - text::advance(symbols, 'r')) / 2;
     const int y = button.top + (button.bottom - button.top - cell) / 2;
-    gdi::draw_text(surface, symbols, x, y, "r", system_color(SystemColor::button_text));
+    gdi::draw_smoothed_text(surface, symbols, x, y, "r", system_color(SystemColor::button_text));
 }
 
 } // namespace

@@ -67,13 +67,21 @@ Caption split_caption(const std::string& text)
     return caption;
 }
 
-// A Marlett symbol with its pen at `x`, its cell centred in the entry (rounded down).
+// A Marlett symbol with its pen at `x`, its cell centred in the entry (rounded down). The
+// check mark is drawn smoothed into a one-bit bitmap on the platform: its pixels of level 3
+// of 16 and more (no pixel of the mark lies at level 3 itself, so 3 and 4 cannot be told
+// apart), a shape that differs from the one-bit rendering of the glyph.
 void draw_symbol(gdi::Surface& surface, int x, int em_height, const RECT& entry, unsigned char symbol, COLORREF color)
 {
+    constexpr int check_min_level = 3;
     const text::FontSpec font = text::marlett_font(em_height);
     const int cell = text::metrics(font).height;
     const int y = entry.top + (entry.bottom - entry.top - cell + 1) / 2;
-    gdi::draw_text(surface, font, x, y, std::string(1, static_cast<char>(symbol)), color);
+    const std::string text(1, static_cast<char>(symbol));
+    if (symbol == check_glyph)
+        gdi::draw_smoothed_text_solid(surface, font, x, y, text, color, check_min_level);
+    else
+        gdi::draw_text(surface, font, x, y, text, color);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "platform/sim/text/code_page.h"
@@ -237,5 +238,34 @@ TextSize extent(const FontSpec& font, std::string_view text)
 }
 
 const Glyph& glyph(const FontSpec& font, unsigned char character) { return sized(font).glyphs[character]; }
+
+const GreyGlyph& grey_glyph(const FontSpec& font, unsigned char character)
+{
+    static std::map<std::tuple<Face, int, unsigned char>, GreyGlyph> s_glyphs;
+    const auto key = std::make_tuple(font.face, font.em_height, character);
+    if (auto found = s_glyphs.find(key); found != s_glyphs.end())
+        return found->second;
+    const SizedFont& sized_font = sized(font); // selects the size on the face
+    const FaceFile& file = file_of(font.face);
+    FT_Face face = face_of(font.face);
+    select_size(face, font.em_height > 0 ? font.em_height : 1, file.file);
+    GreyGlyph g;
+    const FT_UInt index = glyph_index(face, file.symbols, !FT_IS_SCALABLE(face), character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_Bitmap& source = face->glyph->bitmap;
+        g.left = face->glyph->bitmap_left;
+        g.top = sized_font.metrics.ascent - face->glyph->bitmap_top;
+        g.width = static_cast<int>(source.width);
+        g.height = static_cast<int>(source.rows);
+        g.levels.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+        for (int y = 0; y < g.height; ++y) {
+            const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
+            // 256 coverage values to 17 levels, rounded.
+            for (int x = 0; x < g.width; ++x)
+                g.levels[static_cast<std::size_t>(y * g.width + x)] = static_cast<std::uint8_t>((row[x] * grey_levels + 128) / 256);
+        }
+    }
+    return s_glyphs.emplace(key, std::move(g)).first->second;
+}
 
 } // namespace sim::text

@@ -78,6 +78,20 @@ struct Glyph {
 };
 const Glyph& glyph(const FontSpec& font, unsigned char character);
 
+// One glyph in grey levels, as the platform rasterises a smoothed symbol: FreeType's
+// coverage of the hinted outline (its default hinting, the normal render mode) in the 17
+// levels of the platform's smoothed glyphs, 0 (none) to 16 (full), placed as Glyph is.
+struct GreyGlyph {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> levels; // width * height
+    int level(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height ? levels[static_cast<std::size_t>(y * width + x)] : 0; }
+};
+constexpr int grey_levels = 16; // the full level
+const GreyGlyph& grey_glyph(const FontSpec& font, unsigned char character);
+
 // The face's family name as its file gives it ("Tahoma"): what GetTextFace answers.
 std::string face_name(Face face);
 
