@@ -10,7 +10,8 @@
 #   --merge       afterwards, add the inputs that reached new code to the repository's corpus
 #   --coverage    instead of fuzzing, replay both corpora once in a coverage build
 #                 (build-fuzz-cov) and print the lines and branches covered in each target's
-#                 own code (the files listed below)
+#                 own code (the files listed below); with every target, also writes that
+#                 table and the corpus's size into docs/RELIABILITY.md
 #   TARGET        only these targets (form_file menu_property properties list_line build_list
 #                 scenario); all of them by default
 #
@@ -80,6 +81,9 @@ if [ "$coverage_only" = 1 ]; then
   profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
   llvm_cov=$(command -v llvm-cov-14 || command -v llvm-cov)
   printf '%-14s %7s  %-16s %-16s %s\n' target inputs "lines" "branches" "in"
+  thousands() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+  table="| target | inputs | lines | branches | code |
+|---|---:|---:|---:|---|"
   for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target"
     profiles="$cov_build/profiles/$target"
@@ -96,7 +100,16 @@ if [ "$coverage_only" = 1 ]; then
       ${target_files[$target]} 2>/dev/null | awk '$1 == "TOTAL" { printf "%d/%d %s|%d/%d %s", $8 - $9, $8, $10, $11 - $12, $11, $13 }')
     lines="${total%%|*}"; branches="${total##*|}"
     printf '%-14s %7s  %-16s %-16s %s\n' "$target" "${inputs:-?}" "$lines" "$branches" "${target_files[$target]}"
+    # "564/599 94.2%" as "564/599 (94.2%)", the inputs with thousands separators.
+    table+=$'\n'"| $target | $(thousands "${inputs:-0}") | ${lines/ / (}) | ${branches/ / (}) | ${target_files[$target]// /, } |"
   done
+  if [ "${targets[*]}" = "${all_targets[*]}" ]; then
+    printf '%s\n' "$table" | python3 scripts/doc_table.py docs/RELIABILITY.md fuzz-coverage
+    files=$(find tests/fuzz/corpus -type f | wc -l)
+    bytes=$(find tests/fuzz/corpus -type f -printf '%s\n' | awk '{ total += $1 } END { printf "%.1f", total / 1000000 }')
+    printf 'The corpora in the repository: %s MB in %s files.\n' "$bytes" "$(thousands "$files")" \
+      | python3 scripts/doc_table.py docs/RELIABILITY.md fuzz-corpus
+  fi
   exit 0
 fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every example scenario (examples/*.scn) through the tarvik command under valgrind's
 # memcheck, on a build without sanitizers (build-valgrind). Fails on any memory error or
-# leak, and prints one line per scenario with valgrind's figures.
+# leak, and prints one line per scenario with valgrind's figures; when every scenario ran
+# clean, writes their table into docs/RELIABILITY.md.
 #
 #   scripts/valgrind.sh
 set -euo pipefail
@@ -13,6 +14,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=OFF -DTARVIK_T
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tarvik_tool tarvik >/dev/null
 mkdir -p "$build/valgrind"
 status=0
+table="| scenario | errors | in use at exit | heap |
+|---|---:|---|---|"
 cd "$root/examples"
 for scenario in *.scn; do
   log="$build/valgrind/${scenario%.scn}.log"
@@ -29,6 +32,7 @@ for scenario in *.scn; do
   in_use=$(sed -n 's/.*in use at exit: \(.*\)$/\1/p' "$log" | tail -1)
   allocs=$(sed -n 's/.*total heap usage: \(.*\)$/\1/p' "$log" | tail -1)
   printf '%-22s exit %-3s errors %-3s in use at exit: %-28s heap: %s\n' "$scenario" "$rc" "${errors:-?}" "${in_use:-?}" "${allocs:-?}"
+  table+=$'\n'"| $scenario | ${errors:-?} | ${in_use:-?} | ${allocs%, * bytes allocated} |"
   if [ "$rc" = 99 ] || [ "${errors:-1}" != 0 ]; then
     status=1
     echo "  see $log" >&2
@@ -37,4 +41,5 @@ for scenario in *.scn; do
     echo "  the scenario itself failed (exit $rc)" >&2
   fi
 done
+[ "$status" = 0 ] && printf '%s\n' "$table" | python3 "$root/scripts/doc_table.py" "$root/docs/RELIABILITY.md" valgrind
 exit $status
