@@ -67,47 +67,31 @@ int new_form(const NewOptions& options, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
+// One control's menu, property window text, verdict and (with --lint) warnings; answers the
+// exit code.
+int report_menu(const MenuOptions& options, host::Control control, const std::vector<std::string>& load_warnings, std::ostream& out, std::ostream& err)
 {
-    auto session = open_session(options.module);
-    if (!session) {
-        err << session.error() << "\n";
-        return 1;
-    }
-    auto form = session->host->load_form(options.form, host::Mode::design);
-    if (!form) {
-        err << form.error() << "\n";
-        return 1;
-    }
-    const auto& load_warnings = form.value()->load_warnings();
-    for (auto& warning : load_warnings)
-        err << "warning: " << warning << "\n";
-    auto control = find_control(*form.value(), options.control);
-    if (!control) {
-        err << options.form << ": " << control.error() << "\n";
-        return 1;
-    }
-    auto menu = read_menu(*control);
+    auto menu = read_menu(control);
     if (!menu) {
         err << options.form << ": " << menu.error() << "\n";
         return 1;
     }
-    out << control->name() << "\n"
+    out << control_label(control) << "\n"
         << menu_tree(*menu);
-    auto rows = host::property_window(*control);
+    auto rows = host::property_window(control);
     if (rows) {
         for (auto& row : rows.value()) {
             if (equal_ignoring_case(row.name, "Menu"))
                 out << "property window: Menu = " << row.text << (row.has_editor ? " (...)" : "") << "\n";
         }
     }
-    auto verdict = design_verdict(*control);
+    auto verdict = design_verdict(control);
     if (!verdict) {
         err << options.form << ": " << verdict.error() << "\n";
         return 1;
     }
     // A stored menu the load refused leaves the control's default, empty menu.
-    const std::string marker = "control " + control->name() + ", property Menu ";
+    const std::string marker = "control " + control.name() + ", property Menu ";
     bool menu_refused = std::any_of(load_warnings.begin(), load_warnings.end(), [&](const std::string& warning) { return warning.find(marker) != std::string::npos; });
     const char* loaded = menu_refused ? "; the stored menu was not loaded (see the load warning)" : "; the stored menu was loaded";
     int exit = 0;
@@ -127,6 +111,41 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
             out << "lint: no warnings\n";
         else
             exit = 1;
+    }
+    return exit;
+}
+
+int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
+{
+    auto session = open_session(options.module);
+    if (!session) {
+        err << session.error() << "\n";
+        return 1;
+    }
+    auto form = session->host->load_form(options.form, host::Mode::design);
+    if (!form) {
+        err << form.error() << "\n";
+        return 1;
+    }
+    const auto& load_warnings = form.value()->load_warnings();
+    for (auto& warning : load_warnings)
+        err << "warning: " << warning << "\n";
+    // Without --control, a form of several Tarvik controls has each of them reported, under
+    // a line saying where it sits.
+    std::vector<host::Control> controls = tarvik_controls(*form.value());
+    if (!options.control.empty() || controls.size() < 2) {
+        auto control = find_control(*form.value(), options.control);
+        if (!control) {
+            err << options.form << ": " << control.error() << "\n";
+            return 1;
+        }
+        return report_menu(options, *control, load_warnings, out, err);
+    }
+    out << options.form << ": " << controls.size() << " Tarvik controls\n";
+    int exit = 0;
+    for (host::Control control : controls) {
+        out << "\n== " << control_label(control) << " in " << control_place(*form.value(), control) << "\n";
+        exit = std::max(exit, report_menu(options, control, load_warnings, out, err));
     }
     return exit;
 }

@@ -57,7 +57,7 @@ CLI::Option* add_module_option(CLI::App& app, std::string& path)
 
 CLI::Option* add_control_option(CLI::App& app, std::string& name)
 {
-    return app.add_option("--control", name, "the control to work on (default: the form's first Tarvik control)")->option_text("NAME");
+    return app.add_option("--control", name, "the control to work on, wherever it sits in the form; NAME(2) for an element of a control array (default: the form's first Tarvik control)")->option_text("NAME");
 }
 
 } // namespace tarvik_tool

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/file_io.h"
+#include "host/form_document.h"
 
 #include "platform/sim/sim.h"
 #include "tools/tarvik/text_util.h"
@@ -63,19 +64,77 @@ base::Result<Session> open_session(const std::string& module_option)
     return session;
 }
 
-base::Result<host::Control> find_control(const host::Form& form, const std::string& name)
+namespace {
+
+std::optional<std::int32_t> index_of(host::Control control)
 {
-    if (!name.empty()) {
-        auto control = form.control(name);
-        if (!control)
-            return base::Status::error("the form has no control named " + name);
-        return *control;
-    }
+    auto index = host::get_property(control, "Index");
+    if (!index)
+        return std::nullopt;
+    return std::get<std::int32_t>(index.value());
+}
+
+// "Popup(2)" -> Popup and 2; "Popup" -> Popup and no index.
+std::pair<std::string, std::optional<std::int32_t>> split_index(const std::string& name)
+{
+    if (name.size() < 4 || name.back() != ')')
+        return { name, std::nullopt };
+    std::size_t open = name.rfind('(');
+    auto index = open == std::string::npos ? std::nullopt : parse_int(name.substr(open + 1, name.size() - open - 2));
+    if (!index)
+        return { name, std::nullopt };
+    return { name.substr(0, open), *index };
+}
+
+} // namespace
+
+std::string control_label(host::Control control)
+{
+    auto index = index_of(control);
+    return control.name() + (index ? "(" + std::to_string(*index) + ")" : std::string());
+}
+
+std::string control_place(const host::Form& form, host::Control control)
+{
+    const host::LiveControl* live = form.document() ? form.document()->live_control(control.hctl()) : nullptr;
+    if (!live || !live->block->parent)
+        return form.name();
+    return host::block_path(*live->block->parent);
+}
+
+std::vector<host::Control> tarvik_controls(const host::Form& form)
+{
+    std::vector<host::Control> found;
     for (auto& control : form.controls()) {
         if (equal_ignoring_case(control.class_name(), "Tarvik"))
-            return control;
+            found.push_back(control);
     }
-    return base::Status::error("the form has no Tarvik control");
+    return found;
+}
+
+base::Result<host::Control> find_control(const host::Form& form, const std::string& name)
+{
+    if (name.empty()) {
+        auto found = tarvik_controls(form);
+        if (found.empty())
+            return base::Status::error("the form has no Tarvik control");
+        return found.front();
+    }
+    auto [wanted, index] = split_index(name);
+    std::vector<host::Control> named;
+    for (auto& control : form.controls()) {
+        if (equal_ignoring_case(control.name(), wanted) && (!index || index_of(control) == index))
+            named.push_back(control);
+    }
+    if (named.empty())
+        return base::Status::error("the form has no control named " + name);
+    if (named.size() > 1) {
+        std::string elements;
+        for (auto& control : named)
+            elements += (elements.empty() ? "" : ", ") + control_label(control);
+        return base::Status::error(name + " is a control array of " + std::to_string(named.size()) + " (" + elements + "): name one of them");
+    }
+    return named.front();
 }
 
 base::Result<std::string> read_file(const std::string& path)

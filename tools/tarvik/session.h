@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "host/program.h"
@@ -20,8 +21,17 @@ struct Session {
 // $TARVIK_MODULE, else libtarvik.so beside this program, else the build's own module.
 base::Result<Session> open_session(const std::string& module_option);
 
-// The Tarvik control of a form: the one named, or the first Tarvik control.
+// The Tarvik control of a form: the one named, wherever it sits in the form's containers
+// ("Popup(2)" for an element of a control array; a plain name of an array of several is an
+// error that lists them), or the first Tarvik control.
 base::Result<host::Control> find_control(const host::Form& form, const std::string& name);
+// The form's Tarvik controls, in the order of its file.
+std::vector<host::Control> tarvik_controls(const host::Form& form);
+// A control as the form names it: "Popup(2)" for an element of an array, else "Tarvik1".
+std::string control_label(host::Control control);
+// Where it sits: the form and the containers around it ("Main/SSTab1/Frame1"); the form's
+// name for a control made since the load.
+std::string control_place(const host::Form& form, host::Control control);
 
 // The most a scenario or key file may hold, as for a form file.
 constexpr std::size_t max_input_bytes = 16u * 1024 * 1024;
