@@ -19,8 +19,10 @@ Mnemonic read_mnemonic(std::string_view caption)
             result.shown += caption[i];
             continue;
         }
-        if (i + 1 == caption.size())
-            break; // a trailing marker shows nothing
+        if (i + 1 == caption.size()) {
+            result.trailing_marker = true; // shows nothing
+            break;
+        }
         if (caption[i + 1] != '&' && result.position < 0)
             result.position = static_cast<int>(result.shown.size());
         result.shown += caption[++i];

@@ -33,6 +33,7 @@ std::string lower(std::string_view text);
 struct Mnemonic {
     std::string shown; // the caption as it is shown, without markers
     int position = -1; // where the mnemonic stands in `shown`, -1 for none
+    bool trailing_marker = false; // the caption ends in a lone '&', dropped from `shown`
     char letter() const { return position < 0 ? '\0' : shown[static_cast<std::size_t>(position)]; }
 };
 Mnemonic read_mnemonic(std::string_view caption);

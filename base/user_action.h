@@ -27,6 +27,17 @@ struct ClickPoint {
     int y = 0;
     MouseButton button = MouseButton::left;
 };
+// The pointer moved to a screen point, no button pressed; the user then rests there until
+// what the move starts has happened (over a menu: the entry under it highlighted, a
+// submenu opened).
+struct MovePointer {
+    int x = 0;
+    int y = 0;
+};
+// The user does nothing for a while: the window system goes on meanwhile.
+struct Wait {
+    int milliseconds = 0;
+};
 // Characters typed at the focused control ('\t' is Tab, '\n' Enter).
 struct TypeText {
     std::string text;
@@ -46,12 +57,14 @@ struct AnswerMessageBox {
 
 // The actions, plus a backend's own steps.
 template <typename... Extra>
-using UserActionOf = std::variant<PickPath, Dismiss, ClickPoint, TypeText, Key, ClickControl, AnswerMessageBox, Extra...>;
+using UserActionOf = std::variant<PickPath, Dismiss, ClickPoint, MovePointer, Wait, TypeText, Key, ClickControl, AnswerMessageBox, Extra...>;
 
-// "pick File/Open", "click 10 20", "right-click 10 20", "key Shift+Tab", "answer 1", ...
+// "pick File/Open", "click 10 20", "right-click 10 20", "move 10 20", "wait 200", "key Shift+Tab", "answer 1", ...
 std::string describe(const PickPath& action);
 std::string describe(const Dismiss& action);
 std::string describe(const ClickPoint& action);
+std::string describe(const MovePointer& action);
+std::string describe(const Wait& action);
 std::string describe(const TypeText& action);
 std::string describe(const Key& action);
 std::string describe(const ClickControl& action);

@@ -14,6 +14,8 @@
 //     lands just after its last character. A click on a hidden or disabled control does
 //     nothing.
 //   - ClickPoint: a left or right click at a screen point, on whatever control is there.
+//   - MovePointer changes nothing a dialog or a message box shows; Wait lets the posted
+//     messages run.
 //   - AnswerMessageBox, PickPath and Dismiss do not apply: they are reported as failures.
 // With the script empty the dialog gets IDCANCEL, as from Escape, and ends (with IDCANCEL
 // if its procedure does not end it); the failure is recorded.

@@ -402,6 +402,8 @@ void handle_dialog_action(HWND dialog, const Action& action)
         click_control(dialog, click->text_or_id);
     } else if (auto* point = std::get_if<ClickPoint>(&action)) {
         click_point(dialog, *point);
+    } else if (std::holds_alternative<MovePointer>(action)) {
+        // The pointer over a dialog changes nothing its controls show.
     } else {
         sim::report_failure(dialog_label(dialog) + ": the action \"" + describe(action) + "\" does not apply to a dialog");
     }

@@ -84,6 +84,11 @@ bool run_modal_loop(const char* what, const std::function<bool()>& done,
             report_failure(std::string(what) + ": the input script is empty");
             return false;
         }
+        // The sim keeps no clock: while the user waits, the posted messages run, and
+        // nothing the platform does after a delay is left pending (a move opens a submenu
+        // at once).
+        if (std::holds_alternative<Wait>(*action))
+            continue;
         if (auto* observe = std::get_if<Observe>(&*action)) {
             if (observe->callback)
                 observe->callback();

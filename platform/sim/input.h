@@ -19,8 +19,10 @@ using base::ClickPoint;
 using base::Dismiss;
 using base::Key;
 using base::MouseButton;
+using base::MovePointer;
 using base::PickPath;
 using base::TypeText;
+using base::Wait;
 
 // Not a user action: a look at the screen at this point of the script (a tool prints a
 // rendering of the open dialog, say). run_modal_loop runs it itself; modal loops never see it.

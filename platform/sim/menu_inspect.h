@@ -7,8 +7,8 @@
 //     6 + that per entry + 9 per separator high (an empty menu 6);
 //   - a menu is as wide as its columns (MenuColumns below): 38 pixels with Tahoma, plus the
 //     widest caption's left part in the menu font, plus, when a caption has a tab, an
-//     average character and the widest right part; a menu wider than the screen keeps its
-//     width;
+//     average character and the widest right part (19 pixels for separators only); a menu
+//     wider than the screen keeps its width;
 //   - the point is the top-left (TPM_LEFTALIGN), top-centre (x - w/2, TPM_CENTERALIGN) or
 //     top-right (x - w, TPM_RIGHTALIGN) of the top menu; one that would cross a screen edge
 //     is shifted to touch it, never flipped; one taller than the screen is clamped to it;
@@ -23,25 +23,33 @@
 //
 // The scripted user in a tracked menu (where the platform decides, the PopupTest cases pin
 // it: RightClickOnAnEntry, ClickRegionKeepsTheMenuOpen, ClickOutsideWithoutRegionClosesTheMenu,
-// KeysAndClicksThatMakeNoChoice, KeysThatPick; and MenuBehaviourTest):
+// KeysAndClicksThatMakeNoChoice, KeysThatPick; and MenuBehaviourTest, which compares the
+// highlights after the pointer, clicks and keys with the platform's):
 //   - PickPath starts at the top menu; a step is a caption with or without its '&' markers,
 //     or "#n", the n-th item the menu holds counted from 0, separators included. A step that
 //     names nothing, a separator, a grayed entry, a command that is not the last step or a
 //     submenu item that is, records a failure and leaves the menu open.
-//   - ClickPoint: the left button on an entry picks it (on a submenu item, opens it); the
-//     right button does the same with TPM_RIGHTBUTTON and is ignored without it, outside the
-//     menu too. A click on a grayed entry, a separator or the frame picks nothing and moves the
-//     menu's position there: the grayed entry is highlighted, the separator holds the
-//     position without showing a highlight, the frame leaves none; the next arrow key goes
-//     on from there. A click outside every open menu closes the menu without a command,
-//     unless it is inside the click rectangle.
+//   - MovePointer: over an entry, the deepest open menu there takes the position and the
+//     menus below it close: the entry is highlighted (a grayed one too); a submenu parent
+//     opens its submenu at once, nothing highlighted in it, and the keys then act in the
+//     submenu (Down highlights its first entry, Enter closes the menu); a grayed parent
+//     opens nothing. On a separator the menu holds the position there without showing a
+//     highlight, so the next arrow key goes on from there. On a frame and outside every
+//     open menu nothing changes.
+//   - ClickPoint: moves the pointer there first (as MovePointer), then the left button on a
+//     command picks it; on a submenu parent, a grayed entry or a separator it picks nothing
+//     more; on a frame it takes that menu's highlight away and closes the menus below. The right button does the same with TPM_RIGHTBUTTON; without it
+//     it does no more than the move, outside the menu too. A click outside every open menu
+//     closes the menu without a command, unless it is inside the click rectangle.
+//   - Wait: the posted messages run; nothing else is pending (the sim has no clock).
 //   - Key: Up and Down move the highlight, skipping separators and wrapping; Home and End;
 //     Right opens the highlighted submenu; Left and Esc close one level, Esc at the top
 //     closes the menu; Enter or Space picks the highlighted entry or opens its submenu. A
 //     letter or "Alt+letter" acts on the menu's first entry whose mnemonic it is, wherever
 //     the highlight is and however many entries share it (the character after a lone '&';
-//     "&&" is an ampersand). Enter, Space or a mnemonic on a grayed entry, and Enter or
-//     Space with nothing highlighted, close the menu without a command.
+//     "&&" is an ampersand). Enter, Space or a mnemonic on a grayed command, and Enter or
+//     Space with nothing highlighted, close the menu without a command; on a grayed
+//     submenu parent they do nothing.
 //   - TypeText: each character as its key: a mnemonic, a line end Enter, a blank Space.
 //   - Any other action records a failure; the menu stays open.
 //
@@ -85,6 +93,8 @@ constexpr int check_gap = 4; // after the check-mark column
 constexpr int text_gap = 2; // after the widest caption
 constexpr int arrow_column = 7; // the submenu arrow's column and the right margin
 constexpr int character_width = 8; // one column of the text rendering
+constexpr int empty_part_width = 30; // an empty side of a caption's tab, as the platform measures it
+constexpr int separators_only_width = 19; // a menu that holds nothing but separators
 } // namespace menu_metrics
 
 // The columns of a menu, in pixels from its left edge: the frame, the check-mark column
@@ -92,7 +102,9 @@ constexpr int character_width = 8; // one column of the text rendering
 // wide as the widest; when some caption has a tab, an average character and the column of
 // the right parts (each starts at tab_left), as wide as the widest; 2 pixels, the arrow
 // column with the right margin, and the frame. Captions are measured as shown: '&' markers
-// removed, "&&" one ampersand.
+// removed, "&&" one ampersand; but a lone '&' at the end of a caption or of a side of its
+// tab measures as an ampersand, and an empty side of a tab 30 pixels. A menu of separators
+// only is 19 pixels wide.
 struct MenuColumns {
     int text_left = 0;
     int tab_left = 0;

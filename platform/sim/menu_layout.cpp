@@ -49,22 +49,39 @@ bool shift_onto_screen(RECT& rect)
 
 int entry_height(const MenuEntry& entry) { return is_separator(entry) ? separator_height : menu_entry_height(); }
 
+namespace {
+
+// The width of one part of a caption (the whole of it, or a side of its tab) as the platform
+// measures it: without its '&' markers, but with a lone '&' at its end measured as an
+// ampersand; an empty side of a tab measures empty_part_width (MenuGeometryTest).
+int part_width(const text::FontSpec& font, std::string_view part, bool beside_a_tab)
+{
+    if (part.empty())
+        return beside_a_tab ? empty_part_width : 0;
+    const base::Mnemonic read = base::read_mnemonic(part);
+    return text::extent(font, read.trailing_marker ? read.shown + '&' : read.shown).width;
+}
+
+} // namespace
+
 MenuColumns columns_of(const MenuRecord& menu)
 {
     const text::FontSpec font = text::menu_font();
     const int average = menu_average_char_width();
     bool tabbed = false;
+    bool only_separators = true;
     int widest_left = 0;
     int widest_right = 0;
     for (const MenuEntry& entry : menu.entries) {
         if (is_separator(entry))
             continue;
-        const std::string shown = base::without_mnemonics(entry.text);
-        const std::size_t tab = shown.find('\t');
-        widest_left = std::max(widest_left, text::extent(font, std::string_view(shown).substr(0, tab)).width);
-        if (tab != std::string::npos) {
+        only_separators = false;
+        const std::string_view text = entry.text;
+        const std::size_t tab = text.find('\t');
+        widest_left = std::max(widest_left, part_width(font, text.substr(0, tab), tab != std::string_view::npos));
+        if (tab != std::string_view::npos) {
             tabbed = true;
-            widest_right = std::max(widest_right, text::extent(font, std::string_view(shown).substr(tab + 1)).width);
+            widest_right = std::max(widest_right, part_width(font, text.substr(tab + 1), true));
         }
     }
     MenuColumns columns;
@@ -72,7 +89,9 @@ MenuColumns columns_of(const MenuRecord& menu)
     columns.tab_left = columns.text_left + widest_left + average;
     // The right parts' column and the gap before it only when some caption has a tab.
     const int right_part = tabbed ? average + widest_right : 0;
-    columns.width = columns.text_left + widest_left + right_part + text_gap + arrow_column + frame;
+    columns.width = only_separators && !menu.entries.empty()
+        ? separators_only_width
+        : columns.text_left + widest_left + right_part + text_gap + arrow_column + frame;
     return columns;
 }
 

@@ -1,5 +1,6 @@
 // TrackPopupMenu: places the menu, then lets the scripted user pick from it or dismiss it.
 #include <cctype>
+#include <optional>
 
 #include "base/text.h"
 #include "platform/api/window.h"
@@ -92,6 +93,8 @@ public:
             close(TrackOutcome::dismissed);
         else if (auto* click = std::get_if<ClickPoint>(&action))
             click_point(*click);
+        else if (auto* move = std::get_if<MovePointer>(&action))
+            move_to(move->x, move->y);
         else if (auto* key = std::get_if<Key>(&action))
             press(key->stroke);
         else if (auto* typed = std::get_if<TypeText>(&action))
@@ -179,14 +182,16 @@ private:
         return nullptr;
     }
 
-    // Enter, a mnemonic: a submenu item opens, a command is picked. On a grayed entry the
-    // menu closes without a command (PopupTest.KeysAndClicksThatMakeNoChoice).
+    // Enter, a mnemonic: a submenu item opens, a command is picked. On a grayed command the
+    // menu closes without a command (PopupTest.KeysAndClicksThatMakeNoChoice); on a grayed
+    // submenu parent nothing happens and the menu stays open (MenuBehaviourTest).
     void activate(std::size_t level, int index)
     {
         m_cascade[level].highlight = index;
         const MenuEntry& entry = entry_of(level, index);
         if (refusal(entry)) {
-            close(TrackOutcome::dismissed);
+            if (!is_popup(entry))
+                close(TrackOutcome::dismissed);
             return;
         }
         if (is_popup(entry)) {
@@ -255,38 +260,67 @@ private:
         }
     }
 
-    void click_point(const ClickPoint& click)
+    struct Spot {
+        std::size_t level = 0;
+        int index = -1; // the entry under the pointer, -1 on the frame
+    };
+
+    // The pointer moved to a point: over an entry of the deepest open menu under it, that
+    // menu takes the position and the menus below it close. An entry is highlighted, a
+    // grayed one too; a submenu parent opens its submenu at once with nothing highlighted in
+    // it, and the keys then act in that submenu; a grayed parent opens nothing. On a
+    // separator the menu holds the position there without showing a highlight, so the next
+    // arrow key goes on from there. On a frame and outside every open menu nothing changes,
+    // the highlight stays (MenuBehaviourTest). Answers where the pointer is, or nothing
+    // outside the menus.
+    std::optional<Spot> move_to(int x, int y)
     {
-        // Without TPM_RIGHTBUTTON the menu ignores the right button, on its entries and
-        // outside alike (PopupTest.RightClickOnAnEntry, PopupTest.KeysAndClicksThatMakeNoChoice).
-        if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
-            return;
         for (std::size_t level = m_cascade.size(); level-- > 0;) {
             const RECT& rect = m_cascade[level].placement.rect;
-            if (!contains(rect, click.x, click.y))
+            if (!contains(rect, x, y))
                 continue;
-            const int index = entry_at_point(menu_of(level), rect, click.x, click.y);
-            // A click on the frame, a separator or a grayed entry picks nothing; the menu's
-            // position goes where the pointer is, so the next arrow key goes on from there:
-            // none on the frame, the grayed entry or the separator (which shows no
-            // highlight) otherwise (MenuBehaviourTest).
-            if (index < 0 || refusal(entry_of(level, index))) {
+            const int index = entry_at_point(menu_of(level), rect, x, y);
+            if (index < 0)
+                return Spot { level, index };
+            const bool opens = is_popup(entry_of(level, index)) && !refusal(entry_of(level, index));
+            if (opens && level < deepest() && m_cascade[level + 1].parent_entry == index) {
+                close_below(level + 1);
+            } else if (opens) {
+                open_submenu(level, index);
+            } else {
                 close_below(level);
                 m_cascade[level].highlight = index;
-                return;
             }
-            if (is_popup(entry_of(level, index))) {
-                if (!(level < deepest() && m_cascade[level + 1].parent_entry == index))
-                    open_submenu(level, index);
-                return;
-            }
-            pick(level, index);
+            return Spot { level, index };
+        }
+        return std::nullopt;
+    }
+
+    // A click moves the pointer there first. Then the left button (or the right one with
+    // TPM_RIGHTBUTTON) picks the command under it; on a separator, a grayed entry or a
+    // submenu parent it picks nothing, on a frame it takes that menu's highlight away and
+    // closes the menus below it. Without TPM_RIGHTBUTTON the right button does no more than
+    // the move, on the entries and outside alike (PopupTest.RightClickOnAnEntry,
+    // MenuBehaviourTest). A click outside every open menu closes the menu without a
+    // command, unless it is inside the click rectangle.
+    void click_point(const ClickPoint& click)
+    {
+        const std::optional<Spot> spot = move_to(click.x, click.y);
+        if (click.button == MouseButton::right && !(m_flags & TPM_RIGHTBUTTON))
+            return;
+        if (!spot) {
+            if (!(m_region && contains(*m_region, click.x, click.y)))
+                close(TrackOutcome::dismissed);
             return;
         }
-        // Outside every open menu: inside the click rectangle the menu stays open.
-        if (m_region && contains(*m_region, click.x, click.y))
+        if (spot->index < 0) {
+            close_below(spot->level);
+            m_cascade[spot->level].highlight = -1;
             return;
-        close(TrackOutcome::dismissed);
+        }
+        const MenuEntry& entry = entry_of(spot->level, spot->index);
+        if (!refusal(entry) && !is_popup(entry))
+            pick(spot->level, spot->index);
     }
 
     void highlight_first(std::size_t level)

@@ -156,6 +156,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     s_open_box = &record;
     bool scripted = sim::run_modal_loop(
         what.c_str(), [&answer] { return answer != 0; }, [&](const sim::Action& action) {
+        if (std::holds_alternative<sim::MovePointer>(action))
+            return; // the pointer over the box answers nothing
         answer = answer_for(type, action);
         if (answer == 0)
             sim::report_failure(what + ": the action \"" + sim::describe(action) + "\" does not answer it"); });

@@ -21,6 +21,7 @@ TEST(TextTest, MnemonicMarkers)
         const char* shown;
         int position;
         char letter;
+        bool trailing_marker = false;
     } cases[] = {
         { "&File", "File", 0, 'F' },
         { "Save &As...", "Save As...", 5, 'A' },
@@ -28,7 +29,9 @@ TEST(TextTest, MnemonicMarkers)
         { "&&&x", "&x", 1, 'x' },
         { "A&&B", "A&B", -1, 0 },
         { "First &one, &two", "First one, two", 6, 'o' },
-        { "Trailing&", "Trailing", -1, 0 },
+        { "Trailing&", "Trailing", -1, 0, true },
+        { "Trailing&&", "Trailing&", -1, 0 },
+        { "&Trailing&&&", "Trailing&", 0, 'T', true },
         { "", "", -1, 0 },
     };
     for (const Case& c : cases) {
@@ -36,6 +39,7 @@ TEST(TextTest, MnemonicMarkers)
         EXPECT_EQ(read.shown, c.shown) << c.caption;
         EXPECT_EQ(read.position, c.position) << c.caption;
         EXPECT_EQ(read.letter(), c.letter) << c.caption;
+        EXPECT_EQ(read.trailing_marker, c.trailing_marker) << c.caption;
     }
     EXPECT_TRUE(base::has_mnemonic("&Next", 'n'));
     EXPECT_FALSE(base::has_mnemonic("Next", '\0')) << "no mnemonic matches no letter";

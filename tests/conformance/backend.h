@@ -26,8 +26,10 @@ using base::ClickPoint;
 using base::Dismiss;
 using base::Key;
 using base::MouseButton;
+using base::MovePointer;
 using base::PickPath;
 using base::TypeText;
+using base::Wait;
 
 // Observe the screen here.
 struct Look {

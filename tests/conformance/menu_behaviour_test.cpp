@@ -1,6 +1,7 @@
-// What keys and clicks do in a menu, on both backends, compared with what the platform did
-// (platform_record.h): an empty menu, Space, a mnemonic two entries share, clicks that pick
-// nothing and where they leave the highlight, and a menu taller than the screen. Each case
+// What keys, clicks and the pointer do in a menu, on both backends, compared with what the
+// platform did (platform_record.h): an empty menu, Space, a mnemonic two entries share,
+// clicks that pick nothing and where they leave the highlight, a menu taller than the
+// screen, the pointer moved over entries and submenu parents, and clicks on parents. Each case
 // prints what the user saw at each look (the open menus and their highlights), the Click
 // events and whether the run had problems.
 #include <cstdio>
@@ -34,6 +35,20 @@ const std::vector<Entry> kWithGrayed = {
     { 0, "&Banana", "mnuBanana", true, false },
     { 0, "-", "mnuBar" },
     { 0, "&Cherry", "mnuCherry" },
+};
+
+// Two submenu parents, a grayed one, and a command on either side.
+const std::vector<Entry> kCascades = {
+    { 0, "&Apple", "mnuApple" },
+    { 0, "&Fruit", "mnuFruit" },
+    { 1, "&Pear", "mnuPear" },
+    { 1, "P&lum", "mnuPlum" },
+    { 0, "&Nuts", "mnuNuts" },
+    { 1, "&Almond", "mnuAlmond" },
+    { 1, "&Cashew", "mnuCashew" },
+    { 0, "&Grayed", "mnuGrayed", true, false },
+    { 1, "&Hidden", "mnuHidden" },
+    { 0, "C&herry", "mnuCherry" },
 };
 
 std::vector<Entry> tall_menu()
@@ -108,6 +123,53 @@ TEST_F(MenuBehaviourTest, KeysAndClicksAsOnThePlatform)
     run_case("taller than the screen", tall_menu(), 0, { look(), Key { "End" }, look(), Key { "Enter" } });
     run_case("taller than the screen, Up from the top", tall_menu(), 0, { Key { "Down" }, Key { "Up" }, look(), Key { "Enter" } });
     expect_platform_record("menu_behaviour", m_lines);
+}
+
+// The pointer over a menu, clicks on submenu parents, and the keys after them. The
+// submenus of kCascades open beside their parents, level with them: a point 130 pixels right
+// of the top menu's left edge is in them.
+TEST_F(MenuBehaviourTest, PointerAndSubmenuParentsAsOnThePlatform)
+{
+    const int x = kLeft + 30;
+    const int sub_x = kLeft + 130;
+    const auto at_row = [&](int row) { return MovePointer { x, entry_y(row) }; };
+    const auto click_row = [&](int row, MouseButton button = MouseButton::left) { return ClickPoint { x, entry_y(row), button }; };
+    const Step enter = Key { "Enter" };
+    const Step down = Key { "Down" };
+
+    run_case("move onto an entry, Enter", kCascades, kTop, { at_row(0), look(), enter });
+    run_case("move onto a grayed entry, Down", kWithGrayed, kTop, { at_row(1), look(), down, look(), Dismiss {} });
+    run_case("move onto the separator, Down", kWithGrayed, kTop, { at_row(2), look(), down, look(), Dismiss {} });
+    run_case("move onto an entry, then outside", kCascades, kTop, { at_row(0), MovePointer { 500, 400 }, look(), down, look(), Dismiss {} });
+    run_case("move onto a parent, Down, Enter", kCascades, kTop, { at_row(1), look(), down, look(), enter });
+    run_case("move onto a parent, Right, Enter", kCascades, kTop, { at_row(1), Key { "Right" }, look(), enter });
+    run_case("move onto a parent, then into its submenu, Enter", kCascades, kTop,
+        { at_row(1), MovePointer { sub_x, entry_y(2) }, look(), enter });
+    run_case("move onto a parent, then onto another entry", kCascades, kTop, { at_row(1), at_row(0), look(), Dismiss {} });
+    run_case("move onto a parent, then outside", kCascades, kTop, { at_row(1), MovePointer { 500, 400 }, look(), Dismiss {} });
+    run_case("move onto a parent, into its submenu, then back onto the parent", kCascades, kTop,
+        { at_row(1), MovePointer { sub_x, entry_y(2) }, at_row(1), look(), Dismiss {} });
+    run_case("move onto a parent, then onto the other parent", kCascades, kTop, { at_row(1), at_row(2), look(), Dismiss {} });
+    run_case("move onto a parent, then onto the frame", kCascades, kTop, { at_row(1), MovePointer { kLeft + 1, entry_y(1) }, look(), Dismiss {} });
+    run_case("move onto the grayed parent", kCascades, kTop, { at_row(3), look(), Dismiss {} });
+    run_case("Enter on the grayed parent", kCascades, kTop, { Key { "End" }, Key { "Up" }, enter, look(), Dismiss {} });
+    run_case("the grayed parent's mnemonic", kCascades, kTop, { Key { "g" }, look(), Dismiss {} });
+    run_case("Right on the grayed parent", kCascades, kTop, { Key { "End" }, Key { "Up" }, Key { "Right" }, look(), Dismiss {} });
+    run_case("click on the grayed parent", kCascades, kTop, { click_row(3), look(), Dismiss {} });
+    run_case("right click on an entry of a left-button menu, Down, Enter", kShared, kTop,
+        { click_row(1, MouseButton::right), look(), down, enter });
+    run_case("right click on a parent of a left-button menu", kCascades, kTop, { click_row(1, MouseButton::right), look(), Dismiss {} });
+    run_case("click on a parent", kCascades, kTop, { click_row(1), look(), down, enter });
+    run_case("click on a second parent, the first opened by Right", kCascades, kTop,
+        { down, down, Key { "Right" }, click_row(2), look(), Wait { 500 }, look(), Dismiss {} });
+    run_case("click on a second parent, the first opened by a click", kCascades, kTop,
+        { click_row(1), click_row(2), look(), Wait { 500 }, look(), Dismiss {} });
+    run_case("click on a second parent after a wait", kCascades, kTop,
+        { click_row(1), Wait { 500 }, click_row(2), Wait { 500 }, look(), Dismiss {} });
+    run_case("click on a second parent, moved there first", kCascades, kTop,
+        { click_row(1), at_row(2), click_row(2), look(), Dismiss {} });
+    run_case("click on the open parent again", kCascades, kTop, { click_row(1), click_row(1), look(), Dismiss {} });
+    expect_platform_record("menu_pointer", m_lines);
 }
 
 } // namespace

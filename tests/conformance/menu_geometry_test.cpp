@@ -1,5 +1,6 @@
 // Menu rectangles on both backends, compared with the platform's own (platform_record.h):
-// menus of captions narrow, wide, tabbed and prefixed, checked and with submenus, shown at
+// menus of captions narrow, wide, tabbed and prefixed, with a lone '&' at the end, with a
+// tab whose left or right part is empty, of separators only, checked and with submenus, shown at
 // every edge of the screen with each alignment, and cascades opened there by the keyboard.
 #include <string>
 #include <utility>
@@ -42,6 +43,26 @@ const std::vector<Item> kMarked = {
     { "-", win16::MF_SEPARATOR },
     { "More", win16::MF_POPUP, { { "Sub one" }, { "Sub two\tCtrl+2" } } },
 };
+// A lone '&' at a caption's end, in menus of one caption each.
+const std::vector<Item> kTrailing = { { "Trailing &" } };
+const std::vector<Item> kTrailingPlain = { { "Trailing" } };
+const std::vector<Item> kTrailingDouble = { { "Trailing &&" } };
+const std::vector<Item> kTrailingAfterMnemonic = { { "&Trailing &" } };
+const std::vector<Item> kLoneAmpersand = { { "&" } };
+const std::vector<Item> kTrailingBeforeTab = { { "Trailing &\tF1" } };
+const std::vector<Item> kTrailingAfterTab = { { "Trailing\tF1 &" } };
+// Tabs with an empty part, alone and beside captions whose parts are not empty.
+const std::vector<Item> kEmptyRight = { { "Open\t" } };
+const std::vector<Item> kEmptyLeft = { { "\tCtrl+O" } };
+const std::vector<Item> kTabOnly = { { "\t" } };
+const std::vector<Item> kEmptyRightBesideTabbed = { { "Open\t" }, { "Save\tCtrl+S" } };
+const std::vector<Item> kEmptyLeftBesideTabbed = { { "\tCtrl+O" }, { "Save\tCtrl+S" } };
+const std::vector<Item> kEmptyRightBesideWide = { { "Open\t" }, { "A long caption without a tab" } };
+const std::vector<Item> kTwoEmptyRights = { { "Open\t" }, { "Save\t" } };
+// Separators alone, and beside a narrow entry.
+const std::vector<Item> kSeparator = { { "-", win16::MF_SEPARATOR } };
+const std::vector<Item> kSeparators = { { "-", win16::MF_SEPARATOR }, { "-", win16::MF_SEPARATOR } };
+const std::vector<Item> kSeparatorAndNarrow = { { "-", win16::MF_SEPARATOR }, { "i" } };
 const std::vector<Item> kWiderThanTheScreen = { { std::string(70, 'W') }, { "x" } };
 
 // A top menu whose last entry opens a submenu of the given captions.
@@ -87,6 +108,23 @@ const Showing kShowings[] = {
     { "prefixed", &kPrefixed, 100, 100, win16::TPM_LEFTALIGN, false },
     { "checked, grayed, separator, submenu", &kMarked, 100, 100, win16::TPM_LEFTALIGN, false },
     { "wider than the screen", &kWiderThanTheScreen, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a lone & at the end", &kTrailing, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "the same caption without it", &kTrailingPlain, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "&& at the end", &kTrailingDouble, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a lone & at the end after a mnemonic", &kTrailingAfterMnemonic, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a lone &", &kLoneAmpersand, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a lone & before the tab", &kTrailingBeforeTab, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a lone & at the end after the tab", &kTrailingAfterTab, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "an empty right part", &kEmptyRight, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "an empty left part", &kEmptyLeft, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a tab alone", &kTabOnly, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "an empty right part beside a tabbed caption", &kEmptyRightBesideTabbed, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "an empty left part beside a tabbed caption", &kEmptyLeftBesideTabbed, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "an empty right part beside a wider caption", &kEmptyRightBesideWide, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "two empty right parts", &kTwoEmptyRights, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a separator alone", &kSeparator, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "two separators", &kSeparators, 100, 100, win16::TPM_LEFTALIGN, false },
+    { "a separator and a narrow entry", &kSeparatorAndNarrow, 100, 100, win16::TPM_LEFTALIGN, false },
     { "tabbed, centred", &kTabbed, 320, 100, win16::TPM_CENTERALIGN, false },
     { "tabbed, right aligned", &kTabbed, 320, 100, win16::TPM_RIGHTALIGN, false },
     { "tabbed across the right edge", &kTabbed, 600, 100, win16::TPM_LEFTALIGN, false },

@@ -3,6 +3,7 @@
 // helper thread plays the user: it waits until what a step needs is on the screen, acts
 // through SendInput and records what it saw. When the script has run out while a modal loop
 // still waits, the helper closes it (Escape, IDCANCEL) and reports it, as the sim does.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstdio>
@@ -21,6 +22,9 @@ namespace {
 using namespace wine_tests;
 
 constexpr UINT kMenuGetHandle = 0x01E1; // MN_GETHMENU
+// How long the user rests after moving the pointer: well past the platform's delay before it
+// opens the submenu of the entry under the pointer.
+constexpr DWORD kPointerRest = 400;
 
 std::mutex s_lock;
 std::vector<win16::RECT> s_last_menus; // the open menus when a step last closed a menu
@@ -191,6 +195,33 @@ private:
         return true;
     }
 
+    // The user rests after the move until its effects have shown: the platform opens a
+    // submenu some time after the pointer reached its parent (the trace prints when).
+    bool act(const MovePointer& move)
+    {
+        if (!wait_until([] { return top_dialog() != nullptr || !menu_windows().empty(); }))
+            return false;
+        const std::size_t before = menu_windows().size();
+        const DWORD start = ::GetTickCount();
+        move_pointer(move.x, move.y);
+        for (DWORD waited = 0; waited < kPointerRest; waited = ::GetTickCount() - start) {
+            if (menu_windows().size() != before) {
+                trace("the open menus went from " + std::to_string(before) + " to " + std::to_string(menu_windows().size()) + " after "
+                    + std::to_string(waited) + " ms");
+                break;
+            }
+            ::Sleep(5);
+        }
+        settle(static_cast<int>(kPointerRest - std::min<DWORD>(kPointerRest, ::GetTickCount() - start)));
+        return true;
+    }
+
+    bool act(const Wait& wait)
+    {
+        settle(wait.milliseconds);
+        return true;
+    }
+
     bool act(const TypeText& type)
     {
         if (!wait_for_dialog())
@@ -338,6 +369,10 @@ void start_test()
 std::vector<std::string> run_with_user(const std::vector<Step>& steps, const std::function<void()>& operation)
 {
     s_ui_thread = ::GetCurrentThreadId();
+    // The pointer starts in the top-right corner, where no case opens a menu: a menu that
+    // opened under it could take the pointer's position for a move.
+    move_pointer(::GetSystemMetrics(win16::SM_CXSCREEN) - 1, 0);
+    settle(30);
     User user(steps);
     std::thread thread([&user] { user.run(); });
     operation();

@@ -86,13 +86,15 @@ void settle(int milliseconds) { ::Sleep(milliseconds); }
 void click_at(int x, int y, MouseButton button)
 {
     const bool left = button == MouseButton::left;
-    base::send_mouse(x, y, base::MouseEvent::move);
+    move_pointer(x, y);
     settle(30);
     base::send_mouse(x, y, left ? base::MouseEvent::left_down : base::MouseEvent::right_down);
     settle(20);
     base::send_mouse(x, y, left ? base::MouseEvent::left_up : base::MouseEvent::right_up);
     settle();
 }
+
+void move_pointer(int x, int y) { base::send_mouse(x, y, base::MouseEvent::move); }
 
 void tap_key(WORD virtual_key, bool shift, bool control, bool alt)
 {

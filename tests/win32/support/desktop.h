@@ -28,6 +28,8 @@ void settle(int milliseconds = 80);
 
 using base::MouseButton;
 void click_at(int x, int y, MouseButton button = MouseButton::left);
+// The pointer moved to a screen point, no button pressed.
+void move_pointer(int x, int y);
 // A key with modifiers held around it.
 void tap_key(WORD virtual_key, bool shift = false, bool control = false, bool alt = false);
 // A key stroke (Key { "Shift+Tab" }); false when the keyboard has no key for it.
