@@ -227,6 +227,11 @@ TEST(TarvikCommand, ShowPrintsTheOpenMenusAfterTheUsersActions)
             "menu closed without a pick: the user actions had run out\nuser: the menu: pick File/Nope: no entry \"Nope\" in the menu at level 1\nno Click\n" },
         { "actions after the menu closed", "--user 'key Esc : key Down'", 1, {}, "closed before the last 1 of the --user actions" },
         { "a malformed action", "--user 'key Down : jump'", 2, {}, "--user: action 2 \"jump\"" },
+        { "a move onto a submenu parent opens it", "--user 'move 120 91'", 0, { "menu 0 highlight 0", "menu 1 highlight -1" }, "no Click" },
+        { "a move, a wait, then the keys in the submenu", "--user 'move 120 91 : wait 200 : key Down : key Enter'", 0, {},
+            "Tarvik1_Click 1, \"mnuNew\"" },
+        { "a move without Y", "--user 'move 120'", 2, {}, "expected move X Y" },
+        { "a negative wait", "--user 'wait -1'", 2, {}, "expected wait MS" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -21,6 +21,9 @@ struct AnswerName {
 constexpr std::array<AnswerName, 7> s_answers { { { "OK", win16::IDOK }, { "Cancel", win16::IDCANCEL }, { "Abort", win16::IDABORT },
     { "Retry", win16::IDRETRY }, { "Ignore", win16::IDIGNORE }, { "Yes", win16::IDYES }, { "No", win16::IDNO } } };
 
+// A minute: a longer wait in a script is taken for a mistake.
+constexpr int kLongestWait = 60000;
+
 // A string argument: quoted, or a bare word; never empty.
 base::Result<std::string> text_argument(std::string_view rest)
 {
@@ -69,6 +72,20 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
             return base::Status::error("expected click X Y [right] with X and Y in screen pixels");
         return sim::Action { sim::ClickPoint { *x, *y, right ? sim::MouseButton::right : sim::MouseButton::left } };
     }
+    if (equal_ignoring_case(verb, "move")) {
+        auto words = split_words(rest);
+        std::optional<int> x = words.size() == 2 ? parse_int(words[0]) : std::nullopt;
+        std::optional<int> y = words.size() == 2 ? parse_int(words[1]) : std::nullopt;
+        if (!x || !y)
+            return base::Status::error("expected move X Y with X and Y in screen pixels");
+        return sim::Action { sim::MovePointer { *x, *y } };
+    }
+    if (equal_ignoring_case(verb, "wait")) {
+        std::optional<int> milliseconds = parse_int(trim(rest));
+        if (!milliseconds || *milliseconds < 0 || *milliseconds > kLongestWait)
+            return base::Status::error("expected wait MS with MS the milliseconds, 0 to " + std::to_string(kLongestWait));
+        return sim::Action { sim::Wait { *milliseconds } };
+    }
     if (equal_ignoring_case(verb, "key")) {
         auto stroke = base::parse_key_stroke(rest);
         if (!stroke)
@@ -100,8 +117,8 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
             buttons.emplace_back(answer.name);
         return base::Status::error("expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"" + did_you_mean(std::string(rest), buttons));
     }
-    return base::Status::error("expected a user action (pick, dismiss, click, key, type, press, answer), found \"" + std::string(verb) + "\""
-        + did_you_mean(std::string(verb), { "pick", "dismiss", "click", "key", "type", "press", "answer" }));
+    return base::Status::error("expected a user action (pick, dismiss, click, move, wait, key, type, press, answer), found \"" + std::string(verb) + "\""
+        + did_you_mean(std::string(verb), { "pick", "dismiss", "click", "move", "wait", "key", "type", "press", "answer" }));
 }
 
 base::Result<std::vector<sim::Action>> parse_user_actions(std::string_view text)

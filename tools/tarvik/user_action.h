@@ -1,6 +1,6 @@
 // The scripted user's actions as scripts write them (after the word "user" in a scenario,
 // or one a line in a key file of `tarvik design`):
-//   pick "File/Save As" | pick #2/#0 | dismiss | click X Y [right] | key NAME |
+//   pick "File/Save As" | pick #2/#0 | dismiss | click X Y [right] | move X Y | wait MS | key NAME |
 //   type "text" | press "&Next" | press 1008 | answer OK|Cancel|Yes|No|Abort|Retry|Ignore
 #pragma once
 
