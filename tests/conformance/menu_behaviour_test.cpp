@@ -51,6 +51,21 @@ const std::vector<Entry> kCascades = {
     { 0, "C&herry", "mnuCherry" },
 };
 
+// A cascade `levels` menus deep: each menu holds two commands and, last, the parent of the
+// next one; the deepest holds the two commands only.
+std::vector<Entry> deep_menu(int levels)
+{
+    std::vector<Entry> entries;
+    for (std::int16_t level = 0; level < levels; ++level) {
+        const std::string n = std::to_string(level);
+        entries.push_back({ level, "Command " + n + "a", "mnu" + n + "a" });
+        entries.push_back({ level, "Command " + n + "b\tCtrl+" + n, "mnu" + n + "b" });
+        if (level + 1 < levels)
+            entries.push_back({ level, "Level " + std::to_string(level + 1), "mnuLevel" + std::to_string(level + 1) });
+    }
+    return entries;
+}
+
 std::vector<Entry> tall_menu()
 {
     std::vector<Entry> entries;
@@ -82,13 +97,13 @@ protected:
         } };
     }
 
-    void run_case(const char* label, const std::vector<Entry>& entries, int y, const std::vector<Step>& steps)
+    void run_case(const char* label, const std::vector<Entry>& entries, int y, const std::vector<Step>& steps, int x = kLeft)
     {
         SCOPED_TRACE(std::string(backend_name()) + ": " + label);
         std::string line = label;
         m_current = &line;
         host::Control control = add_tarvik(entries);
-        set(control, "MenuX", kLeft * kTwipsPerPixel);
+        set(control, "MenuX", x * kTwipsPerPixel);
         set(control, "MenuY", y * kTwipsPerPixel);
         const std::size_t clicks_before = clicks().size();
         const std::vector<std::string> problems = run_with_user(steps, [&] { set(control, "Action", 1); });
@@ -170,6 +185,50 @@ TEST_F(MenuBehaviourTest, PointerAndSubmenuParentsAsOnThePlatform)
         { click_row(1), at_row(2), click_row(2), look(), Dismiss {} });
     run_case("click on the open parent again", kCascades, kTop, { click_row(1), click_row(1), look(), Dismiss {} });
     expect_platform_record("menu_pointer", m_lines);
+}
+
+// Cascades five and six menus deep opened by the keyboard at the middle, the edges and the
+// corners of the screen, where submenus open to the left and move up; walks back and forth
+// across the levels, with the rectangles, highlights and Click of each.
+TEST_F(MenuBehaviourTest, DeepCascadesAndKeyboardWalksAsOnThePlatform)
+{
+    const auto open_to = [](int levels) {
+        std::vector<Step> steps;
+        for (int level = 1; level < levels; ++level)
+            steps.insert(steps.end(), { Key { "End" }, Key { "Right" } });
+        return steps;
+    };
+    const auto then = [](std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    };
+    const Step enter = Key { "Enter" };
+    struct Where {
+        const char* label;
+        int x;
+        int y;
+    };
+    const Where places[] = {
+        { "in the middle", 150, 150 },
+        { "at the top-left", 0, 0 },
+        { "at the right edge", 560, 100 },
+        { "at the bottom", 200, 420 },
+        { "at the bottom-right", 600, 440 },
+    };
+    for (const Where& where : places) {
+        for (int levels : { 5, 6 }) {
+            const std::string label = std::to_string(levels) + " deep " + where.label;
+            run_case(label.c_str(), deep_menu(levels), where.y, then(open_to(levels), { look(), enter }), where.x);
+        }
+    }
+    const std::vector<Entry> six = deep_menu(6);
+    run_case("six deep, Left twice, Down", six, 100, then(open_to(6), { Key { "Left" }, Key { "Left" }, look(), Key { "Down" }, look(), enter }));
+    run_case("six deep, Esc three times, Up, Right", six, 100,
+        then(open_to(6), { Key { "Esc" }, Key { "Esc" }, Key { "Esc" }, look(), Key { "Up" }, Key { "Right" }, look(), Dismiss {} }));
+    run_case("six deep, Left back to the top, Right again", six, 100,
+        then(open_to(6), { Key { "Left" }, Key { "Left" }, Key { "Left" }, Key { "Left" }, Key { "Left" }, look(), Key { "Right" }, look(), enter }));
+    run_case("six deep, a mnemonic-free letter, Home, Enter", six, 100, then(open_to(6), { Key { "q" }, Key { "Home" }, look(), enter }));
+    expect_platform_record("menu_cascades", m_lines);
 }
 
 } // namespace
