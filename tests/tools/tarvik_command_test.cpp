@@ -74,6 +74,7 @@ const MalformedScenario s_malformed_scenarios[] = {
     { "bad value", "new\nadd Tarvik M\nM.MenuItems = 12x\n", 3, "expected an integer" },
     { "unterminated string", "new\nadd Tarvik M\nM.MenuCaption = \"abc\n", 3, "closing quote" },
     { "unknown key", "' comment\nuser key Hyper\n", 2, "expected a key" },
+    { "a move without Y", "new\nuser move 10\n", 2, "expected move X Y" },
     // A misspelt word gets the word it was probably meant to be, even with two letters wrong.
     { "misspelt key", "new\nuser key Shift+Entr\n", 2, "found \"Shift+Entr\"; did you mean Shift+Enter?" },
     { "misspelt action", "new\nuser typ \"a\"\n", 2, "found \"typ\"; did you mean type?" },
