@@ -39,21 +39,19 @@ void check_entry_fields(const LineEntry& entry, const char* what)
 {
     FUZZ_CHECK(terminated_within(entry.caption, sizeof entry.caption), "%s: a caption that ends inside its field", what);
     FUZZ_CHECK(terminated_within(entry.name, sizeof entry.name), "%s: a name that ends inside its field", what);
-    const std::size_t length = std::strlen(entry.caption);
-    FUZZ_CHECK(length == 0 || entry.caption[length - 1] != ' ', "%s: a trimmed caption, found '%s'", what, entry.caption);
     for (std::int16_t flag : { entry.checked, entry.enabled, entry.visible })
         FUZZ_CHECK(flag == 0 || flag == 1, "%s: flags read as 0 or 1, found %d", what, flag);
-    FUZZ_CHECK(entry.level >= 0, "%s: a level of 0 or more, found %d", what, entry.level);
 }
 
 // An entry made of input bytes: what the editor can hold (captions of up to 49 characters,
-// names of up to 39, flags 0 or 1, levels of 0 or more), any characters but the terminator.
+// trailing blanks included, names of up to 39, flags 0 or 1, any level a stored entry can
+// have, below 0 too), any characters but the terminator.
 LineEntry entry_from(const std::uint8_t* data, std::size_t size)
 {
     LineEntry entry;
     if (size < 5)
         return entry;
-    entry.level = static_cast<std::int16_t>((data[0] | data[1] << 8) & 0x7FFF);
+    entry.level = static_cast<std::int16_t>(data[0] | data[1] << 8);
     entry.checked = data[2] & 1;
     entry.enabled = (data[2] >> 1) & 1;
     entry.visible = (data[2] >> 2) & 1;
@@ -64,7 +62,6 @@ LineEntry entry_from(const std::uint8_t* data, std::size_t size)
         entry.caption[i] = static_cast<char>(text[i] ? text[i] : ' ');
     for (std::size_t i = 0; i < name_length; ++i)
         entry.name[i] = static_cast<char>(text[caption_length + i] ? text[caption_length + i] : ' ');
-    tarvik::trim_caption(entry.caption);
     return entry;
 }
 
@@ -84,10 +81,12 @@ void check_round_trip(const LineEntry& entry)
     FUZZ_CHECK(tarvik::TARVIK::LINELEVEL(line) == entry.level, "LINELEVEL %d, found %d", entry.level, tarvik::TARVIK::LINELEVEL(line));
 
     char blank[tarvik::LINE_BUFFER_SIZE];
+    // A blank line takes no level below 0: it stands where the user can outdent no further.
+    const int blank_level = std::max<int>(entry.level, 0);
     tarvik::format_blank_line(entry.level, blank);
     const LineEntry empty = tarvik::parse_line(blank);
-    FUZZ_CHECK(empty.level == entry.level && empty.caption[0] == '\0' && std::strcmp(empty.name, " ") == 0,
-        "a blank line at level %d reads back blank, found level %d, '%s', '%s'", entry.level, empty.level, empty.caption, empty.name);
+    FUZZ_CHECK(empty.level == blank_level && empty.caption[0] == '\0' && std::strcmp(empty.name, " ") == 0,
+        "a blank line at level %d reads back blank, found level %d, '%s', '%s'", blank_level, empty.level, empty.caption, empty.name);
 }
 
 } // namespace
@@ -102,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[length] = '\0';
     const std::string copy(text.get(), length);
 
+    const LineEntry read = tarvik::parse_line(text.get());
     const std::int16_t level = tarvik::TARVIK::LINELEVEL(text.get());
-    FUZZ_CHECK(level >= 0, "LINELEVEL of any text is 0 or more, found %d", level);
+    FUZZ_CHECK(level == read.level, "LINELEVEL %d and the read line's level %d agree", level, read.level);
 
     const char separator = size > 0 ? static_cast<char>(data[0]) : ',';
     for (int n : { 0, 1, 2, 4, size > 1 ? data[1] % 16 : 3 }) {
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(tarvik::TARVIK::LINEFIELD(nullptr, ',', 1)[0] == '\0', "LINEFIELD of no text is empty");
 
-    check_entry_fields(tarvik::parse_line(text.get()), "an arbitrary line");
+    check_entry_fields(read, "an arbitrary line");
 
     check_round_trip(entry_from(data, size));
     return 0;
