@@ -38,8 +38,8 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
         { "design " + s_form, 2, nullptr, "--keys is required" },
         { "show " + s_form, 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
         { "show " + s_form + " --pick File --dismiss", 2, nullptr, "expected one of --pick PATH, --dismiss and --user ACTIONS" },
-        { "show " + s_form + " --x", 2, nullptr, "--x needs a TWIPS after it" },
-        { "show " + s_form + " --pick", 2, nullptr, "--pick needs a PATH after it" },
+        { "show " + s_form + " --x", 2, nullptr, "--x needs a value (TWIPS)" },
+        { "show " + s_form + " --pick", 2, nullptr, "--pick needs a value (PATH)" },
         { "show " + s_form + " --pick File --pick Edit", 2, nullptr, "--pick was given 2 times; give it once" },
         // A bad option value is a usage error like the others.
         { "show " + s_form + " --x 99999 --dismiss", 2, nullptr, "--x: expected a number of twips from -32768 to 32767, found \"99999\"" },

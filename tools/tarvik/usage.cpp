@@ -25,8 +25,8 @@ std::string parse_error_words(const CLI::App& app, const CLI::ParseError& error)
     std::smatch match;
     if (std::regex_match(what, match, missing)) {
         const CLI::Option* option = app.get_option_no_throw(match[1].str());
-        std::string value = option && !option->get_option_text().empty() ? option->get_option_text() : "value";
-        return match[1].str() + " needs a " + value + " after it";
+        std::string value = option && !option->get_option_text().empty() ? option->get_option_text() : "TEXT";
+        return match[1].str() + " needs a value (" + value + ")";
     }
     if (std::regex_match(what, match, repeated))
         return match[1].str() + " was given " + match[2].str() + " times; give it once";

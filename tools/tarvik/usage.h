@@ -16,7 +16,7 @@ std::string command_path(const CLI::App& app);
 // answers 2, the exit code of a usage error.
 int usage_error(std::ostream& err, const std::string& command, const std::string& message);
 
-// A parse error of CLI11 in the guide's words ("--pick needs a PATH").
+// A parse error of CLI11 in the guide's words ("--pick needs a value (PATH)").
 std::string parse_error_words(const CLI::App& app, const CLI::ParseError& error);
 
 } // namespace tarvik_tool
