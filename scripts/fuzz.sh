@@ -75,7 +75,10 @@ if [ "$coverage_only" = 1 ]; then
   # (no sanitizers, whose checks would count as code) run over both corpora.
   cov_build=${TARVIK_COVERAGE_BUILD:-build-fuzz-cov}
   flags="-fprofile-instr-generate -fcoverage-mapping"
+  # No compiler launcher: ccache with a base_dir rewrites the source paths the coverage mapping
+  # keeps, and the report below picks each target's files by their paths.
   CC=clang CXX=clang++ cmake -S . -B "$cov_build" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=OFF -DTARVIK_BENCHMARKS=OFF \
+    -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_SHARED_LINKER_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=$flags" >/dev/null
   cmake --build "$cov_build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target $(printf 'replay_%s ' "${targets[@]}") >/dev/null
   profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
