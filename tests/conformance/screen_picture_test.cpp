@@ -49,13 +49,13 @@ struct RecordedShare {
     long long compared;
 };
 constexpr RecordedShare kRecordedShares[] = {
-    { "cascade", 26487, 26487 },
-    { "design", 71280, 71280 },
-    { "design_button_focus", 71280, 71280 },
-    { "design_list_focus", 71280, 71280 },
-    { "design_long", 71280, 71280 },
-    { "design_scrolled", 71280, 71280 },
-    { "message_box", 71280, 71280 },
+    { "cascade", 74206, 79044 },
+    { "design", 125400, 125400 },
+    { "design_button_focus", 125400, 125400 },
+    { "design_list_focus", 125400, 125400 },
+    { "design_long", 125400, 125400 },
+    { "design_scrolled", 125400, 125400 },
+    { "message_box", 125400, 125400 },
 };
 
 const RecordedShare* recorded_share(const std::string& picture)
@@ -83,6 +83,10 @@ protected:
             Shot& shot = m_shots[name];
             shot.areas = open_menus();
             m_menus = shot.areas.size();
+            // The host's form window, under the menus and the dialog.
+            win16::RECT form_rect {};
+            if (win16::GetWindowRect(form().hwnd(), &form_rect))
+                shot.areas.push_back(form_rect);
             if (win16::HWND dialog = open_dialog()) {
                 win16::RECT r {};
                 if (win16::GetWindowRect(dialog, &r))

@@ -11,8 +11,8 @@ namespace sim::paint {
 // `active`: the caption in the active colours and the focus shown, else the inactive
 // colours and no focus (it is in the window over the dialog).
 void paint_dialog(gdi::Surface& surface, win16::HWND dialog, bool active);
-// The frame, the caption bar with `title` and the close button of a dialog-framed window
-// at `window` (screen pixels), the face inside.
-void paint_window_frame(gdi::Surface& surface, const win16::RECT& window, const std::string& title, bool active);
+// An overlapped window with a sizing frame and a caption (the host's form window) that
+// paints nothing itself: its frame and caption, its client area black.
+void paint_overlapped_window(gdi::Surface& surface, win16::HWND window, bool active);
 
 } // namespace sim::paint

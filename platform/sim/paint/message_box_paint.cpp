@@ -8,8 +8,8 @@
 #include "platform/sim/gdi/text_drawing.h"
 #include "platform/sim/messagebox_layout.h"
 #include "platform/sim/paint/control_paint.h"
-#include "platform/sim/paint/dialog_paint.h"
-#include "platform/sim/paint/stop_icon.h"
+#include "platform/sim/paint/window_frame_paint.h"
+#include "platform/sim/paint/icons.h"
 #include "platform/sim/paint/system_colors.h"
 #include "platform/sim/text/font_engine.h"
 
@@ -26,7 +26,7 @@ RECT moved(const RECT& r, const RECT& client) { return { client.left + r.left, c
 void paint_message_box(gdi::Surface& surface, const MessageBoxRecord& box)
 {
     const controls::MessageBoxLayout layout = controls::message_box_layout(box);
-    paint_window_frame(surface, layout.window, box.caption, true);
+    paint_window_frame(surface, layout.window, box.caption, true, FrameKind::dialog);
     if (layout.icon.right > layout.icon.left)
         paint_stop_icon(surface, layout.client.left + layout.icon.left, layout.client.top + layout.icon.top);
     const text::FontSpec font = text::message_font();

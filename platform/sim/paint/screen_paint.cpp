@@ -1,5 +1,5 @@
-// The screen in pixels: the desktop in its system colour, the visible dialogs (the active one
-// with the active caption), the message box shown now over them, then the open menus, top
+// The screen in pixels: the desktop in its system colour, the visible overlapped windows and
+// dialogs (the active one with the active caption), the message box shown now over them, then the open menus, top
 // menu first, so that each submenu lies over its parent as on the platform.
 #include <vector>
 
@@ -30,8 +30,13 @@ PixelImage paint_screen(const std::vector<MenuView>& menus)
     // The visible dialogs, the last created on top.
     const MessageBoxRecord* box = open_message_box();
     for (win16::HWND window : child_windows(nullptr)) {
-        if (win16::IsWindowVisible(window) && is_window_of_class(window, "#32770"))
-            paint::paint_dialog(surface, window, box == nullptr && window == active_window());
+        if (!win16::IsWindowVisible(window))
+            continue;
+        const bool active = box == nullptr && window == active_window();
+        if (is_window_of_class(window, "#32770"))
+            paint::paint_dialog(surface, window, active);
+        else if ((static_cast<win16::DWORD>(win16::GetWindowLong(window, win16::GWL_STYLE)) & win16::WS_OVERLAPPEDWINDOW) == win16::WS_OVERLAPPEDWINDOW)
+            paint::paint_overlapped_window(surface, window, active);
     }
     if (box != nullptr)
         paint::paint_message_box(surface, *box);
