@@ -1,4 +1,5 @@
 // Reading the text form file as a view of its bytes; see form_text.h for the format.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -65,13 +66,15 @@ bool is_class_name(std::string_view text)
     }
 }
 
-// "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
+// Property names: "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
+constexpr bool is_property_byte(char c) { return is_name_byte(c) || c == '(' || c == ')' || c == '.'; }
+
 bool is_property_name(std::string_view text)
 {
     if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
         return false;
     for (char c : text) {
-        if (!is_name_byte(c) && c != '(' && c != ')' && c != '.')
+        if (!is_property_byte(c))
             return false;
     }
     return true;
@@ -191,12 +194,39 @@ public:
     }
 
 private:
-    // A block open while its lines are read, with the groups open inside it.
+    // A group or a block open while its lines are read: where its own properties, groups and
+    // blocks start in the pending lists (what nested ones add is gone again by its end).
+    struct Pending {
+        std::size_t properties = 0, groups = 0, blocks = 0;
+    };
+    struct OpenGroup {
+        FormGroup group;
+        Pending pending;
+    };
     struct Open {
         FormBlock block;
-        std::vector<FormGroup> groups;
+        Pending pending;
+        std::vector<OpenGroup> groups;
         bool nested = false; // a nested block was seen: new property lines go before it
     };
+
+    Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
+
+    // The properties added since `from`, moved into the text's store.
+    std::span<const FormProperty> take_properties(const Pending& from, FormText& result)
+    {
+        auto taken = result.store(std::span<const FormProperty>(m_properties).subspan(from.properties));
+        m_properties.resize(from.properties);
+        return taken;
+    }
+
+    template <typename T>
+    static std::vector<T> take(std::vector<T>& pending, std::size_t from)
+    {
+        std::vector<T> taken(std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(from)), std::make_move_iterator(pending.end()));
+        pending.resize(from);
+        return taken;
+    }
 
     bool next_line()
     {
@@ -264,6 +294,7 @@ private:
             auto [word, rest] = split_word(line);
             if (base::equal_ignoring_case(word, "Begin")) {
                 m_stack.emplace_back();
+                m_stack.back().pending = pending_now();
                 if (Status status = begin_line(rest, m_stack.back().block); !status)
                     return status;
                 std::string_view type = m_stack.back().block.short_class();
@@ -291,15 +322,23 @@ private:
             std::string_view line = trim(m_line);
             if (line.empty() || line.front() == '\'')
                 continue;
+            // Only a line that starts with B or E can be one of the four words.
+            const char first = base::lower_ascii(line.front());
+            if (first != 'b' && first != 'e') {
+                if (Status status = property_line(line, m_stack.back(), result); !status)
+                    return status;
+                continue;
+            }
             Open& open = m_stack.back();
             auto [word, rest] = split_word(line);
             if (base::equal_ignoring_case(word, "Begin")) {
                 if (!open.groups.empty())
-                    return error("a Begin line inside 'BeginProperty " + excerpt(open.groups.back().name) + "' (line " + std::to_string(open.groups.back().line) + ")");
+                    return error("a Begin line inside 'BeginProperty " + excerpt(open.groups.back().group.name) + "' (line " + std::to_string(open.groups.back().group.line) + ")");
                 if (m_stack.size() >= max_depth)
                     return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
                 open.nested = true;
                 Open inner;
+                inner.pending = pending_now();
                 if (Status status = begin_line(rest, inner.block); !status)
                     return status;
                 m_stack.push_back(std::move(inner));
@@ -309,36 +348,40 @@ private:
             } else if (base::equal_ignoring_case(word, "EndProperty") && rest.empty()) {
                 if (open.groups.empty())
                     return error("EndProperty without its BeginProperty");
-                FormGroup group = std::move(open.groups.back());
+                OpenGroup closing = std::move(open.groups.back());
                 open.groups.pop_back();
+                FormGroup& group = closing.group;
                 group.end = static_cast<std::uint32_t>(m_next);
-                auto& groups = open.groups.empty() ? open.block.groups : open.groups.back().groups;
-                groups.push_back(std::move(group));
+                group.properties = take_properties(closing.pending, result);
+                group.groups = take(m_groups, closing.pending.groups);
+                m_groups.push_back(std::move(group));
                 if (open.groups.empty() && !open.nested)
                     open.block.insert_at = static_cast<std::uint32_t>(m_next);
             } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
                 if (!open.groups.empty())
-                    return error("End inside 'BeginProperty " + excerpt(open.groups.back().name) + "' (line " + std::to_string(open.groups.back().line) + "), which has no EndProperty");
+                    return error("End inside 'BeginProperty " + excerpt(open.groups.back().group.name) + "' (line " + std::to_string(open.groups.back().group.line) + "), which has no EndProperty");
                 FormBlock& block = open.block;
                 block.end_line = m_number;
                 block.end_start = static_cast<std::uint32_t>(m_start);
                 block.end = static_cast<std::uint32_t>(m_next);
+                block.properties = take_properties(open.pending, result);
+                block.groups = take(m_groups, open.pending.groups);
+                block.blocks = take(m_blocks, open.pending.blocks);
                 if (m_stack.size() == 1) {
                     result.form = std::move(block);
                     result.code_start = static_cast<std::uint32_t>(m_next);
                     m_stack.clear();
                     return Status::success();
                 }
-                FormBlock done = std::move(block);
+                m_blocks.push_back(std::move(block));
                 m_stack.pop_back();
-                m_stack.back().block.blocks.push_back(std::move(done));
             } else if (Status status = property_line(line, open, result); !status) {
                 return status;
             }
         }
         const Open& open = m_stack.back();
         if (!open.groups.empty())
-            return error_at(open.groups.back().line, "'BeginProperty " + excerpt(open.groups.back().name) + "' has no EndProperty before the end of the file");
+            return error_at(open.groups.back().group.line, "'BeginProperty " + excerpt(open.groups.back().group.name) + "' has no EndProperty before the end of the file");
         return error_at(open.block.line, "'Begin " + std::string(open.block.class_name) + " " + std::string(open.block.name) + "' has no End before the end of the file");
     }
 
@@ -365,23 +408,29 @@ private:
             return error("expected 'BeginProperty <name>', found " + excerpt(trim(m_line)));
         if (m_stack.size() + open.groups.size() >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
-        FormGroup group;
-        group.name = name;
-        group.line = m_number;
-        group.start = static_cast<std::uint32_t>(m_start);
+        OpenGroup group;
+        group.group.name = name;
+        group.group.line = m_number;
+        group.group.start = static_cast<std::uint32_t>(m_start);
+        group.pending = pending_now();
         open.groups.push_back(std::move(group));
         return Status::success();
     }
 
+    // Name = value, read in one pass: the name, blanks, '=', then the value up to a comment.
     Status property_line(std::string_view line, Open& open, FormText& result)
     {
-        std::size_t equals = line.find('=');
-        std::string_view name = trim(line.substr(0, equals == std::string_view::npos ? line.size() : equals));
-        if (equals == std::string_view::npos || !is_property_name(name))
+        std::size_t end = 0;
+        while (end < line.size() && is_property_byte(line[end]))
+            ++end;
+        std::string_view name = line.substr(0, end);
+        while (end < line.size() && is_blank(line[end]))
+            ++end;
+        if (end == line.size() || line[end] != '=' || name.empty() || name.size() > max_name_bytes || !is_name_start(name[0]))
             return error("expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found " + excerpt(line));
-        FormProperty property;
+        FormProperty& property = m_properties.emplace_back();
         property.name = name;
-        property.value = value_without_comment(line.substr(equals + 1));
+        property.value = value_without_comment(line.substr(end + 1));
         if (property.value.empty())
             return error(excerpt(name) + ": a property line without a value");
         property.line = m_number;
@@ -389,12 +438,7 @@ private:
         property.end = static_cast<std::uint32_t>(m_next);
         if (!m_reference_seen)
             note_spelling(property.value, result);
-        if (!open.groups.empty()) {
-            open.groups.back().properties.push_back(property);
-            return Status::success();
-        }
-        open.block.properties.push_back(property);
-        if (!open.nested)
+        if (open.groups.empty() && !open.nested)
             open.block.insert_at = property.end;
         return Status::success();
     }
@@ -427,6 +471,11 @@ private:
     int m_number = 0; // its number
     bool m_reference_seen = false;
     std::vector<Open> m_stack; // the form's block, then the blocks open inside it
+    // What the open blocks and groups hold so far, innermost last: one set of lists for all
+    // of them, so that a form's thousands of blocks make no lists of their own while read.
+    std::vector<FormProperty> m_properties;
+    std::vector<FormGroup> m_groups;
+    std::vector<FormBlock> m_blocks;
 };
 
 } // namespace
@@ -499,6 +548,22 @@ FormValue parse_form_value(std::string_view value)
         }
     }
     return result;
+}
+
+std::span<const FormProperty> FormText::store(std::span<const FormProperty> properties)
+{
+    constexpr std::size_t chunk = 4096;
+    if (properties.empty())
+        return {};
+    if (m_chunks.empty() || m_chunk_used + properties.size() > m_chunk_size) {
+        m_chunk_size = std::max(chunk, properties.size());
+        m_chunks.push_back(std::make_unique<FormProperty[]>(m_chunk_size));
+        m_chunk_used = 0;
+    }
+    FormProperty* start = m_chunks.back().get() + m_chunk_used;
+    std::copy(properties.begin(), properties.end(), start);
+    m_chunk_used += properties.size();
+    return { start, properties.size() };
 }
 
 std::string_view FormBlock::short_class() const

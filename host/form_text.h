@@ -26,7 +26,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +80,7 @@ struct FormGroup {
     std::string_view name; // "Font"
     int line = 0;
     std::uint32_t start = 0, end = 0; // from the BeginProperty line to after the EndProperty line
-    std::vector<FormProperty> properties;
+    std::span<const FormProperty> properties; // in the FormText's store
     std::vector<FormGroup> groups;
 };
 
@@ -92,7 +94,7 @@ struct FormBlock {
     std::uint32_t end_start = 0; // byte offset of the End line
     std::uint32_t end = 0; // byte offset after the End line's line end
     std::uint32_t insert_at = 0; // where a new property line goes: after the last property or group before a nested block
-    std::vector<FormProperty> properties; // the block's own lines, not those of its groups
+    std::span<const FormProperty> properties; // the block's own lines, not those of its groups (in the FormText's store)
     std::vector<FormGroup> groups;
     std::vector<FormBlock> blocks; // nested controls and menus, in order
     const FormBlock* parent = nullptr; // null for the form
@@ -111,6 +113,13 @@ struct FormText {
     std::string_view line_end = "\n"; // of the VERSION line
     FormBlock form;
     std::uint32_t code_start = 0; // byte offset after the form's End line: the code
+
+    // Keeps the properties of blocks and groups, in chunks that never move; answers where.
+    std::span<const FormProperty> store(std::span<const FormProperty> properties);
+
+private:
+    std::vector<std::unique_ptr<FormProperty[]>> m_chunks;
+    std::size_t m_chunk_used = 0, m_chunk_size = 0;
 };
 
 // Errors read "<file_name>:<line>: <what was expected, what was found>", quoting at most a

@@ -248,6 +248,29 @@ TEST_F(FormFileTest, OtherControlsAreKeptAndOnlyRegisteredClassesAreMade)
     EXPECT_EQ(read(path("SHOP.FRX")), frx);
 }
 
+// An older form that had no side file gets one named as the designer named it, and its new
+// line in the older spelling, with the form's line ends.
+TEST_F(FormFileTest, AnOlderFormsFirstBlobGetsAnUnquotedReference)
+{
+    const std::string text = "VERSION 3.00\r\nBegin Form Shop\r\n   Begin Fake Item\r\n      Index           =   0\r\n   End\r\nEnd\r\n";
+    write(path("SHOP.FRM"), text);
+    auto loaded = m_host->load_form(path("SHOP.FRM"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Control item = loaded.value()->controls().at(0);
+    fake::states()[item.hctl()].blob = "menu";
+    ASSERT_TRUE(loaded.value()->save(path("SHOP.FRM")).ok());
+    std::string expected = text;
+    expected.insert(expected.find("   End"), "      Blob            =   SHOP.FRX:0000\r\n");
+    EXPECT_EQ(read(path("SHOP.FRM")), expected);
+    EXPECT_EQ(read(path("SHOP.FRX")), blob(counted(4, "menu")));
+    EXPECT_EQ(listing(), (std::set<std::string> { "SHOP.FRM", "SHOP.FRX" }));
+    m_host->close_form(*loaded.value());
+    auto again = m_host->load_form(path("SHOP.FRM"), host::Mode::design);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(host::get_property(again.value()->controls().at(0), "Index").value(), Value(0)) << "Index 0 is an element of an array";
+    EXPECT_EQ(fake::states()[again.value()->controls().at(0).hctl()].blob, "menu");
+}
+
 // A reference finds its side file without regard to case, as the designer's file system did,
 // and never a file of another name; two files that both match are an error.
 TEST_F(FormFileTest, SideFileNamesMatchWithoutRegardToCase)

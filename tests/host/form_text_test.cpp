@@ -152,7 +152,7 @@ TEST(FormTextTest, TheTreeHoldsEveryBlockGroupAndLineWhereItStands)
     EXPECT_EQ(form.form.short_class(), "Form");
     EXPECT_EQ(text.substr(form.code_start), "Attribute VB_Name = \"Main\"\r\nPrivate Sub Go_Click(Index As Integer)\r\nEnd Sub\r\n");
     ASSERT_EQ(form.form.groups.size(), 1u);
-    EXPECT_EQ(form.form.groups[0].properties.at(0).value, "\"Arial\"");
+    EXPECT_EQ(form.form.groups[0].properties[0].value, "\"Arial\"");
     EXPECT_EQ(text.substr(form.form.insert_at, 12), "   Begin X.T") << "new property lines go after the group";
 
     ASSERT_EQ(form.form.blocks.size(), 2u);
@@ -165,7 +165,7 @@ TEST(FormTextTest, TheTreeHoldsEveryBlockGroupAndLineWhereItStands)
     EXPECT_EQ(tabs.properties[2].line, 11);
     EXPECT_EQ(text.substr(tabs.properties[2].start, tabs.properties[2].end - tabs.properties[2].start), "      Tab(0).Control(0).Enabled=   0   'False\r\n");
     ASSERT_EQ(tabs.groups.size(), 1u);
-    EXPECT_EQ(tabs.groups[0].groups.at(0).properties.at(0).read().text, "Ready");
+    EXPECT_EQ(tabs.groups[0].groups.at(0).properties[0].read().text, "Ready");
     ASSERT_EQ(tabs.blocks.size(), 2u);
     EXPECT_EQ(tabs.blocks[1].index(), 3);
     EXPECT_EQ(host::block_path(tabs.blocks[1]), "Main/Tabs1/Go");
