@@ -74,7 +74,7 @@ private:
 inline tarvik::ControlData* record_of(host::Control control) { return static_cast<tarvik::ControlData*>(VBDerefControl(control.hctl())); }
 
 // Replaces the control's list in its record by a block of these entries (no list for no
-// entries), as loading a form gives it: a program cannot add entries one by one. False when
+// entries), as loading a form gives it, in one step. False when
 // the control has no record or the heap refuses the block.
 [[nodiscard]] inline bool give_list(host::Control control, const std::vector<Entry>& entries)
 {

@@ -1,9 +1,13 @@
 // The tarvik command as a user runs it: every example scenario passes, the demo runs, and
 // malformed input gives an error naming the file and the line, with nothing written.
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <gtest/gtest.h>
 
+#include "platform/sim/input.h"
+#include "platform/sim/menu_inspect.h"
+#include "tests/support/module_form.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
@@ -240,6 +244,167 @@ TEST(TarvikCommand, ShowPrintsTheOpenMenusAfterTheUsersActions)
         EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
         EXPECT_EQ(open_lines(run.output), row.open) << run.output;
         EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+    }
+}
+
+// --region L,T,R,B in twips: a click inside the rectangle keeps the menu open, one outside it
+// (right and bottom edges excluded) closes it with no Click. Its four sides all differ, so a
+// click that only a rectangle with two sides exchanged would hold closes the menu.
+TEST(TarvikCommand, ShowRegionKeepsTheMenuOpenForClicksInsideIt)
+{
+    // 3000,300,9000,1500 twips: pixels 200,20 to 600,100; the menu stands at 100,80.
+    const std::string show = "show '" + s_examples + "/forms/file_menu.frm' --x 1500 --y 1200 --region 3000,300,9000,1500 --user ";
+    struct Row {
+        const char* label;
+        const char* click;
+        bool stays_open;
+    };
+    const Row rows[] = {
+        { "inside", "click 300 50", true },
+        { "the last pixel inside", "click 599 99", true },
+        { "on the right edge", "click 600 50", false },
+        { "on the bottom edge", "click 300 100", false },
+        { "left of it", "click 150 50", false },
+        { "inside right and bottom exchanged", "click 50 300", false },
+        { "above it", "click 300 10", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        auto run = run_tool(show + "'" + row.click + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.output.find("open menu 0: ") != std::string::npos, row.stays_open) << run.output;
+        EXPECT_NE(run.output.find("no Click"), std::string::npos) << run.output;
+    }
+}
+
+// --user splits its actions at the colons outside quotes: a quoted colon is typed, a quote
+// inside a string is doubled, and a backslash is a character like any other.
+TEST(TarvikCommand, ShowUserActionsSplitOnlyAtColonsOutsideQuotes)
+{
+    const std::string show = "show '" + s_examples + "/forms/file_menu.frm' --user ";
+    struct Row {
+        const char* label;
+        const char* actions; // File's submenu opened by the first two; x picks Exit from it
+        int exit_code;
+        const char* says;
+    };
+    const Row rows[] = {
+        { "a quoted colon", R"(key Down : key Right : type ":x")", 0, "Tarvik1_Click 7, \"mnuExit\"" },
+        { "a doubled quote around a colon", R"(key Down : key Right : type """:""" : type "x")", 0, "Tarvik1_Click 7, \"mnuExit\"" },
+        { "a backslash before the closing quote", R"(key Down : key Right : type "\" : type "x")", 0, "Tarvik1_Click 7, \"mnuExit\"" },
+        { "an unquoted colon splits", R"(key Down : key Right : type "a" : x)", 2, "--user: action 4 \"x\"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        auto run = run_tool(show + "'" + row.actions + "'");
+        EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+    }
+}
+
+// A control's name is an identifier of at most 40 characters: one of 40 is taken by `add`, by
+// CtlName and by a form file, and saved and loaded back whole; one of 41 is refused by each,
+// naming the line.
+TEST(TarvikCommand, NamesOfFortyCharactersAreKeptAndFortyOneRefused)
+{
+    const std::string n40 = "M" + std::string(39, 'n'), n41 = n40 + "x";
+    std::string dir = scratch_directory("name-limits");
+    struct Row {
+        const char* label;
+        std::string scenario;
+        int exit_code;
+        std::string says;
+    };
+    const Row rows[] = {
+        { "added with 40", "new\nadd Tarvik " + n40 + "\n" + n40 + ".Tag = \"x\"\nsave f.frm\nload f.frm\nexpect " + n40 + ".Tag = \"x\"\n", 0, "scenario passed" },
+        { "added with 41", "new\nadd Tarvik " + n41 + "\n", 1, "s.scn:2: '" + n41 + "' is not a valid control name" },
+        { "renamed to 40", "new\nadd Tarvik M\nM.CtlName = \"" + n40 + "\"\nexpect " + n40 + ".CtlName = \"" + n40 + "\"\n", 0, "scenario passed" },
+        { "renamed to 41", "new\nadd Tarvik M\nM.CtlName = \"" + n41 + "\"\n", 1, "s.scn:3: run-time error 380" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        write_text(dir + "/s.scn", row.scenario);
+        auto run = run_tool("run s.scn --out .", dir);
+        EXPECT_EQ(run.exit_code, row.exit_code) << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+    }
+    const std::string saved = read_text(dir + "/f.frm");
+    EXPECT_NE(saved.find("Begin Tarvik " + n40 + "\n"), std::string::npos) << saved;
+    std::string longer = saved;
+    const std::size_t at = longer.find(n40);
+    ASSERT_NE(at, std::string::npos);
+    longer.replace(at, n40.size(), n41);
+    write_text(dir + "/g.frm", longer);
+    const std::string line = std::to_string(std::count(longer.begin(), longer.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    auto refused = run_tool("menu g.frm", dir);
+    EXPECT_EQ(refused.exit_code, 1) << refused.output;
+    EXPECT_NE(refused.output.find("g.frm:" + line + ": "), std::string::npos) << refused.output;
+}
+
+// The menus open after `actions` as the platform itself places them: the form run in this
+// process, its menu opened at (x, y) twips; one "menu N: L,T,R,B highlight I" each.
+std::vector<std::string> placed_menus(const std::string& form_path, int x, int y, const std::vector<sim::Action>& actions)
+{
+    support::ModuleForm world;
+    EXPECT_EQ(world.load(host::Environment::design).number, 0);
+    auto design = world.host().load_form(form_path, host::Mode::design);
+    if (!design)
+        return { "the form did not load: " + design.error() };
+    auto running = world.host().run(*design.value());
+    if (!running)
+        return { "the form did not run: " + running.error() };
+    host::Control control = running.value()->controls().front();
+    EXPECT_TRUE(host::set_property(control, "MenuX", host::Value { x }).ok());
+    EXPECT_TRUE(host::set_property(control, "MenuY", host::Value { y }).ok());
+    std::vector<std::string> lines;
+    for (const sim::Action& action : actions)
+        sim::queue_action(action);
+    sim::queue_action(sim::Observe { "open menus", [&] {
+                                        const auto placement = sim::open_menu_placement();
+                                        const auto highlights = sim::open_menu_highlights();
+                                        for (std::size_t level = 0; level < placement.size(); ++level) {
+                                            const win16::RECT& r = placement[level].rect;
+                                            lines.push_back("menu " + std::to_string(level) + ": " + std::to_string(r.left) + "," + std::to_string(r.top) + ","
+                                                + std::to_string(r.right) + "," + std::to_string(r.bottom) + " highlight " + std::to_string(highlights.at(level)));
+                                        }
+                                    } });
+    sim::queue_action(sim::Dismiss {});
+    EXPECT_TRUE(host::set_property(control, "Action", host::Value { 1 }).ok());
+    host::pump();
+    sim::clear_actions();
+    return lines;
+}
+
+// Each open menu's line carries its whole rectangle in screen pixels, as the platform placed
+// it: cascades that open to the right, to the left at the right edge, moved up at the bottom,
+// three levels deep.
+TEST(TarvikCommand, ShowPrintsEachOpenMenusRectangle)
+{
+    const std::string form_path = s_examples + "/forms/file_menu.frm";
+    const std::regex line("open menu ([0-9]+: -?[0-9]+,-?[0-9]+,-?[0-9]+,-?[0-9]+ highlight -?[0-9]+)");
+    using sim::Key;
+    struct Row {
+        const char* label;
+        int x, y; // twips
+        std::string keys; // as --user takes them
+        std::vector<sim::Action> actions; // the same keys, for the platform
+        std::size_t open; // menus left open
+    };
+    const Row rows[] = {
+        { "to the right", 1500, 1200, "key Down : key Right", { Key { "Down" }, Key { "Right" } }, 2 },
+        { "to the left at the right edge", 8700, 1200, "key Down : key Right", { Key { "Down" }, Key { "Right" } }, 2 },
+        { "moved up at the bottom", 1500, 7050, "key Up : key Right", { Key { "Up" }, Key { "Right" } }, 2 },
+        { "three levels", 3000, 3000, "key Down : key Right : key Down : key Down : key Right", { Key { "Down" }, Key { "Right" }, Key { "Down" }, Key { "Down" }, Key { "Right" } }, 3 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        auto run = run_tool("show '" + form_path + "' --x " + std::to_string(row.x) + " --y " + std::to_string(row.y) + " --user '" + row.keys + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        std::vector<std::string> printed;
+        for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line); it != std::sregex_iterator(); ++it)
+            printed.push_back("menu " + (*it)[1].str());
+        EXPECT_EQ(printed.size(), row.open) << run.output;
+        EXPECT_EQ(printed, placed_menus(form_path, row.x, row.y, row.actions)) << run.output;
     }
 }
 

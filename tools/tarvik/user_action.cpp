@@ -121,15 +121,15 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
         + did_you_mean(std::string(verb), { "pick", "dismiss", "click", "move", "wait", "key", "type", "press", "answer" }));
 }
 
+// Split at the colons outside quotes. A quote inside a string is written twice, which turns
+// the state off and on again, so the colons inside it stay inside; nothing else escapes.
 base::Result<std::vector<sim::Action>> parse_user_actions(std::string_view text)
 {
     std::vector<std::string_view> parts;
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && quoted && i + 1 < text.size())
-            ++i;
-        else if (text[i] == '"')
+        if (text[i] == '"')
             quoted = !quoted;
         else if (text[i] == ':' && !quoted) {
             parts.push_back(text.substr(start, i - start));
