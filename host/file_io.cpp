@@ -92,6 +92,33 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
     return FileBytes(std::move(bytes), done, identity);
 }
 
+#if defined(_WIN32)
+FileHold::FileHold(const std::string&)
+{
+}
+FileHold::~FileHold() { }
+bool FileHold::holds(const FileIdentity&) const { return true; }
+#else
+// Opened without blocking and without reading: a FIFO never hangs the holder.
+FileHold::FileHold(const std::string& path)
+    : m_file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+}
+
+FileHold::~FileHold()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+bool FileHold::holds(const FileIdentity& identity) const
+{
+    struct stat status { };
+    return m_file >= 0 && ::fstat(m_file, &status) == 0
+        && FileIdentity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) } == identity;
+}
+#endif
+
 std::optional<FileIdentity> identity_of(const std::string& path)
 {
 #if defined(_WIN32)

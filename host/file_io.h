@@ -41,6 +41,23 @@ private:
 // The file a path names now, if any (a renamed-over file has another identity).
 std::optional<FileIdentity> identity_of(const std::string& path);
 
+// A file kept open while the holder lives, so that its file number stays its own: a file
+// that is renamed over or removed meanwhile keeps its number, and no new file can get it.
+// A read checked afterwards against the number a path has then cannot be fooled by a new
+// file that took the old one's number. Holds nothing where the system has no file numbers.
+class FileHold {
+public:
+    explicit FileHold(const std::string& path);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    // Whether the held file is the one with this identity.
+    bool holds(const FileIdentity& identity) const;
+
+private:
+    int m_file = -1;
+};
+
 enum class Links { follow,
     refuse };
 

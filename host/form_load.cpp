@@ -237,6 +237,9 @@ public:
                 return !commit_record_exists(m_paths) && (!read || identity_of(m_current.frm) == *read);
             return lock.held() || (current_files(m_paths, false).same_as(m_current) && (!read || identity_of(m_current.frm) == *read));
         };
+        // The text file is held open from before it is read until the check: a save's fresh
+        // file often gets the file number of the one it replaced, which would pass the check.
+        const FileHold held(m_current.frm);
         auto bytes = read_regular_file(m_current.frm, max_form_file_bytes);
         if (!bytes) {
             m_raced = !still_in_place(nullptr);
@@ -244,7 +247,7 @@ public:
         }
         const FileIdentity identity = bytes->identity();
         auto form = build(std::move(bytes.value()));
-        m_raced = !still_in_place(&identity);
+        m_raced = !held.holds(identity) || !still_in_place(&identity);
         return form;
     }
 
