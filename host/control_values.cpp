@@ -57,10 +57,15 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the control went away");
     const Host::ModelEntry* model = instance->model;
     const std::string name = instance->name;
+    values.reserve(model->properties.size());
+    bool called = false; // the control was called: it may have gone meanwhile
     for (const PropertyEntry& entry : model->properties) {
-        instance = find_instance(hctl);
-        if (!instance)
-            return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + " went away while it was saved");
+        if (called) {
+            instance = find_instance(hctl);
+            if (!instance)
+                return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + " went away while it was saved");
+            called = false;
+        }
         switch (entry.standard) {
         case Standard::index:
             if (instance->index >= 0)
@@ -93,6 +98,7 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
             FormFileWriteSession session;
             HFORMFILE file = open_write_session(session);
             win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
+            called = true;
             close_session(file);
             if (is_error_answer(answer))
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");

@@ -90,8 +90,10 @@ Result<std::int32_t> number_for(const Value& value, const LazyLabel& label)
     return host::number_for(value, label());
 }
 
-// The value in a result slot the control filled, by the property's type.
-Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const std::string& label)
+// The value in a result slot the control filled, by the property's type. `label()` gives the
+// label of an error, made only when there is one.
+template <typename Label>
+Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const Label& label)
 {
     switch (type) {
     case DT_ENUM:
@@ -108,7 +110,7 @@ Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const st
             return Value(std::string());
         auto text = hsz_text(hsz);
         if (!text)
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": the control answered an invalid string handle");
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": the control answered an invalid string handle");
         VBDestroyHsz(hsz);
         return Value(*text);
     }
@@ -118,12 +120,12 @@ Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const st
             return Value(std::string());
         auto bytes = hlstr_bytes(hlstr);
         if (!bytes)
-            return Status::failure(ERR_BAD_PROPERTY_VALUE, label + ": the control answered an invalid string handle");
+            return Status::failure(ERR_BAD_PROPERTY_VALUE, label() + ": the control answered an invalid string handle");
         VBDestroyHlstr(hlstr);
         return Value(*bytes);
     }
     default:
-        return Status::failure(ERR_TYPE_MISMATCH, label + ": the host cannot read properties of data type " + std::to_string(type));
+        return Status::failure(ERR_TYPE_MISMATCH, label() + ": the host cannot read properties of data type " + std::to_string(type));
     }
 }
 
@@ -136,7 +138,7 @@ Result<Value> read_data_property(const Instance& instance, const PropertyEntry& 
         HSZ hsz = load<HSZ>(at);
         return Value(hsz ? hsz_text(hsz).value_or(std::string()) : std::string());
     }
-    return decode_slot(entry.type(), at, property_label(instance, entry));
+    return decode_slot(entry.type(), at, LazyLabel { instance, entry });
 }
 
 namespace {
@@ -149,7 +151,8 @@ Result<Value> message_get(const Instance& instance, const PropertyEntry& entry)
     win16::LONG answer = call_control(instance.hctl, VBM_GETPROPERTY, entry.index, reinterpret_cast<win16::LPARAM>(slot));
     if (is_error_answer(answer))
         return Status::failure(answer, label + ": error " + std::to_string(answer) + " from the control");
-    return decode_slot(type, slot, label);
+    // The label was made before the call: the control may have gone during it.
+    return decode_slot(type, slot, [&label] { return label; });
 }
 
 Status message_set(Instance& instance, const PropertyEntry& entry, const Value& value)
