@@ -83,6 +83,7 @@ if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; t
   call_profile ok bench_design_dialog '^dialog/ok_against_build$' '*::on_ok(*'
   call_profile fill bench_design_dialog '^dialog/fill$' 'tarvik::TARVIK::FILLLIST*'
   call_profile load bench_form_file '^form/controls_bare/10000$' 'host::read_form_files*'
+  call_profile real_load bench_form_file '^form/real/load$' 'host::read_form_files*'
 else
   echo "bench: no call profiles (valgrind is missing)"
 fi

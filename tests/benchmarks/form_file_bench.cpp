@@ -19,6 +19,7 @@
 #include "tests/benchmarks/bench_support.h"
 #include "tests/support/module_form.h"
 #include "tests/benchmarks/menu_plan.h"
+#include "tests/benchmarks/real_form.h"
 #include "tests/benchmarks/window_plan.h"
 
 namespace {
@@ -209,6 +210,21 @@ std::string form_of_controls(int controls)
     return text + "End\n";
 }
 
+// One load of `path`, timed; the loaded form is checked by `good` and closed untimed.
+template <typename Check>
+double timed_load(host::Host& host, const std::string& path, bool& failed, Check&& good)
+{
+    host::Form* loaded = nullptr;
+    const double seconds = bench::timed([&] {
+        auto result = host.load_form(path, host::Mode::design);
+        loaded = result ? result.value() : nullptr;
+    });
+    failed |= loaded == nullptr || !good(*loaded);
+    if (loaded)
+        host.close_form(*loaded);
+    return seconds;
+}
+
 // What a load of many controls is measured against: reading the text file's bytes, or
 // making the same windows bare (window_plan.h).
 enum class Baseline { raw_read,
@@ -228,15 +244,7 @@ void load_controls(benchmark::State& state, int controls, Baseline baseline)
     }
     host::Host& host = program.world.host();
     auto through_host = [&] {
-        host::Form* loaded = nullptr;
-        const double seconds = bench::timed([&] {
-            auto result = host.load_form(frm, host::Mode::design);
-            loaded = result ? result.value() : nullptr;
-        });
-        failed |= loaded == nullptr || loaded->controls().size() != static_cast<std::size_t>(controls);
-        if (loaded)
-            host.close_form(*loaded);
-        return seconds;
+        return timed_load(host, frm, failed, [&](host::Form& form) { return form.controls().size() == static_cast<std::size_t>(controls); });
     };
     const std::string direct = files.path("direct.bin");
     auto reading = [&] { return bench::timed([&] { failed |= !read_file(direct, data); }); };
@@ -269,6 +277,121 @@ void load_controls(benchmark::State& state, int controls, Baseline baseline)
         state.SkipWithError("a load failed or did not make every control");
 }
 
+// A large form of the real shape (real_form.h): its load beside a raw read of its two files,
+// and a save after a change to one Tarvik control's menu beside a durable write of the
+// same bytes. The load must make its five Tarvik controls live, each with its menu, with no
+// load warning; the save must keep every other byte.
+struct RealFormFiles {
+    bench::RealShapeForm shape = bench::real_shape_form();
+    std::string frm;
+    std::string frx;
+    bool write(const Files& files)
+    {
+        frm = files.path("Big.frm");
+        frx = files.path("Big.frx");
+        return write_file(frm, { shape.frm.begin(), shape.frm.end() }) && write_file(frx, { shape.frx.begin(), shape.frx.end() });
+    }
+    // The files written beside a program that started; false, with the benchmark skipped, if not.
+    bool ready(benchmark::State& state, const DesignProgram& program, const Files& files)
+    {
+        if (program.error.empty() && write(files))
+            return true;
+        state.SkipWithError(program.error.empty() ? "the form could not be written" : program.error.c_str());
+        return false;
+    }
+};
+
+bool all_tarvik_menus_loaded(host::Form& form, const bench::RealShapeForm& shape, int entries)
+{
+    if (form.controls().size() != static_cast<std::size_t>(shape.tarvik_controls) || !form.load_warnings().empty())
+        return false;
+    for (const host::Control& control : form.controls()) {
+        const auto* record = static_cast<const tarvik::ControlData*>(VBDerefControl(control.hctl()));
+        if (!record || tarvik::count_in_block(tarvik::menu_block(record->menuList)) != entries)
+            return false;
+    }
+    return true;
+}
+
+void load_real_form(benchmark::State& state)
+{
+    DesignProgram program(0);
+    Files files;
+    RealFormFiles real;
+    if (!real.ready(state, program, files))
+        return;
+    host::Host& host = program.world.host();
+    const int entries = bench::RealShape {}.tarvik_entries;
+    bool failed = false;
+    auto through_host = [&] {
+        return timed_load(host, real.frm, failed, [&](host::Form& form) { return all_tarvik_menus_loaded(form, real.shape, entries); });
+    };
+    std::vector<char> frm_bytes(real.shape.frm.size());
+    std::vector<char> frx_bytes(real.shape.frx.size());
+    auto reading = [&] { return bench::timed([&] { failed |= !read_file(real.frm, frm_bytes) || !read_file(real.frx, frx_bytes); }); };
+    bench::alternate(state, "host", through_host, "direct", reading);
+    state.counters["bytes"] = static_cast<double>(real.shape.frm.size() + real.shape.frx.size());
+    state.counters["other_controls"] = real.shape.other_controls;
+    state.counters["code_lines"] = real.shape.code_lines;
+    if (failed)
+        state.SkipWithError("a load failed, warned, or did not make every Tarvik control with its menu");
+}
+
+void save_real_form(benchmark::State& state)
+{
+    DesignProgram program(0);
+    Files files;
+    RealFormFiles real;
+    if (!real.ready(state, program, files))
+        return;
+    host::Host& host = program.world.host();
+    auto loaded = host.load_form(real.frm, host::Mode::design);
+    if (!loaded || loaded.value()->controls().empty()) {
+        state.SkipWithError(loaded ? "the form has no Tarvik control" : loaded.error().c_str());
+        return;
+    }
+    host::Form& form = *loaded.value();
+    auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(form.controls()[0].hctl()));
+    // Two menus of the same size in turn, so that every save changes the control's lines and
+    // its side-file data and the files keep their size.
+    const int entries = bench::RealShape {}.tarvik_entries;
+    const std::vector<tarvik::MenuItem> menus[2] = { bench::shaped_list(bench::MenuShape::flat, entries), bench::shaped_list(bench::MenuShape::deep, entries) };
+    int turn = 0;
+    auto change_menu = [&] {
+        win16::GlobalFree(record->menuList);
+        record->menuList = bench::list_block(menus[turn]);
+        turn = 1 - turn;
+    };
+    change_menu();
+    bool failed = !form.save(real.frm);
+    const std::size_t bytes = static_cast<std::size_t>(size_of(real.frm) + size_of(real.frx));
+    const std::vector<char> data(bytes, 'x');
+    const std::string direct = files.path("direct.bin");
+    auto through_host = [&] {
+        change_menu();
+        return bench::timed([&] { failed |= !form.save(real.frm); });
+    };
+    auto directly = [&] { return bench::timed([&] { failed |= !write_file_synced(direct, data); }); };
+    bench::alternate(state, "host", through_host, "direct", directly);
+    // Every byte but the changed control's: the other controls, the menu and the code.
+    const std::string saved = [&] {
+        std::FILE* file = std::fopen(real.frm.c_str(), "rb");
+        std::string text(static_cast<std::size_t>(size_of(real.frm)), '\0');
+        if (file) {
+            failed |= std::fread(text.data(), 1, text.size(), file) != text.size();
+            std::fclose(file);
+        }
+        return text;
+    }();
+    const std::size_t first_tarvik = real.shape.frm.find("Begin Tarvik.Tarvik");
+    const std::size_t code = real.shape.frm.find("\r\nAttribute VB_Name");
+    failed |= saved.compare(0, first_tarvik, real.shape.frm, 0, first_tarvik) != 0
+        || saved.size() < real.shape.frm.size() - code || saved.compare(saved.size() - (real.shape.frm.size() - code), std::string::npos, real.shape.frm, code) != 0;
+    state.counters["bytes"] = static_cast<double>(bytes);
+    if (failed)
+        state.SkipWithError("a save or a write failed, or the save changed what lies before the Tarvik controls or after the form");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,6 +403,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("form/save_synced/667", save, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("form/load_two_files/667", load, tarvik::MAX_MENU_ITEMS, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("form/real/load", load_real_form)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("form/real/save", save_real_form)->Unit(benchmark::kMicrosecond);
     for (int controls : { 1000, 10000, 65000 }) {
         const std::string suffix = "/" + std::to_string(controls);
         benchmark::RegisterBenchmark(("form/controls" + suffix).c_str(), load_controls, controls, Baseline::raw_read)->Unit(benchmark::kMillisecond);

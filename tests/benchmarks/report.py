@@ -53,6 +53,8 @@ ROWS = {
         ("form/controls/1000", "load, 1,000 controls, vs a raw read of the text file", "host", "direct", "ratio", None),
         ("form/controls/10000", "load, 10,000 controls, the same", "host", "direct", "ratio", None),
         ("form/controls/65000", "load, 65,000 controls, the same", "host", "direct", "ratio", None),
+        ("form/real/load", "a large form of the real shape: load vs a raw read of its two files", "host", "direct", "ratio", ("<=", 3.0)),
+        ("form/real/save", "the same form: save after a menu change vs a durable write of the same bytes", "host", "direct", "ratio", ("<=", 3.0)),
         ("form/controls_bare/1000", "load, 1,000 controls, vs making the same windows bare (CreateWindow)", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/10000", "load, 10,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/65000", "load, 65,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
@@ -265,7 +267,8 @@ def profile_sentence(shares):
 CALL_PROFILES = [
     ("ok", "on_ok", "one OK", "dialog"),
     ("fill", "TARVIK::FILLLIST", "one fill of the list", "dialog"),
-    ("load", "read_form_files", "loads of a form of 10,000 controls", "form"),
+    ("load", "read_form_files", "loads of a form of 10,000 Tarvik controls", "form"),
+    ("real_load", "read_form_files", "loads of the large form of the real shape", "form"),
 ]
 SYSCALLS_SHOWN = 6
 CALL_SHARE_SHOWN = 0.03  # calls below this share of the whole are left out
@@ -371,7 +374,7 @@ def call_profile_sentences(results_dir, group):
             sentences.append("Where %s's time goes: no call profile in this run (scripts/bench.sh takes one with valgrind's "
                              "callgrind when it is installed)." % function)
             continue
-        sentences.append("Where the time of `%s` goes (%s; callgrind, instructions counted inside it over this run's "
+        sentences.append("Where the time of `%s` goes in %s (callgrind, instructions counted inside it over this run's "
                          "calls, {:,} in all; the shares are of the whole and nest): %s.".format(total) % (
                              function, what, call_breakdown(functions, function, total, 1)))
     return sentences
@@ -498,7 +501,14 @@ def main():
          "windows bare: the form's window and every control's, each of the class, text, style, place and size "
          "that the load gave it, read back from a loaded form and replayed with CreateWindow (checked to make "
          "the same windows before timing); goal within 1.5 times at every size, with the time per control "
-         "below the table."),
+         "below the table. A large form of the real shape (tests/benchmarks/real_form.h: the newer dialect "
+         "with CRLF line ends, 1,040 other controls three deep in frames and picture boxes, Font blocks, "
+         "side-file data of other controls, a native menu, 5 Tarvik controls inside containers, two of "
+         "them a control array, and 20,000 lines of code after the form): its load beside a raw read of its "
+         "two files, and a save after a change to one Tarvik control's menu beside a durable write of the "
+         "same bytes; goal within 3 times each. The load checks that the five controls are live with their "
+         "menus and no warning; the save, that every byte before the first Tarvik control and from the "
+         "form's last line on is kept."),
         ("5. The design dialog with 667 lines", "dialog",
          "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. The fill's bare calls go to the list box's handle (SendMessage), as the fill sends them. OK runs through "
          "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
