@@ -20,7 +20,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/painted" "$work/captures"
-"$build"/bin/paintshots --scale "$scale" "$work/painted"
+"$build"/bin/paintshots --scale "$scale" "$work/painted" >/dev/null
 for picture in "$work"/painted/*.png; do
   put_png "$picture" "$out/$(basename "$picture")"
 done
