@@ -12,8 +12,9 @@ put_png() {
   else
     convert "$source" -define png:exclude-chunks=date,time "$picture"
   fi
-  # compare prints the number of differing pixels; it fails on pictures of different sizes.
-  if [ -e "$dest" ] && [ "$(compare -metric AE "$picture" "$dest" null: 2>&1)" = 0 ]; then
+  # compare prints the number of differing pixels, of the part both cover: the sizes too.
+  if [ -e "$dest" ] && [ "$(identify -format %wx%h "$picture")" = "$(identify -format %wx%h "$dest" 2>&1)" ] \
+    && [ "$(compare -metric AE "$picture" "$dest" null: 2>&1)" = 0 ]; then
     rm -f "$picture"
     return
   fi
