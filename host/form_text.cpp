@@ -319,16 +319,20 @@ private:
     Status form_body(FormText& result)
     {
         while (next_line()) {
-            std::string_view line = trim(m_line);
-            if (line.empty() || line.front() == '\'')
+            std::size_t indent = 0;
+            while (indent < m_line.size() && is_blank(m_line[indent]))
+                ++indent;
+            if (indent == m_line.size() || m_line[indent] == '\'')
                 continue;
-            // Only a line that starts with B or E can be one of the four words.
-            const char first = base::lower_ascii(line.front());
+            // Only a line that starts with B or E can be one of the four words; a property
+            // line's trailing blanks go with its value.
+            const char first = base::lower_ascii(m_line[indent]);
             if (first != 'b' && first != 'e') {
-                if (Status status = property_line(line, m_stack.back(), result); !status)
+                if (Status status = property_line(m_line.substr(indent), m_stack.back(), result); !status)
                     return status;
                 continue;
             }
+            std::string_view line = trim(m_line);
             Open& open = m_stack.back();
             auto [word, rest] = split_word(line);
             if (base::equal_ignoring_case(word, "Begin")) {
@@ -482,18 +486,23 @@ private:
 
 std::string_view value_without_comment(std::string_view after_equals)
 {
-    std::string_view text = trim(after_equals);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') {
-            std::size_t end = quoted_end(text.substr(i));
-            if (end == std::string_view::npos)
-                break;
-            i += end - 1;
-        } else if (text[i] == '\'') {
-            return trim(text.substr(0, i));
-        }
+    // One pass: a quote opens and closes quoted text (a doubled quote closes and opens it
+    // again); a ' outside it starts the comment.
+    const char* begin = after_equals.data();
+    const char* end = begin + after_equals.size();
+    while (begin < end && is_blank(*begin))
+        ++begin;
+    const char* stop = begin;
+    bool quoted = false;
+    for (; stop < end; ++stop) {
+        if (*stop == '"')
+            quoted = !quoted;
+        else if (*stop == '\'' && !quoted)
+            break;
     }
-    return text;
+    while (stop > begin && is_blank(stop[-1]))
+        --stop;
+    return { begin, static_cast<std::size_t>(stop - begin) };
 }
 
 FormValue parse_form_value(std::string_view value)
