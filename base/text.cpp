@@ -39,4 +39,19 @@ bool has_mnemonic(std::string_view caption, char letter)
     return mnemonic && lower_ascii(mnemonic) == lower_ascii(letter);
 }
 
+std::string escaped(std::string_view text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            out += c;
+        else
+            out += { '\\', 'x', digits[byte >> 4], digits[byte & 15] };
+    }
+    return out;
+}
+
 } // namespace base

@@ -44,4 +44,8 @@ char mnemonic_of(std::string_view caption);
 // True when the caption's mnemonic is `letter`, whatever the case of either.
 bool has_mnemonic(std::string_view caption, char letter);
 
+// A stored text (a caption, a name) as text output shows it: each control byte, line breaks
+// and tabs too, and byte 0x7F as "\x0A", so that it never starts a line of its own.
+std::string escaped(std::string_view text);
+
 } // namespace base

@@ -448,18 +448,25 @@ private:
         return m_side.path_of(value.text) + ": control " + std::string(control) + ", property " + std::string(property_name) + " at offset " + hex_offset(value.offset) + ": ";
     }
 
+    // A stored property left out of the load, and why.
+    void unloaded(Form& form, std::string_view control, std::string_view property_name, const FormValue& value, const std::string& why) const
+    {
+        form.add_load_warning(where(control, property_name, value) + why);
+        form.add_unloaded_property(std::string(control), std::string(property_name));
+    }
+
     // The bytes a blob reference names, or a warning already recorded. Past the budget of
     // shared bytes the load fails (m_refused says why).
     std::optional<std::span<const std::uint8_t>> blob(Form& form, std::string_view control, std::string_view property_name, const FormValue& value)
     {
         const auto& file = m_side.file(value.text);
         if (!file) {
-            form.add_load_warning(where(control, property_name, value) + file.error());
+            unloaded(form, control, property_name, value, file.error());
             return std::nullopt;
         }
         auto bytes = blob_at(file->bytes(), value.offset);
         if (!bytes) {
-            form.add_load_warning(where(control, property_name, value) + bytes.error());
+            unloaded(form, control, property_name, value, bytes.error());
             return std::nullopt;
         }
         m_handed += bytes->size();
@@ -593,11 +600,11 @@ private:
         win16::LONG answer = call_control(hctl, VBM_LOADPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
         close_session(file);
         if (session.short_read) {
-            form.add_load_warning(where(control, entry.name, value) + "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
+            unloaded(form, control, entry.name, value, "the control read " + std::to_string(session.requested) + " bytes, the blob holds " + std::to_string(bytes->size()));
             return false;
         }
         if (is_error_answer(answer)) {
-            form.add_load_warning(where(control, entry.name, value) + "the control rejected the bytes (error " + std::to_string(answer) + ")");
+            unloaded(form, control, entry.name, value, "the control rejected the bytes (error " + std::to_string(answer) + ")");
             return false;
         }
         return true;

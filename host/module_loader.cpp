@@ -10,6 +10,7 @@
 
 #include "host/model_entry.h"
 #include "host/model_registry.h"
+#include "host/module_file_check.h"
 #include "host/module_loader.h"
 #include "platform/api/module.h"
 
@@ -70,6 +71,8 @@ Status Host::load_module(const std::string& path)
         return Status::failure(ERR_LOAD, "cannot load control module " + path + ": it is a folder, not a module file");
     if (type != std::filesystem::file_type::regular)
         return Status::failure(ERR_LOAD, "cannot load control module " + path + (type == std::filesystem::file_type::not_found ? ": no such file" : ": not a regular file"));
+    if (Status checked = check_module_file(path); !checked)
+        return checked;
     win16::HINSTANCE instance = win16::LoadLibrary(path.c_str());
     if (!instance)
         return Status::failure(ERR_LOAD, "cannot load control module " + path + ": not a loadable module");

@@ -142,6 +142,14 @@ public:
     // The files the form was loaded from or last saved to, as read: the text with every block
     // (the live controls' and all others), the side file. Null for a form never loaded or saved.
     const FormDocument* document() const { return m_document.get(); }
+    // The stored properties the load left out, each with its warning: their side file or
+    // blob could not be read, or the control refused the bytes. A save would replace what
+    // the files hold for them with the control's defaults.
+    struct UnloadedProperty {
+        std::string control;
+        std::string property;
+    };
+    const std::vector<UnloadedProperty>& unloaded_properties() const { return m_unloaded; }
 
     // Events: every event is logged; a handler, when set, runs as the event's code.
     void on_event(Control control, std::string_view event, EventHandler handler);
@@ -162,6 +170,7 @@ public:
     void set_client_size(std::int32_t width, std::int32_t height);
     void add_load_warning(std::string text) { m_load_warnings.push_back(std::move(text)); }
     void set_document(std::unique_ptr<FormDocument> document);
+    void add_unloaded_property(std::string control, std::string property) { m_unloaded.push_back({ std::move(control), std::move(property) }); }
     std::vector<FiredEvent>& event_log() { return m_events; }
     const std::vector<Handler>& handlers() const { return m_handlers; }
 
@@ -178,6 +187,7 @@ private:
     std::vector<Control> m_controls; // in creation order; the order of the form file
     std::vector<std::string> m_load_warnings;
     std::unique_ptr<FormDocument> m_document;
+    std::vector<UnloadedProperty> m_unloaded;
     std::vector<FiredEvent> m_events;
     std::vector<Handler> m_handlers;
 };

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "platform/api/dialog.h"
 #include "platform/api/window.h"
 #include "platform/sim/control_classes.h"
 #include "platform/sim/dialog_inspect.h"
+
 #include "platform/sim/dialog_internal.h"
 #include "platform/sim/window_internal.h"
 
@@ -16,7 +18,8 @@ namespace {
 using namespace win16;
 using namespace sim::controls;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// Texts of controls are the user's or a form's: escaped, so that each control stays one line.
+std::string quoted(const std::string& text) { return "\"" + base::escaped(text) + "\""; }
 
 std::string window_text(HWND hwnd)
 {
@@ -56,7 +59,7 @@ std::string shown_part(HWND listbox, const std::string& line)
 {
     std::string shown = line.substr(0, static_cast<std::size_t>(listbox_visible_characters(listbox)));
     auto end = shown.find_last_not_of(' ');
-    return end == std::string::npos ? std::string {} : shown.substr(0, end + 1);
+    return end == std::string::npos ? std::string {} : base::escaped(shown.substr(0, end + 1));
 }
 
 std::string describe_list(HWND hwnd, const std::string& id)

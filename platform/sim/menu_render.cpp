@@ -49,7 +49,8 @@ private:
     std::vector<std::string> m_rows; // grid rows, each as long as its last drawn cell
 };
 
-// The caption with '_' before its mnemonic letter; tabs shown as blanks.
+// The caption with '_' before its mnemonic letter; tabs shown as blanks, other control bytes
+// (a line break too) escaped, so that a caption never breaks the grid's rows.
 std::string caption_cells(const std::string& caption)
 {
     const base::Mnemonic mnemonic = base::read_mnemonic(caption);
@@ -57,7 +58,7 @@ std::string caption_cells(const std::string& caption)
     if (mnemonic.position >= 0)
         text.insert(static_cast<std::size_t>(mnemonic.position), 1, '_');
     std::replace(text.begin(), text.end(), '\t', ' ');
-    return text;
+    return base::escaped(text);
 }
 
 // One entry's row inside the box edges: check mark, blank, grayed mark, caption, blank,

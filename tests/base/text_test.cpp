@@ -45,4 +45,23 @@ TEST(TextTest, MnemonicMarkers)
     EXPECT_FALSE(base::has_mnemonic("Next", '\0')) << "no mnemonic matches no letter";
 }
 
+// Every byte that could move the terminal's cursor or start a line is escaped; the rest,
+// bytes of UTF-8 sequences too, passes.
+TEST(TextTest, EscapedTextStaysOnItsLine)
+{
+    struct Case {
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        { "plain &File", "plain &File" },
+        { "two\nlines", "two\\x0Alines" },
+        { "cr\r tab\t", "cr\\x0D tab\\x09" },
+        { std::string("nul\0end", 7), "nul\\x00end" },
+        { "\x1B[2J\x7F\x1F", "\\x1B[2J\\x7F\\x1F" },
+        { "caf\xC3\xA9 \x80\xFF", "caf\xC3\xA9 \x80\xFF" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base::escaped(c.text), c.shown) << c.shown;
+}
+
 } // namespace

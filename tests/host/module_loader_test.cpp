@@ -2,6 +2,9 @@
 // entry points called once per load (LIBMAIN) and once per host (VBINITCC, VBTERMCC).
 #include "tests/host/host_fixture.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/api/module.h"
 
 namespace host_test {
@@ -63,6 +66,37 @@ TEST_F(ModuleLoaderTest, ModulesThatCannotLoadAreRefusedClearly)
         EXPECT_EQ(m_host->class_names(), (std::vector<std::string> { "Fake", "FakeVisible" })) << "a refused module left a class registered";
         EXPECT_EQ(sim::accounting(), before);
     }
+}
+
+// A module file cut short anywhere is refused before the system's loader maps it (which
+// would crash on the pages the file lacks).
+TEST_F(ModuleLoaderTest, AModuleCutShortIsRefusedBeforeItIsMapped)
+{
+    const std::string whole = TARVIK_MODULE_PATH;
+    const auto size = std::filesystem::file_size(whole);
+    const std::string cut = (std::filesystem::temp_directory_path() / ("cut-module-" + std::to_string(getpid()) + ".so")).string();
+    struct Case {
+        std::uintmax_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 0, "not a loadable module (no ELF header)" },
+        { 40, "cut short inside its ELF header" },
+        { 64, "its program headers lie past the file's end" },
+        { size / 2, "it is cut short: segment" },
+        { size - 1, "its section headers lie past the file's end" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cut to " + std::to_string(c.size) + " of " + std::to_string(size) + " bytes");
+        std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, c.size);
+        host::Status status = m_host->load_module(cut);
+        EXPECT_EQ(status.number, host::ERR_LOAD);
+        EXPECT_NE(status.message.find("cannot load control module " + cut + ": "), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << status.message;
+        EXPECT_EQ(m_host->class_names(), (std::vector<std::string> { "Fake", "FakeVisible" }));
+    }
+    std::filesystem::remove(cut);
 }
 
 TEST_F(ModuleLoaderTest, ARefusingModuleIsBalancedAndUnloaded)

@@ -90,4 +90,38 @@ TEST(TarvikMenuLint, VerdictIsTheDesignDialogs)
     }
 }
 
+// A stored caption or name holding a line break or another control byte cannot print a line
+// of its own: every command that shows it (the tree, the lint, the drawn menu, the design
+// window's rendering) escapes it.
+TEST(TarvikMenuOutput, StoredTextsCannotForgeALine)
+{
+    std::string dir = tool_test::scratch_directory("forged");
+    struct Row {
+        const char* byte;
+        const char* shown;
+    };
+    const Row rows[] = { { "\n", "\\x0A" }, { "\r", "\\x0D" }, { "\x0B", "\\x0B" }, { "\x7F", "\\x7F" }, { "\x1B", "\\x1B" } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const std::string forged = std::string("&A") + row.byte + "FORGED";
+        write_form(dir, { { 0, forged, std::string("n") + row.byte + "FORGED" }, { 0, "&A", "b" } });
+        tool_test::write_text(dir + "/render.keys", "render\npress \"&Cancel\"\n");
+        for (const char* command : { "menu m.frm --lint", "show m.frm --dismiss", "design m.frm --keys render.keys" }) {
+            auto run = tool_test::run_tool(command, dir);
+            for (std::size_t start = 0; start < run.output.size();) {
+                std::size_t end = run.output.find('\n', start);
+                std::string line = run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                EXPECT_FALSE(line.starts_with("FORGED")) << command << ":\n"
+                                                         << run.output;
+                EXPECT_EQ(line.find('\r'), std::string::npos) << command << ":\n"
+                                                              << run.output;
+                start = end == std::string::npos ? run.output.size() : end + 1;
+            }
+            // The drawn menu is as wide as the caption's pixels: the escape leaves it cut.
+            EXPECT_NE(run.output.find(std::string(row.shown) + "FOR"), std::string::npos) << command << ":\n"
+                                                                                          << run.output;
+        }
+    }
+}
+
 } // namespace

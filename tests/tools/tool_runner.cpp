@@ -28,16 +28,16 @@ ToolRun run_command(const std::string& command)
     return run;
 }
 
-std::string tool_command(const std::string& arguments, const std::string& directory)
+std::string tool_command(const std::string& arguments, const std::string& directory, const std::string& before = "")
 {
-    return "cd '" + directory + "' && '" TARVIK_BINARY_DIR "/bin/tarvik' " + arguments;
+    return "cd '" + directory + "' && " + (before.empty() ? "" : before + " && ") + "'" TARVIK_BINARY_DIR "/bin/tarvik' " + arguments;
 }
 
 } // namespace
 
-ToolRun run_tool(const std::string& arguments, const std::string& directory)
+ToolRun run_tool(const std::string& arguments, const std::string& directory, const std::string& before)
 {
-    return run_command(tool_command(arguments, directory) + " 2>&1");
+    return run_command("(" + tool_command(arguments, directory, before) + ") 2>&1");
 }
 
 ToolRun run_tool_split(const std::string& arguments, const std::string& directory)

@@ -11,8 +11,9 @@ struct ToolRun {
     std::string errors; // standard error alone, when run_tool_split ran it
 };
 
-// Runs `tarvik <arguments>` in `directory` (a shell word list; callers quote what needs it).
-ToolRun run_tool(const std::string& arguments, const std::string& directory = ".");
+// Runs `tarvik <arguments>` in `directory` (a shell word list; callers quote what needs it),
+// after the shell command `before` when one is given (such as "ulimit -f 0").
+ToolRun run_tool(const std::string& arguments, const std::string& directory = ".", const std::string& before = "");
 // The same with standard output alone in `output` and standard error in `errors`.
 ToolRun run_tool_split(const std::string& arguments, const std::string& directory = ".");
 // A fresh empty folder for one test's files.

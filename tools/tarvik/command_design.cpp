@@ -23,6 +23,7 @@ struct DesignOptions {
     std::string control;
     std::string keys;
     std::string module;
+    bool replace_unreadable = false;
 };
 
 int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
@@ -89,6 +90,8 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         err << form.error() << "\n";
         return 1;
     }
+    for (auto& warning : form.value()->load_warnings())
+        err << "warning: " << warning << "\n";
     auto control = find_control(*form.value(), options.control);
     if (!control) {
         err << path << ": " << control.error() << "\n";
@@ -121,6 +124,13 @@ int design(const DesignOptions& options, std::ostream& out, std::ostream& err)
         exit = 1;
     }
     if (exit == 0 && form.value()->changed()) {
+        // A save writes every control's menu as it is now: one whose stored menu did not load
+        // would lose it. That takes the user's word.
+        if (std::string unloaded = unloaded_properties(*form.value()); !unloaded.empty() && !options.replace_unreadable) {
+            err << path << ": not saved: the stored " << unloaded << " did not load (see the warning), and saving would replace it;"
+                << " to replace it, run again with --replace-unreadable\n";
+            return 1;
+        }
         auto saved = form.value()->save(path);
         if (!saved) {
             err << saved.message << "\n";
@@ -141,6 +151,7 @@ Runner declare_design(CLI::App& app)
     app.add_option("FORM", options->form, "the form file (.frm); saved when OK stores the menu")->required()->type_name("");
     app.add_option("--keys", options->keys, "the user actions, one a line; - reads standard input")->option_text("FILE")->required();
     add_control_option(app, options->control);
+    app.add_flag("--replace-unreadable", options->replace_unreadable, "save even when a stored menu of the form did not load, replacing it");
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return design(*options, out, err); };
 }

@@ -133,16 +133,19 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
     // Without --control, a form of several Tarvik controls has each of them reported, under
     // a line saying where it sits.
     std::vector<host::Control> controls = tarvik_controls(*form.value());
+    // What the form's files hold did not all load (a side file or blob that cannot be read):
+    // the work failed, as for a file that cannot be read.
+    const int loaded = form.value()->unloaded_properties().empty() ? 0 : 1;
     if (!options.control.empty() || controls.size() < 2) {
         auto control = find_control(*form.value(), options.control);
         if (!control) {
             err << options.form << ": " << control.error() << "\n";
             return 1;
         }
-        return report_menu(options, *control, load_warnings, out, err);
+        return std::max(loaded, report_menu(options, *control, load_warnings, out, err));
     }
     out << options.form << ": " << controls.size() << " Tarvik controls\n";
-    int exit = 0;
+    int exit = loaded;
     for (host::Control control : controls) {
         out << "\n== " << control_label(control) << " in " << control_place(*form.value(), control) << "\n";
         exit = std::max(exit, report_menu(options, control, load_warnings, out, err));

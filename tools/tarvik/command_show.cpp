@@ -198,7 +198,8 @@ int show(const ShowOptions& options, std::ostream& out, std::ostream& err)
     }
     if (!clicked)
         out << "no Click\n";
-    return sim::failures().empty() && user_untaken == 0 ? 0 : 1;
+    // A stored property that did not load (see the warning) fails the run as an unreadable file does.
+    return sim::failures().empty() && user_untaken == 0 && design.value()->unloaded_properties().empty() ? 0 : 1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the exit codes (0 done, 1 the work failed, 2 a usage error, reported on standard error).
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -121,6 +122,11 @@ const std::string* first_extra(const CLI::App& app, const CLI::App* command, std
 
 int main(int argc, char** argv)
 {
+#if !defined(_WIN32)
+    // A write past a file-size limit fails with EFBIG and is reported, with nothing left
+    // half-written, instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Whatever is printed may hold bytes of a form, a scenario or the command line.
     tarvik_tool::EscapingBuffer out_buffer(std::cout.rdbuf()), err_buffer(std::cerr.rdbuf());
     std::streambuf* out_original = std::cout.rdbuf(&out_buffer);

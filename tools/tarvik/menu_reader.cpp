@@ -59,10 +59,10 @@ std::string menu_tree(const MenuSnapshot& menu)
         int level = item.indention > 0 ? item.indention : 0;
         std::string line = (i < 10 ? "   " : i < 100 ? "  "
                                                      : " ")
-            + std::to_string(i) + "  " + std::string(static_cast<std::size_t>(level) * 2, ' ') + caption_of(item);
+            + std::to_string(i) + "  " + std::string(static_cast<std::size_t>(level) * 2, ' ') + escaped(caption_of(item));
         if (line.size() < 44)
             line += std::string(44 - line.size(), ' ');
-        line += " " + name_of(item);
+        line += " " + escaped(name_of(item));
         if (item.indention < 0)
             line += "  level " + std::to_string(item.indention);
         if (!item.visible)
@@ -80,7 +80,7 @@ std::vector<std::string> lint_menu(const MenuSnapshot& menu)
 {
     std::vector<std::string> warnings;
     auto count = static_cast<std::size_t>(menu.count);
-    auto label = [&](std::size_t i) { return "entry " + std::to_string(i) + " (\"" + caption_of(menu.records[i]) + "\")"; };
+    auto label = [&](std::size_t i) { return "entry " + std::to_string(i) + " (\"" + escaped(caption_of(menu.records[i])) + "\")"; };
     // A separator as the menu shows one: a '-' entry that opens no submenu.
     auto is_separator = [&](std::size_t i) {
         return tarvik::entry_kind(menu.records[i], i + 1 < count ? &menu.records[i + 1] : nullptr) == tarvik::EntryKind::separator;

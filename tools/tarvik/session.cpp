@@ -137,6 +137,14 @@ base::Result<host::Control> find_control(const host::Form& form, const std::stri
     return named.front();
 }
 
+std::string unloaded_properties(const host::Form& form)
+{
+    std::string list;
+    for (const auto& unloaded : form.unloaded_properties())
+        list += (list.empty() ? "" : ", ") + unloaded.control + "." + unloaded.property;
+    return list;
+}
+
 base::Result<std::string> read_file(const std::string& path)
 {
     auto bytes = host::read_regular_file(path, max_input_bytes);

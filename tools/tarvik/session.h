@@ -33,6 +33,10 @@ std::string control_label(host::Control control);
 // name for a control made since the load.
 std::string control_place(const host::Form& form, host::Control control);
 
+// The stored properties of the form that did not load, as "Tarvik1.Menu, Tarvik2.Menu"
+// (empty when all loaded): a save would replace what the files hold for them.
+std::string unloaded_properties(const host::Form& form);
+
 // The most a scenario or key file may hold, as for a form file.
 constexpr std::size_t max_input_bytes = 16u * 1024 * 1024;
 

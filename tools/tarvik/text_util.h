@@ -12,6 +12,7 @@
 namespace tarvik_tool {
 
 using base::equal_ignoring_case;
+using base::escaped;
 
 std::string_view trim(std::string_view text);
 std::string trim_right(std::string_view text);

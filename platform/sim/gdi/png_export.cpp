@@ -1,6 +1,18 @@
 // Writing a pixel image as a PNG file through libpng, scaled up by whole pixels.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <vector>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
 
 #ifdef SIM_HAVE_PNG
 #include <png.h>
@@ -40,6 +52,64 @@ base::Status encode(std::FILE* file, int width, int height, std::vector<png_byte
 }
 #endif
 
+#ifdef SIM_HAVE_PNG
+// Why the picture may not take the place of what is at `path` (empty when it may): only a
+// regular file is replaced, or a new name made.
+std::string not_replaceable(const std::string& path)
+{
+    std::error_code error;
+    switch (std::filesystem::symlink_status(path, error).type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return "it is a directory";
+    case std::filesystem::file_type::symlink:
+        return "it is a symbolic link (write to the file it leads to)";
+    default:
+        return error ? error.message() : "it is not a regular file (a FIFO, socket or device)";
+    }
+}
+
+// A new file "<path>.<16 random hex digits>.partial", made here: never a name that exists
+// (a file or link planted there is not opened; another name is drawn).
+std::FILE* create_fresh(const std::string& path, std::string& made)
+{
+    std::random_device device;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%08x%08x", device(), device());
+        made = path + "." + digits + ".partial";
+#if defined(_WIN32)
+        int file = _open(made.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
+        int file = ::open(made.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+#endif
+        if (file >= 0) {
+#if defined(_WIN32)
+            std::FILE* stream = _fdopen(file, "wb");
+#else
+            std::FILE* stream = fdopen(file, "wb");
+#endif
+            if (stream)
+                return stream;
+            int saved = errno;
+#if defined(_WIN32)
+            _close(file);
+#else
+            ::close(file);
+#endif
+            std::remove(made.c_str());
+            errno = saved;
+            return nullptr;
+        }
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+#endif
+
 } // namespace
 
 base::Status write_png(const PixelImage& image, const std::string& path, int scale)
@@ -66,10 +136,12 @@ base::Status write_png(const PixelImage& image, const std::string& path, int sca
             row[3 * x + 2] = win16::GetBValue(color);
         }
     }
-    std::string temporary = path + ".partial";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (std::string why = not_replaceable(path); !why.empty())
+        return base::Status::error(path + ": " + why + "; nothing written");
+    std::string temporary;
+    std::FILE* file = create_fresh(path, temporary);
     if (!file)
-        return base::Status::error(temporary + ": cannot open for writing");
+        return base::Status::error(path + ": cannot make a new file beside it: " + std::strerror(errno));
     base::Status written = encode(file, width, height, rows);
     if (std::fclose(file) != 0 && written)
         written = base::Status::error(temporary + ": cannot finish writing");
