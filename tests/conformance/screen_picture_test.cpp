@@ -50,6 +50,7 @@ struct RecordedShare {
 };
 constexpr RecordedShare kRecordedShares[] = {
     { "cascade", 74206, 79044 },
+    { "cascade_hover", 74206, 79044 },
     { "design", 125400, 125400 },
     { "design_button_focus", 125400, 125400 },
     { "design_list_focus", 125400, 125400 },
@@ -195,6 +196,26 @@ TEST_F(ScreenPictureTest, OpenCascade)
                        });
     EXPECT_EQ(m_menus, 3u);
     save_and_compare("cascade");
+}
+
+TEST_F(ScreenPictureTest, HoveredCascade)
+{
+    host::Control control = add_tarvik(kCascade);
+    set(control, "MenuX", 40 * kTwipsPerPixel);
+    set(control, "MenuY", 40 * kTwipsPerPixel);
+    // The pointer rests on File, then on Recent in the submenu that opened: each submenu
+    // opens after a moment, nothing highlighted in it.
+    const auto row_y = [](int row) { return 40 + 3 + 17 * row + 8; };
+    show_menu(control, {
+                           MovePointer { 70, row_y(0) },
+                           Wait { 500 },
+                           MovePointer { 180, row_y(2) },
+                           Wait { 500 },
+                           capture("cascade_hover"),
+                           Dismiss {},
+                       });
+    EXPECT_EQ(m_menus, 3u);
+    save_and_compare("cascade_hover");
 }
 
 class DesignPictureTest : public ScreenPictureTest {
