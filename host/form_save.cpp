@@ -91,8 +91,9 @@ std::unique_ptr<FormDocument> empty_document(const std::string& name, const std:
 
 class Saver {
 public:
-    Saver(Form& form, const FormDocument& document, const std::string& path, bool fresh)
+    Saver(Form& form, const FormDocument& document, const std::string& path, bool fresh, SaveFor purpose = SaveFor::user)
         : m_form(form)
+        , m_purpose(purpose)
         , m_document(document)
         , m_path(path)
         , m_paths(form_paths(path))
@@ -105,7 +106,7 @@ public:
     {
         if (base::equal_ignoring_case(m_paths.frx, m_path))
             return Status::failure(ERR_SAVE, "cannot save " + m_path + ": the form's side file would be the form file itself; give the form a name ending in .frm");
-        if (!m_document.frx_problem.empty())
+        if (!m_document.frx_problem.empty() && m_purpose == SaveFor::user)
             return Status::failure(ERR_SAVE, "cannot save " + m_path + ": its side file could not be read when the form was loaded (" + m_document.frx_problem + "), so its bytes could not be kept; the form's files are as they were");
         if (Status status = gather(); !status)
             return status;
@@ -443,6 +444,7 @@ private:
     }
 
     Form& m_form;
+    SaveFor m_purpose;
     const FormDocument& m_document;
     std::string m_path;
     FormPaths m_paths;
@@ -460,10 +462,10 @@ private:
 
 } // namespace
 
-Result<std::unique_ptr<FormDocument>> write_form_files(Form& form, const std::string& path)
+Result<std::unique_ptr<FormDocument>> write_form_files(Form& form, const std::string& path, SaveFor purpose)
 {
     if (const FormDocument* document = form.document())
-        return Saver(form, *document, path, false).save();
+        return Saver(form, *document, path, false, purpose).save();
     auto empty = empty_document(form.name(), path);
     if (!empty)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the form's name " + excerpt(form.name()) + " is not a name");

@@ -103,7 +103,7 @@ Result<Form*> Host::run(Form& design_form)
     if (error)
         return Status::failure(ERR_SAVE, "cannot make " + directory.string() + ": " + error.message());
     std::string path = (directory / (design_form.name() + ".frm")).string();
-    auto saved = write_form_files(design_form, path);
+    auto saved = write_form_files(design_form, path, SaveFor::running);
     Result<Form*> running = saved ? load_form(path, Mode::run) : Result<Form*>(saved.status());
     std::filesystem::remove_all(directory, error);
     if (running)

@@ -338,6 +338,10 @@ TEST_F(FormFileTest, ASideFileThatCouldNotBeReadIsNeverSavedOver)
     EXPECT_NE(status.message.find("its side file could not be read when the form was loaded (cannot read " + path("SHOP.FRX") + ": it is a directory)"), std::string::npos) << status.message;
     EXPECT_EQ(read(path("SHOP.FRM")), foreign_form);
     EXPECT_TRUE(std::filesystem::is_directory(path("SHOP.FRX")));
+    // Running it makes a copy of the form, which needs none of those bytes.
+    auto running = m_host->run(*loaded.value());
+    ASSERT_TRUE(running.ok()) << running.error();
+    EXPECT_EQ(running.value()->controls().size(), 2u);
 }
 
 } // namespace
