@@ -26,7 +26,7 @@
 namespace tarvik {
 
 constexpr int DISPLAY_WIDTH = 90; // columns of the display text
-constexpr int MAX_LINE_LEVEL = 30; // deepest level the display text can show (90 dashes)
+constexpr int MAX_LINE_LEVEL = MAX_MENU_LEVEL; // deepest level the display text can show (90 dashes)
 constexpr int LINE_BUFFER_SIZE = 256; // every line the editor writes is shorter than this
 constexpr int CAPTION_FIELD_SIZE = MENU_CAPTION_SIZE; // 49 characters and the terminator
 constexpr int NAME_FIELD_SIZE = MENU_NAME_SIZE; // 39 characters and the terminator

@@ -12,6 +12,9 @@ namespace tarvik {
 constexpr int MENU_CAPTION_SIZE = 50; // 49 characters and the terminator
 constexpr int MENU_NAME_SIZE = 40; // 39 characters and the terminator
 constexpr int MAX_MENU_ITEMS = 667; // (667 + 1) * 98 bytes fit in 65,535
+// The deepest level the design window's list shows and its Indent makes (90 dashes of display
+// text); the record itself takes any int16.
+constexpr int MAX_MENU_LEVEL = 30;
 
 struct MenuItem {
     std::int16_t indention; // nesting level; 0 is the top level

@@ -6,6 +6,7 @@
 
 #include "host/program.h"
 #include "tools/tarvik/commands.h"
+#include "tools/tarvik/menu_from.h"
 #include "tools/tarvik/menu_reader.h"
 #include "tools/tarvik/session.h"
 #include "tools/tarvik/text_util.h"
@@ -26,6 +27,7 @@ struct MenuOptions {
     std::string form;
     std::string control;
     bool lint = false;
+    std::string from; // the form's own menu to make the control's menu of
     std::string module;
 };
 
@@ -131,17 +133,19 @@ int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
     for (auto& warning : load_warnings)
         err << "warning: " << warning << "\n";
     // Without --control, a form of several Tarvik controls has each of them reported, under
-    // a line saying where it sits.
+    // a line saying where it sits; --from makes the menu of the first one.
     std::vector<host::Control> controls = tarvik_controls(*form.value());
     // What the form's files hold did not all load (a side file or blob that cannot be read):
     // the work failed, as for a file that cannot be read.
     const int loaded = form.value()->unloaded_properties().empty() ? 0 : 1;
-    if (!options.control.empty() || controls.size() < 2) {
+    if (!options.control.empty() || controls.size() < 2 || !options.from.empty()) {
         auto control = find_control(*form.value(), options.control);
         if (!control) {
             err << options.form << ": " << control.error() << "\n";
             return 1;
         }
+        if (!options.from.empty())
+            return menu_from_form(*form.value(), *control, options.form, options.from, out, err);
         return std::max(loaded, report_menu(options, *control, load_warnings, out, err));
     }
     out << options.form << ": " << controls.size() << " Tarvik controls\n";
@@ -169,7 +173,8 @@ Runner declare_menu(CLI::App& app)
     auto options = std::make_shared<MenuOptions>();
     app.add_option("FORM", options->form, "the form file (.frm)")->required()->type_name("");
     add_control_option(app, options->control);
-    app.add_flag("--lint", options->lint, "also warn of what passes OK but is probably a mistake (exit 1 with warnings)");
+    auto* lint = app.add_flag("--lint", options->lint, "also warn of what passes OK but is probably a mistake (exit 1 with warnings)");
+    app.add_option("--from", options->from, "make the control's menu of the form's own menu MENU (its Begin Menu block) and save the form")->option_text("MENU")->excludes(lint);
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return menu(*options, out, err); };
 }

@@ -16,7 +16,9 @@ const Command s_commands[] = {
         declare_new },
     { "menu", "print a control's menu, its verdict and warnings",
         "Prints the menu as an indented tree with index, name and flags, the property window's\n"
-        "text, and the design dialog's verdict on OK. Exits 1 when OK would refuse the menu.",
+        "text, and the design dialog's verdict on OK. Exits 1 when OK would refuse the menu.\n"
+        "With --from MENU it makes the control's menu of the form's own menu MENU (the items of\n"
+        "its Begin Menu block) and saves the form; a menu the list cannot hold writes nothing.",
         declare_menu },
     { "show", "open a control's menu in run mode and pick from it",
         "Runs the form, opens the menu through Action, prints the open menu at its place on the\n"
