@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "host/form_document.h"
+
 #include "platform/sim/sim.h"
 #include "tests/support/module_form.h"
 #include "tests/tools/tool_runner.h"
@@ -182,19 +184,23 @@ TEST(MenuFrom, WorksOnTheExampleForms)
         const char* folder;
         const char* frm;
         const char* frx;
-        const char* control;
+        const char* control; // its name, and the index of an element of a control array
+        int index;
         std::size_t entries; // of mnuFile
         const char* last_name;
     };
-    for (const Example& e : { Example { "classic", "SHOP.FRM", "SHOP.FRX", "OrderMenu", 6, "mnuFileExit" },
-             Example { "dotted", "Main.frm", "MAIN.FRX", "Tarvik1", 8, "mnuZoom(1)" } }) {
-        SCOPED_TRACE(e.folder);
+    for (const Example& e : { Example { "classic", "SHOP.FRM", "SHOP.FRX", "OrderMenu", -1, 6, "mnuFileExit" },
+             Example { "dotted", "Main.frm", "MAIN.FRX", "Tarvik1", -1, 8, "mnuZoom(1)" },
+             Example { "dotted", "Main.frm", "MAIN.FRX", "Popup", 0, 8, "mnuZoom(1)" } }) {
+        SCOPED_TRACE(std::string(e.folder) + " " + e.control);
         std::string folder = scratch_directory("menu-from-example");
         const std::string from = std::string(TARVIK_SOURCE_DIR) + "/examples/forms/" + e.folder + "/";
         const std::string before = read_text(from + e.frm);
         write_text(folder + "/" + e.frm, before);
         write_text(folder + "/" + e.frx, read_text(from + e.frx));
-        auto run = run_tool(std::string("menu ") + e.frm + " --from mnuFile --control " + e.control, folder);
+        const std::string label = e.index < 0 ? e.control : e.control + ("(" + std::to_string(e.index) + ")");
+        auto run = run_tool(std::string("menu ") + e.frm + " --from mnuFile --control '" + label + "'", folder);
+        EXPECT_NE(run.output.find(label + ": the menu from mnuFile"), std::string::npos) << run.output;
         ASSERT_EQ(run.exit_code, 0) << run.output;
         const std::string after = read_text(folder + "/" + e.frm);
         std::size_t changed = 0;
@@ -208,11 +214,19 @@ TEST(MenuFrom, WorksOnTheExampleForms)
         auto form = module.host().load_form(folder + "/" + e.frm, host::Mode::design);
         ASSERT_TRUE(form.ok()) << form.error();
         EXPECT_TRUE(form.value()->load_warnings().empty());
-        auto control = form.value()->control(e.control);
-        ASSERT_TRUE(control.has_value());
-        auto entries = support::entries_of(*control);
-        ASSERT_EQ(entries.size(), e.entries) << support::describe(entries);
-        EXPECT_EQ(entries.back().name, e.last_name);
+        // The control named gets the menu; every other Tarvik control keeps its own.
+        for (host::Control control : form.value()->controls()) {
+            const host::LiveControl* live = form.value()->document()->live_control(control.hctl());
+            ASSERT_NE(live, nullptr);
+            const bool named = control.name() == e.control && live->block->index().value_or(-1) == e.index;
+            auto entries = support::entries_of(control);
+            if (!named) {
+                EXPECT_TRUE(entries.empty() || entries.back().name != e.last_name) << control.name();
+                continue;
+            }
+            ASSERT_EQ(entries.size(), e.entries) << support::describe(entries);
+            EXPECT_EQ(entries.back().name, e.last_name);
+        }
     }
 }
 
