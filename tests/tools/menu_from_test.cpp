@@ -323,4 +323,19 @@ TEST(MenuFrom, WhatTheListCannotHoldIsRefusedAndNothingWritten)
     }
 }
 
+// A stored menu that did not load would be replaced by the save: the form is left alone.
+TEST(MenuFrom, AFormWithAStoredMenuThatDidNotLoadIsNotWritten)
+{
+    const std::string folder = scratch_directory("menu-from-unloaded");
+    std::string text = form_text(Dialect::classic, "Begin Menu a\nCaption = \"A\"\nBegin Menu b\nCaption = \"B\"\nEnd\nEnd\n", "\n");
+    text.replace(text.find("Left            =   120\n"), 0, "Menu            =   Shop.frx:0100\n");
+    write_text(folder + "/Shop.frm", text);
+    write_text(folder + "/Shop.frx", "short");
+    auto run = run_tool("menu Shop.frm --from a", folder);
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find("Shop.frm: the stored Popup.Menu did not load (see the warning), and saving would replace it; nothing written"), std::string::npos) << run.output;
+    EXPECT_EQ(read_text(folder + "/Shop.frm"), text);
+    EXPECT_EQ(read_text(folder + "/Shop.frx"), "short");
+}
+
 } // namespace

@@ -51,6 +51,12 @@ int menu_from_form(host::Form& form, host::Control control, const std::string& p
         err << path << ": the form's text was not kept by the load; nothing written\n";
         return 1;
     }
+    // A save writes every control's menu as it is now: one whose stored menu did not load
+    // would lose it.
+    if (std::string unloaded = unloaded_properties(form); !unloaded.empty()) {
+        err << path << ": the stored " << unloaded << " did not load (see the warning), and saving would replace it; nothing written\n";
+        return 1;
+    }
     auto entries = native_menu_entries(document->text, path, menu_name);
     if (!entries) {
         err << entries.error() << "; nothing written\n";
