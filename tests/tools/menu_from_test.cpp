@@ -286,6 +286,8 @@ const Refusal s_refusals[] = {
     { "an array element's name too long", "Begin Menu a\nCaption = \"A\"\nBegin Menu " + s_long_name + "\nCaption = \"x\"\nIndex = 10\nEnd\nEnd\n", "a", 12,
         "the name has 41 characters; an entry's name holds at most 39" },
     { "an empty caption", "Begin Menu a\nCaption = \"A\"\nBegin Menu b\nCaption = \"\"\nEnd\nEnd\n", "a", 13, "menu b: the caption is empty" },
+    { "a caption that would be drawn as a separator", "Begin Menu a\nCaption = \"A\"\nBegin Menu b\nCaption = \"-5%\"\nEnd\nEnd\n", "a", 13,
+        "menu b: the caption \"-5%\" starts with '-', which makes a separator of it" },
     { "no caption", "Begin Menu a\nCaption = \"A\"\nBegin Menu b\nEnd\nEnd\n", "a", 12, "menu b: it has no caption" },
     { "a flag that is no flag", "Begin Menu a\nCaption = \"A\"\nBegin Menu b\nCaption = \"B\"\nChecked = Maybe\nEnd\nEnd\n", "a", 14,
         "menu b: Checked: expected -1, 0, True or False, found \"Maybe\"" },

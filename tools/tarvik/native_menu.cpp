@@ -125,6 +125,10 @@ private:
             return refuse(caption->line, menu + "the caption is empty; an entry without one would end the menu");
         if (value.text.size() > tarvik::MENU_CAPTION_SIZE - 1)
             return refuse(caption->line, menu + "the caption has " + std::to_string(value.text.size()) + " characters; an entry's caption holds at most " + std::to_string(tarvik::MENU_CAPTION_SIZE - 1));
+        // The form's menu draws a bar only for a caption of "-" alone; the list draws one for
+        // every caption that starts with '-', so "-5%" would lose its text.
+        if (value.text[0] == '-' && value.text != "-")
+            return refuse(caption->line, menu + "the caption " + host::excerpt(value.text) + " starts with '-', which makes a separator of it; only \"-\" alone is one here");
         std::memcpy(item.caption, value.text.data(), value.text.size());
         return base::Status::success();
     }
