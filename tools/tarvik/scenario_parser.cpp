@@ -193,14 +193,13 @@ base::Status parse_statement(std::string_view text, Statement& statement)
     }
     // A first word with no dot is no CONTROL.Property: a misspelt statement word, when it is
     // close to one.
-    std::string suggestion = verb.find('.') == std::string_view::npos
-        ? did_you_mean(std::string(verb), { "new", "load", "save", "add", "design", "run", "print", "expect", "user", "edit", "png" })
-        : std::string();
+    static const std::vector<std::string> statements { "new", "load", "save", "add", "design", "run", "print", "expect", "user", "edit", "png" };
+    std::string suggestion = verb.find('.') == std::string_view::npos ? did_you_mean(std::string(verb), statements) : std::string();
     if (suggestion.empty() && text.find('=') != std::string_view::npos && text.find('.') != std::string_view::npos) {
         statement.kind = StatementKind::set_property;
         return parse_assignment(text, statement);
     }
-    return base::Status::error("expected a statement (new, load, save, add, design, run, print, expect, user, edit, png or CONTROL.Property = VALUE), found \""
+    return base::Status::error("expected a statement (" + word_list(statements) + " or CONTROL.Property = VALUE), found \""
         + std::string(suggestion.empty() ? trim(text) : verb) + "\"" + suggestion);
 }
 

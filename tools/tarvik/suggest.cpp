@@ -50,6 +50,14 @@ std::string nearest_word(const std::string& word, const std::vector<std::string>
     return best;
 }
 
+std::string word_list(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (auto& word : words)
+        list += (list.empty() ? "" : ", ") + word;
+    return list;
+}
+
 std::string did_you_mean(const std::string& word, const std::vector<std::string>& candidates)
 {
     std::string nearest = nearest_word(word, candidates);

@@ -10,6 +10,9 @@ namespace tarvik_tool {
 // likely misspelling, else empty.
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates);
 
+// The words separated by ", ", for a message that lists them.
+std::string word_list(const std::vector<std::string>& words);
+
 // "; did you mean CANDIDATE?" for the nearest candidate, or empty when none is close.
 std::string did_you_mean(const std::string& word, const std::vector<std::string>& candidates);
 

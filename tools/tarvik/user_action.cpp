@@ -115,10 +115,11 @@ base::Result<sim::Action> parse_user_action(std::string_view text)
         std::vector<std::string> buttons;
         for (auto& answer : s_answers)
             buttons.emplace_back(answer.name);
-        return base::Status::error("expected a message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore), found \"" + std::string(rest) + "\"" + did_you_mean(std::string(rest), buttons));
+        return base::Status::error("expected a message-box button (" + word_list(buttons) + "), found \"" + std::string(rest) + "\"" + did_you_mean(std::string(rest), buttons));
     }
-    return base::Status::error("expected a user action (pick, dismiss, click, move, wait, key, type, press, answer), found \"" + std::string(verb) + "\""
-        + did_you_mean(std::string(verb), { "pick", "dismiss", "click", "move", "wait", "key", "type", "press", "answer" }));
+    // The first words of the actions above, for the message and the suggestion.
+    static const std::vector<std::string> verbs { "pick", "dismiss", "click", "move", "wait", "key", "type", "press", "answer" };
+    return base::Status::error("expected a user action (" + word_list(verbs) + "), found \"" + std::string(verb) + "\"" + did_you_mean(std::string(verb), verbs));
 }
 
 // Split at the colons outside quotes. A quote inside a string is written twice, which turns
