@@ -325,6 +325,17 @@ TEST(MenuFrom, WhatTheListCannotHoldIsRefusedAndNothingWritten)
     }
 }
 
+TEST(MenuFrom, WithLintIsAUsageError)
+{
+    const std::string folder = scratch_directory("menu-from-lint");
+    const std::string text = form_text(Dialect::dotted, s_file_menu, "\n");
+    write_text(folder + "/Shop.frm", text);
+    auto run = run_tool("menu Shop.frm --from mnuFile --lint", folder);
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_NE(run.output.find("--lint and --from: expected one of them"), std::string::npos) << run.output;
+    EXPECT_EQ(read_text(folder + "/Shop.frm"), text);
+}
+
 // A stored menu that did not load would be replaced by the save: the form is left alone.
 TEST(MenuFrom, AFormWithAStoredMenuThatDidNotLoadIsNotWritten)
 {

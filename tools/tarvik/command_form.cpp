@@ -119,6 +119,8 @@ int report_menu(const MenuOptions& options, host::Control control, const std::ve
 
 int menu(const MenuOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.lint && !options.from.empty())
+        return usage_error(err, "tarvik menu", "--lint and --from: expected one of them; --from saves a menu, --lint reports on one");
     auto session = open_session(options.module);
     if (!session) {
         err << session.error() << "\n";
@@ -173,8 +175,8 @@ Runner declare_menu(CLI::App& app)
     auto options = std::make_shared<MenuOptions>();
     app.add_option("FORM", options->form, "the form file (.frm)")->required()->type_name("");
     add_control_option(app, options->control);
-    auto* lint = app.add_flag("--lint", options->lint, "also warn of what passes OK but is probably a mistake (exit 1 with warnings)");
-    app.add_option("--from", options->from, "make the control's menu of the form's own menu MENU (its Begin Menu block) and save the form")->option_text("MENU")->excludes(lint);
+    app.add_flag("--lint", options->lint, "also warn of what passes OK but is probably a mistake (exit 1 with warnings)");
+    app.add_option("--from", options->from, "make the control's menu of the form's own menu MENU (its Begin Menu block) and save the form")->option_text("MENU");
     add_module_option(app, options->module);
     return [options](std::ostream& out, std::ostream& err) { return menu(*options, out, err); };
 }
