@@ -533,14 +533,14 @@ def main():
                 out.append("The form's two files hold {:,} bytes with 667 entries and {:,} bytes with an empty menu.".format(
                     int(sizes[0][1]), int(sizes[1][1])))
                 out.append("")
-            for side, what in (("host", "The load's time per control"), ("bare", "The bare windows' time per control")):
+            for side, what in (("host", "The load's time per control"), ("bare", "The bare windows' time per control, the same runs")):
                 per_control = []
                 for n in (1000, 10000, 65000):
                     ns = figures.get("form/controls_bare/%d" % n, {}).get(side + "_ns")
                     if ns:
                         per_control.append("%s at %s controls" % (duration(ns / n), "{:,}".format(n)))
                 if per_control:
-                    out.append(what + " (beside the bare windows): " + ", ".join(per_control) + ".")
+                    out.append(what + ": " + ", ".join(per_control) + ".")
                     out.append("")
         if group == "build":
             out.append("### 1b. The same, under Wine (Win32 adapter)")
