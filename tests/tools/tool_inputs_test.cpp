@@ -2,6 +2,7 @@
 // files that are FIFOs or links out of the form's folder, byte-order marks, control bytes,
 // and files the command must not overwrite. Each gets a clear error or warning, the exit code
 // says so, and nothing is lost.
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -105,6 +106,26 @@ TEST(TarvikInputs, AByteOrderMarkIsIgnoredAndControlBytesAreEscaped)
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_NE(bad.output.find("\\x1B[2J\\x07"), std::string::npos) << bad.output;
     EXPECT_EQ(bad.output.find('\x1B'), std::string::npos) << bad.output;
+}
+
+// A word of the command line comes back in an error as the user typed it, but a control byte
+// in it (DEL and carriage return as much as the bytes below blank) reaches the terminal only
+// as its escape.
+TEST(TarvikInputs, ControlBytesOfTheCommandLineAreEscapedInErrors)
+{
+    const std::string form = "'" TARVIK_SOURCE_DIR "/examples/forms/file_menu.frm'";
+    for (char byte : { '\x7F', '\r', '\x1B', '\x01' }) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
+        SCOPED_TRACE(escaped);
+        auto run = run_tool_split("show " + form + " --user 'pi" + std::string(1, byte) + "ck'");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_NE(run.errors.find(std::string("\"pi") + escaped + "ck\""), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find(byte), std::string::npos) << run.errors;
+    }
+    // Tabs and line breaks are text and pass as they are.
+    auto tab = run_tool_split("show " + form + " --user 'pi\tck'");
+    EXPECT_NE(tab.errors.find("pi\tck"), std::string::npos) << tab.errors;
 }
 
 TEST(TarvikInputs, NewAndSaveRefuseToLoseAFile)
