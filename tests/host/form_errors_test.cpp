@@ -2,6 +2,8 @@
 // nothing; a broken blob of the side file is a load warning naming the side file, the
 // control, the property and the offset, and that control loads without the property.
 // Neither kind of load changes a file.
+#include <vector>
+
 #include "tests/host/form_fixture.h"
 
 #include "host/form_io.h"
@@ -210,6 +212,27 @@ TEST_F(FormErrorsTest, ReadsArePinnedToTheirBlob)
     host::close_session(file);
     EXPECT_EQ(VBReadFormFile(file, buffer, 1), 52) << "a closed handle is refused";
     EXPECT_EQ(VBWriteFormFile(file, buffer, 1), 52);
+}
+
+// A control's save may write a blob of up to 16 MiB, in writes of any size; the write that
+// would pass that is refused whole.
+TEST_F(FormErrorsTest, ABlobHoldsSixteenMebibytesAndNotAByteMore)
+{
+    constexpr std::size_t limit = 16u * 1024 * 1024;
+    const std::vector<char> chunk(65535, 'b');
+    host::FormFileWriteSession session;
+    HFORMFILE file = host::open_write_session(session);
+    std::size_t written = 0;
+    while (written + chunk.size() <= limit) {
+        ASSERT_EQ(VBWriteFormFile(file, chunk.data(), static_cast<std::uint16_t>(chunk.size())), 0) << "at " << written;
+        written += chunk.size();
+    }
+    EXPECT_EQ(VBWriteFormFile(file, chunk.data(), static_cast<std::uint16_t>(limit - written + 1)), 52) << "a write past the limit";
+    EXPECT_EQ(session.bytes.size(), written) << "the refused write left bytes behind";
+    EXPECT_EQ(VBWriteFormFile(file, chunk.data(), static_cast<std::uint16_t>(limit - written)), 0) << "the write up to the limit";
+    EXPECT_EQ(session.bytes.size(), limit);
+    EXPECT_EQ(VBWriteFormFile(file, chunk.data(), 1), 52);
+    host::close_session(file);
 }
 
 } // namespace
