@@ -108,6 +108,11 @@ TEST_F(MenuPlacementTest, SubmenusCascadeRightOrLeftAndMoveUpToStayOnTheScreen)
         // A parent of 614 pixels at 0: no room on either side, so the submenu is shifted to
         // touch the right edge.
         { "no room on either side", 64, 0, 50, 0, 3, { { 0, 50, 614, 107 } }, { .rect = { 566, 50, 640, 107 }, .shifted = true } },
+        // A parent of 506 pixels at 71 leaves no room on the right; opened to the left the
+        // submenu starts exactly on the left edge, which it may. One pixel further left it
+        // would cross that edge, so it is shifted onto the screen from the right instead.
+        { "flipped onto the left edge", 52, 71, 50, 1, 3, { { 71, 50, 577, 107 } }, { .rect = { 0, 67, 74, 124 }, .flipped_left = true } },
+        { "one pixel past the left edge", 52, 70, 50, 1, 3, { { 70, 50, 576, 107 } }, { .rect = { 566, 67, 640, 124 }, .shifted = true } },
         // 27 entries (465 high) from entry 0 at y 103: moving up would cross the top, so it is
         // shifted to touch the bottom.
         { "no room above", 4, 100, 100, 0, 27, { { 100, 100, 174, 157 } }, { .rect = { 170, 15, 244, 480 }, .shifted = true } },
