@@ -68,6 +68,8 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "two controls of one name", control + "   End\n   Begin Fake Fake1\n   End\nEnd\n", 5, "a second control named Fake1" },
         { "two of one name in containers", std::string(header) + "   Begin Frame F\n      Begin Fake A\n      End\n   End\n   Begin VB.Fake a\n   End\nEnd\n", 7, "a second control named a" },
         { "one name in two cases", control + "   End\n   Begin Fake Fake2\n   End\n   Begin Fake FAKE1\n   End\nEnd\n", 7, "a second control named FAKE1" },
+        { "array index past 32767", control + "      Index = 32768\n" + end, 4, "Fake1.Index: invalid property value 32768 (expected 0 to 32767)" },
+        { "negative array index", control + "      Index = -1\n" + end, 4, "Fake1.Index: invalid property value -1 (expected 0 to 32767)" },
         { "one array index twice", control + "      Index = 0\n   End\n   Begin Fake Fake1\n      Index = 0\n   End\nEnd\n", 6, "a second control named Fake1(0)" },
         { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found \"Begin Fake\"" },
         { "a live control's name", std::string(header) + "   Begin Fake F\xE9\n   End\nEnd\n", 3, "the control name \"F\\xE9\" is not a name" },

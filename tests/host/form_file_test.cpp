@@ -111,19 +111,20 @@ TEST_F(FormFileTest, RoundTripKeepsEveryPropertyAndBlob)
 }
 
 // A control array made in the designer: its first element is Index 0, which is an element
-// like the others and is saved with its Index line; a control outside an array has none.
-TEST_F(FormFileTest, AControlArrayFromIndexZeroIsSavedAndLoadedBack)
+// like the others and is saved with its Index line, and the last may be 32767; a control
+// outside an array has no Index line.
+TEST_F(FormFileTest, AControlArrayFromIndexZeroToTheLargestIsSavedAndLoadedBack)
 {
     host::Control first = add("Item");
     ASSERT_TRUE(host::set_property(first, "Index", 0).ok());
     host::Control second = add("Other");
-    ASSERT_TRUE(host::set_property(second, "Index", 1).ok());
+    ASSERT_TRUE(host::set_property(second, "Index", 32767).ok());
     ASSERT_TRUE(host::set_property(second, "CtlName", text("Item")).ok());
     add("Single");
     ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
     const std::string saved = read(path("Form1.frm"));
     EXPECT_NE(saved.find("      Index           =   0\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("      Index           =   1\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("      Index           =   32767\n"), std::string::npos) << saved;
     const std::size_t single = saved.find("   Begin Fake Single\n");
     ASSERT_NE(single, std::string::npos) << saved;
     EXPECT_EQ(saved.find("Index", single), std::string::npos) << saved;
@@ -133,7 +134,7 @@ TEST_F(FormFileTest, AControlArrayFromIndexZeroIsSavedAndLoadedBack)
     const auto& controls = loaded.value()->controls();
     ASSERT_EQ(controls.size(), 3u);
     EXPECT_EQ(host::get_property(controls[0], "Index").value(), Value(0));
-    EXPECT_EQ(host::get_property(controls[1], "Index").value(), Value(1));
+    EXPECT_EQ(host::get_property(controls[1], "Index").value(), Value(32767));
     EXPECT_FALSE(host::get_property(controls[2], "Index").ok()) << "not in a control array";
     EXPECT_EQ(controls[0].name(), "Item");
     EXPECT_EQ(controls[1].name(), "Item");
