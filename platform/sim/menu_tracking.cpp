@@ -1,4 +1,6 @@
 // TrackPopupMenu: places the menu, then lets the scripted user pick from it or dismiss it.
+// As on the platform, the owner is the active window while the menu is tracked, and the
+// window that was active before is active again afterwards.
 #include <cctype>
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include "platform/sim/menu_layout.h"
 #include "platform/sim/menu_render.h"
 #include "platform/sim/sim.h"
+#include "platform/sim/window_internal.h"
 
 namespace sim::menus {
 
@@ -483,6 +486,36 @@ const char* describe(TrackOutcome outcome)
 
 } // namespace sim
 
+namespace sim::menus {
+
+namespace {
+
+// Makes the owner the active window for the scope of one tracking.
+class ActiveOwnerScope {
+public:
+    explicit ActiveOwnerScope(HWND owner)
+        : m_owner(owner)
+        , m_previous(active_window())
+    {
+        SetForegroundWindow(owner);
+    }
+    ~ActiveOwnerScope()
+    {
+        if (m_previous != nullptr && m_previous != m_owner && IsWindow(m_previous) && active_window() == m_owner)
+            SetForegroundWindow(m_previous);
+    }
+    ActiveOwnerScope(const ActiveOwnerScope&) = delete;
+    ActiveOwnerScope& operator=(const ActiveOwnerScope&) = delete;
+
+private:
+    HWND m_owner;
+    HWND m_previous;
+};
+
+} // namespace
+
+} // namespace sim::menus
+
 namespace win16 {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect)
@@ -508,6 +541,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
         return FALSE;
 
     state.active = true;
+    ActiveOwnerScope foreground(owner);
     Tracker tracker(flags, owner, record.rect);
     tracker.open_top(menu, x, y);
     state.tracker = &tracker;

@@ -49,8 +49,8 @@ struct RecordedShare {
     long long compared;
 };
 constexpr RecordedShare kRecordedShares[] = {
-    { "cascade", 74206, 79044 },
-    { "cascade_hover", 74206, 79044 },
+    { "cascade", 79044, 79044 },
+    { "cascade_hover", 79044, 79044 },
     { "design", 125400, 125400 },
     { "design_button_focus", 125400, 125400 },
     { "design_list_focus", 125400, 125400 },

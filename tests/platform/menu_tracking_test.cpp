@@ -2,6 +2,7 @@
 // refusals, the posted command and the record of every call.
 #include <algorithm>
 
+#include "platform/sim/window_internal.h"
 #include "tests/platform/menu_support.h"
 
 namespace menu_test {
@@ -332,6 +333,21 @@ TEST_F(MenuTrackingTest, AnObservationSeesTheMenuWhileItIsOpen)
     TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
     EXPECT_NE(seen.find("[   _Apple   ]"), std::string::npos) << seen;
     EXPECT_EQ(sim::open_menu_rendering(), "");
+}
+
+// The owner is the active window while its menu is open, so the window that was active
+// paints its caption inactive; afterwards that window is active again.
+TEST_F(MenuTrackingTest, TheOwnerIsActiveWhileTrackingAndThePreviousWindowAfterwards)
+{
+    HWND form = CreateWindow("MENU_TEST_OWNER", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(sim::active_window(), form);
+    HMENU menu = build(fruit());
+    HWND during = nullptr;
+    queue({ sim::Observe { "look", [&] { during = sim::active_window(); } }, Dismiss {} });
+    TrackPopupMenu(menu, 0, 100, 100, 0, m_owner, nullptr);
+    EXPECT_EQ(during, m_owner);
+    EXPECT_EQ(sim::active_window(), form);
+    DestroyWindow(form);
 }
 
 // A menu taller than the screen is cut to it: the rendering shows only the entries that fit
