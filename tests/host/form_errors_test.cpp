@@ -111,6 +111,7 @@ TEST_F(FormErrorsTest, ARefusedLineIsQuotedShortAndEscapedOrNotAtAll)
         { "a password file after a VERSION line", "VERSION 1.00\n" + secret + "\n", "0:99999", "found \"root:$6$s3cr3tHashOfThePassword:19000:0:...\"" },
         { "a huge line", control + std::string(10 * 1024 * 1024, 'x') + "\n   End\nEnd\n", std::string(41, 'x'), "found \"xxxxxxxx" },
         { "terminal escapes", control + "\x1B]0;owned\x07 = 1\n   End\nEnd\n", "\x1B", "found \"\\x1B]0;owned\\x07 = 1\"" },
+        { "delete and a byte above ASCII", control + "      Sh\x7Fort\x80 = 1\n   End\nEnd\n", "\x7F", "found \"Sh\\x7Fort\\x80 = 1\"" },
         { "a huge value", control + "      Short = " + std::string(1024 * 1024, '9') + "\n   End\nEnd\n", std::string(41, '9'), "Short: expected a number, found \"999" },
     };
     for (const Case& c : cases) {
