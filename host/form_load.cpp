@@ -42,7 +42,6 @@ namespace host {
 namespace {
 
 constexpr std::size_t max_form_file_bytes = 16u * 1024 * 1024;
-constexpr int max_unlocked_reads = 50;
 // The blob bytes handed to a form's controls may exceed the size of the side files they come
 // from (references that share a blob) by at most this much: the controls copy what they are
 // given, so memory stays in proportion to the files.
@@ -638,13 +637,15 @@ Result<std::unique_ptr<Form>> read_form_files(Host& host, const std::string& pat
     if (!loader.raced())
         return form;
     // Under the lock the first try stands; a reader that cannot take it tries again while
-    // a saver keeps changing the files.
-    for (int attempt = 0; attempt < max_unlocked_reads; ++attempt) {
+    // a saver keeps changing the files, for as long as a saver waits for the lock: a count
+    // of tries would run out early on a busy machine.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_wait_ms());
+    for (int attempt = 0; std::chrono::steady_clock::now() < give_up; ++attempt) {
         Loader locked(host, paths, mode, Loader::Locking::take);
         form = locked.load();
         if (!locked.raced())
             return form;
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(attempt, 20)));
     }
     return Status::failure(ERR_LOAD, "cannot read " + path + ": another program kept saving it while it was read; try again");
 }

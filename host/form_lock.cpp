@@ -204,6 +204,8 @@ Status FormLock::take()
     return Status::failure(ERR_SAVE, who + " is using this form's files (lock " + m_path + "), still after " + waited + "; if no program is, remove the lock file");
 }
 
+int lock_wait_ms() { return s_wait_ms; }
+
 namespace testing {
 
 void set_lock_wait_ms(int milliseconds) { s_wait_ms = milliseconds; }

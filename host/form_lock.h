@@ -9,6 +9,10 @@
 
 namespace host {
 
+// How long a taker waits for another process's lock, in milliseconds (10 s unless a test
+// set it otherwise).
+int lock_wait_ms();
+
 class FormLock {
 public:
     explicit FormLock(std::string frm_path)
