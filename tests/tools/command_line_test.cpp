@@ -33,6 +33,8 @@ TEST(TarvikCommandLine, HelpVersionAndUsageErrors)
         { "--verison", 2, nullptr, "unknown option --verison; did you mean --version?" },
         { "show " + s_form + " --pik=File", 2, nullptr, "unknown option --pik; did you mean --pick?" },
         { "menu " + s_form + " --frobnicate", 2, nullptr, "unknown option --frobnicate\n" },
+        // An option's dashes are no letters: two letters may be one wrong, not two.
+        { "show " + s_form + " --pz", 2, nullptr, "unknown option --pz\n" },
         { "menu " + s_form + " extra.frm", 2, nullptr, "unexpected argument 'extra.frm'" },
         { "new", 2, nullptr, "FORM is required" },
         { "design " + s_form, 2, nullptr, "--keys is required" },
