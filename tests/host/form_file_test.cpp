@@ -356,6 +356,24 @@ TEST_F(FormFileTest, ManyReferencesToOneLargeBlobAreRefused)
     EXPECT_EQ(host::testing::live_instances(), 0u);
 }
 
+// The references may hand the controls up to 16 MiB beyond the side file's own size: five
+// references to one blob of 4 MiB and a byte load; a blob a byte longer does not.
+TEST_F(FormFileTest, SharedBlobsMayReachTheLimitExactly)
+{
+    std::string text = "VERSION 1.00\nBegin Form Form1\n";
+    for (int i = 0; i < 5; ++i)
+        text += "   Begin Fake Item\n      Index = " + std::to_string(i) + "\n      Tag = \"Form1.frx\":0000\n   End\n";
+    write(path("Form1.frm"), text + "End\n");
+    for (std::size_t extra : { 0u, 1u }) {
+        SCOPED_TRACE(extra);
+        write(path("Form1.frx"), blob(std::string(4u * 1024 * 1024 + 1 + extra, 'x')));
+        auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+        EXPECT_EQ(loaded.ok(), extra == 0) << (loaded.ok() ? std::string() : loaded.error());
+        if (loaded.ok())
+            m_host->close_form(*loaded.value());
+    }
+}
+
 // The side file was there but could not be read: a save would lose its bytes, so it is refused.
 TEST_F(FormFileTest, ASideFileThatCouldNotBeReadIsNeverSavedOver)
 {
