@@ -6,6 +6,7 @@
 // lstrcmp) the window system has its own collation.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b)
     return true;
 }
 std::string lower(std::string_view text);
+// A hash that agrees with equal_ignoring_case (FNV-1a over the letters in lower case).
+constexpr std::uint32_t hash_ignoring_case(std::string_view text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(lower_ascii(c))) * 16777619u;
+    return hash;
+}
 
 // A caption read for its '&' markers: "&&" shows one '&'; a lone '&' is not shown and marks
 // the character after it as the mnemonic (the first such marker counts); a '&' at the end

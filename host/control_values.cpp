@@ -24,14 +24,30 @@ std::string enum_comment(const std::string& name)
     return dash == std::string::npos ? name : name.substr(dash + 3);
 }
 
-SavedValue number_value(const PropertyEntry& entry, std::int32_t number, std::string comment = {})
-{
-    SavedValue value;
-    value.entry = &entry;
-    value.number = number;
-    value.comment = std::move(comment);
-    return value;
-}
+// Builds the values a save writes.
+class SavedList final : public SavedValueSink {
+public:
+    std::vector<SavedValue> values;
+
+    void number(const PropertyEntry& entry, std::int32_t number) override
+    {
+        SavedValue& value = values.emplace_back();
+        value.entry = &entry;
+        value.number = number;
+        if (entry.type() == DT_ENUM && number >= 0 && static_cast<std::size_t>(number) < entry.enum_names.size())
+            value.comment = enum_comment(entry.enum_names[static_cast<std::size_t>(number)]);
+    }
+    void text(const PropertyEntry& entry, const std::string& text) override { values.push_back(saved_text(&entry, text)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override
+    {
+        SavedValue& value = values.emplace_back();
+        value.entry = &entry;
+        value.kind = SavedValue::Kind::bytes;
+        value.bytes = std::move(bytes);
+    }
+};
+
+std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
 } // namespace
 
@@ -49,15 +65,13 @@ SavedValue saved_text(const PropertyEntry* entry, const std::string& text)
     return value;
 }
 
-Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
+Status visit_saved_values(HCTL hctl, const std::string& path, SavedValueSink& sink)
 {
-    std::vector<SavedValue> values;
     const Instance* instance = find_instance(hctl);
     if (!instance)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the control went away");
     const Host::ModelEntry* model = instance->model;
     const std::string name = instance->name;
-    values.reserve(model->properties.size());
     bool called = false; // the control was called: it may have gone meanwhile
     for (const PropertyEntry& entry : model->properties) {
         if (called) {
@@ -69,23 +83,23 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
         switch (entry.standard) {
         case Standard::index:
             if (instance->index >= 0)
-                values.push_back(number_value(entry, instance->index));
+                sink.number(entry, instance->index);
             continue;
         case Standard::left:
-            values.push_back(number_value(entry, instance->left));
+            sink.number(entry, instance->left);
             continue;
         case Standard::top:
-            values.push_back(number_value(entry, instance->top));
+            sink.number(entry, instance->top);
             continue;
         case Standard::width:
-            values.push_back(number_value(entry, instance->width));
+            sink.number(entry, instance->width);
             continue;
         case Standard::height:
-            values.push_back(number_value(entry, instance->height));
+            sink.number(entry, instance->height);
             continue;
         case Standard::tag:
             if (!instance->tag.empty())
-                values.push_back(saved_text(&entry, instance->tag));
+                sink.text(entry, instance->tag);
             continue;
         case Standard::ctl_name:
         case Standard::hwnd:
@@ -104,26 +118,95 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
             if (answer == -1 && session.bytes.empty())
                 continue; // the control keeps nothing for it
-            SavedValue value;
-            value.entry = &entry;
-            value.kind = SavedValue::Kind::bytes;
-            value.bytes = std::move(session.bytes);
-            values.push_back(std::move(value));
+            sink.bytes(entry, std::move(session.bytes));
         } else if (entry.has(PF_fSaveData)) {
             auto value = read_data_property(*instance, entry);
             if (!value)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": " + value.error());
-            if (auto* number = std::get_if<std::int32_t>(&value.value())) {
-                std::string comment;
-                if (entry.type() == DT_ENUM && *number >= 0 && static_cast<std::size_t>(*number) < entry.enum_names.size())
-                    comment = enum_comment(entry.enum_names[static_cast<std::size_t>(*number)]);
-                values.push_back(number_value(entry, *number, std::move(comment)));
-            } else {
-                values.push_back(saved_text(&entry, std::get<std::string>(value.value())));
-            }
+            if (auto* number = std::get_if<std::int32_t>(&value.value()))
+                sink.number(entry, *number);
+            else
+                sink.text(entry, std::get<std::string>(value.value()));
         }
     }
-    return values;
+    return Status::success();
+}
+
+Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
+{
+    SavedList list;
+    if (const Instance* instance = find_instance(hctl))
+        list.values.reserve(instance->model->properties.size());
+    if (Status status = visit_saved_values(hctl, path, list); !status)
+        return status;
+    return std::move(list.values);
+}
+
+// Appends what visit_saved_values hands it to the records.
+class SavedRecords::Recorder final : public SavedValueSink {
+public:
+    explicit Recorder(SavedRecords& records)
+        : m_records(records)
+    {
+    }
+    void number(const PropertyEntry& entry, std::int32_t number) override { m_records.push(&entry, SavedValue::Kind::number, number, {}); }
+    void text(const PropertyEntry& entry, const std::string& text) override
+    {
+        m_records.push(&entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
+    }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override { m_records.push(&entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+
+private:
+    SavedRecords& m_records;
+};
+
+void SavedRecords::push(const PropertyEntry* entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
+{
+    m_entries.push_back({ entry, kind, number, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(bytes.size()) });
+    m_bytes.append(bytes);
+}
+
+SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
+{
+    const std::size_t entries = m_entries.size(), bytes = m_bytes.size();
+    Recorder recorder(*this);
+    if (!visit_saved_values(hctl, path, recorder)) {
+        m_entries.resize(entries);
+        m_bytes.resize(bytes);
+        return { static_cast<std::uint32_t>(entries), 0 };
+    }
+    return { static_cast<std::uint32_t>(entries), static_cast<std::uint32_t>(m_entries.size() - entries) };
+}
+
+SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)
+{
+    const std::size_t first = m_entries.size();
+    for (const SavedValue& value : values) {
+        std::string_view bytes = value.kind == SavedValue::Kind::bytes ? chars_of(value.bytes) : std::string_view(value.text);
+        push(value.entry, value.kind, value.number, bytes);
+    }
+    return { static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(values.size()) };
+}
+
+const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& entry) const
+{
+    for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+        if (m_entries[i].entry == &entry)
+            return &m_entries[i];
+    }
+    return nullptr;
+}
+
+bool SavedRecords::holds(Range range, const SavedValue& value) const
+{
+    const Entry* kept = value.entry ? find(range, *value.entry) : nullptr;
+    if (!kept || kept->kind != value.kind || kept->number != value.number)
+        return false;
+    const std::string_view bytes = std::string_view(m_bytes).substr(kept->start, kept->size);
+    // A value keeps its bytes in one of its two members, the other is empty.
+    if (value.kind == SavedValue::Kind::bytes)
+        return value.text.empty() && bytes == chars_of(value.bytes);
+    return value.bytes.empty() && bytes == value.text;
 }
 
 } // namespace host

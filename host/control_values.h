@@ -1,10 +1,13 @@
 // What a save writes for one control: its saved properties, in the order of its class's
-// property list, each a number, a text or bytes of the side file. A load takes the same
-// record right after making a control, so a later save knows which values changed.
+// property list, each a number, a text or bytes of the side file. A load records the same
+// values right after making a control (SavedRecords), so a later save knows which changed.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/api/control_api.h"
@@ -35,7 +38,59 @@ struct SavedValue {
 // on one line. `entry` is null for the form's own Caption.
 SavedValue saved_text(const PropertyEntry* entry, const std::string& text);
 
-// The control's saved properties; an error names the file being saved (`path`).
+// Takes a control's saved properties one at a time, in the order of its class's list.
+class SavedValueSink {
+public:
+    virtual void number(const PropertyEntry& entry, std::int32_t number) = 0;
+    // A text property's value, before it is told apart from bytes (saved_text).
+    virtual void text(const PropertyEntry& entry, const std::string& text) = 0;
+    virtual void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) = 0;
+
+protected:
+    ~SavedValueSink() = default;
+};
+
+// Hands the control's saved properties to `sink`; an error names the file being saved
+// (`path`). After an error the sink may hold some of the values.
+Status visit_saved_values(HCTL hctl, const std::string& path, SavedValueSink& sink);
+
+// The control's saved properties, as a save writes them.
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path);
+
+// The saved values of many controls, kept compactly in two arrays (one entry per value, and
+// the bytes of every text and blob), for a later save to compare with value by value.
+class SavedRecords {
+public:
+    // One control's values: a stretch of the entries.
+    struct Range {
+        std::uint32_t first = 0, count = 0;
+    };
+
+    // Records a control's values as visit_saved_values hands them; on an error the control
+    // gets an empty range.
+    Range record(HCTL hctl, const std::string& path);
+    Range add(std::span<const SavedValue> values);
+    // Room for `values` values without growing.
+    void reserve(std::size_t values) { m_entries.reserve(values); }
+
+    // Whether the control's values hold one for `entry`, and whether it equals `value`.
+    bool has(Range range, const PropertyEntry& entry) const { return find(range, entry) != nullptr; }
+    bool holds(Range range, const SavedValue& value) const;
+
+private:
+    struct Entry {
+        const PropertyEntry* entry;
+        SavedValue::Kind kind;
+        std::int32_t number;
+        std::uint32_t start, size; // in m_bytes: the text or the blob
+    };
+    class Recorder;
+
+    const Entry* find(Range range, const PropertyEntry& entry) const;
+    void push(const PropertyEntry* entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
+
+    std::vector<Entry> m_entries;
+    std::string m_bytes;
+};
 
 } // namespace host

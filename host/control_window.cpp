@@ -39,21 +39,31 @@ struct ClassUse {
 std::map<std::string, ClassUse> s_control_classes; // window class name -> registrations
 int s_form_class_users = 0;
 std::unordered_map<std::uintptr_t, HCTL> s_window_controls; // window -> its instance
-HCTL s_creating = 0; // the instance whose window CreateWindow is making
+// The instance whose window CreateWindow is making, and that window once its first message
+// named it: it joins s_window_controls when CreateWindow answers.
+struct Creating {
+    HCTL hctl = 0;
+    win16::HWND hwnd = nullptr; // null again once that window is destroyed
+    bool named = false;
+};
+Creating s_creating;
 
 std::uintptr_t key_of(win16::HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
 HCTL control_of_window(win16::HWND hwnd)
 {
+    if (s_creating.hwnd == hwnd && hwnd)
+        return s_creating.hctl;
     auto found = s_window_controls.find(key_of(hwnd));
     if (found != s_window_controls.end())
         return found->second;
-    if (s_creating) {
+    if (s_creating.hctl && !s_creating.named) {
         // The first messages arrive while CreateWindow runs, before it has answered.
-        s_window_controls[key_of(hwnd)] = s_creating;
-        if (Instance* instance = find_instance(s_creating))
+        s_creating.hwnd = hwnd;
+        s_creating.named = true;
+        if (Instance* instance = find_instance(s_creating.hctl))
             instance->hwnd = hwnd;
-        return s_creating;
+        return s_creating.hctl;
     }
     return 0;
 }
@@ -64,13 +74,13 @@ win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPA
     Instance* instance = find_instance(hctl);
     if (!instance) {
         if (msg == win16::WM_NCDESTROY)
-            s_window_controls.erase(key_of(hwnd));
+            forget_control_window(hwnd);
         return win16::DefWindowProc(hwnd, msg, wparam, lparam);
     }
     PCTLPROC proc = instance->model->model->pctlproc;
     win16::LRESULT answer = proc(hctl, hwnd, msg, wparam, lparam);
     if (msg == win16::WM_NCDESTROY)
-        s_window_controls.erase(key_of(hwnd));
+        forget_control_window(hwnd);
     return answer;
 }
 
@@ -121,15 +131,15 @@ void unregister_control_window_class(const Host::ModelEntry& entry)
     }
 }
 
-win16::HWND create_control_window(Instance& instance)
+win16::HWND create_control_window(Instance& instance, const ScreenScale* given_scale)
 {
     const MODEL& model = *instance.model->model;
     win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
     if (visible_in_mode(instance))
         style |= win16::WS_VISIBLE;
-    HCTL outer = s_creating;
-    s_creating = instance.hctl;
-    const ScreenScale scale = screen_scale();
+    const Creating outer = s_creating;
+    s_creating = { instance.hctl, nullptr, false };
+    const ScreenScale scale = given_scale ? *given_scale : screen_scale();
     win16::HWND hwnd = win16::CreateWindow(instance.model->window_class.c_str(), "", style,
         scale.x_pixels(instance.left), scale.y_pixels(instance.top),
         scale.x_pixels(instance.width), scale.y_pixels(instance.height),
@@ -142,7 +152,12 @@ win16::HWND create_control_window(Instance& instance)
     return hwnd;
 }
 
-void forget_control_window(win16::HWND hwnd) { s_window_controls.erase(key_of(hwnd)); }
+void forget_control_window(win16::HWND hwnd)
+{
+    if (s_creating.hwnd == hwnd)
+        s_creating.hwnd = nullptr;
+    s_window_controls.erase(key_of(hwnd));
+}
 
 void place_control_window(const Instance& instance)
 {

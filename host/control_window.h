@@ -13,7 +13,9 @@ namespace host {
 
 Status register_control_window_class(Host::ModelEntry& entry);
 void unregister_control_window_class(const Host::ModelEntry& entry);
-win16::HWND create_control_window(Instance& instance);
+struct ScreenScale;
+// In pixels by `scale` when given, else by the screen's scale as it is now.
+win16::HWND create_control_window(Instance& instance, const ScreenScale* scale = nullptr);
 void forget_control_window(win16::HWND hwnd);
 void place_control_window(const Instance& instance);
 // Sends a host message to the control procedure (not through the window system).

@@ -23,7 +23,7 @@ namespace host {
 struct LiveControl {
     HCTL hctl = 0;
     const FormBlock* block = nullptr;
-    std::vector<SavedValue> baseline;
+    SavedRecords::Range baseline; // in the document's `saved`
 };
 
 struct FormDocument {
@@ -33,6 +33,7 @@ struct FormDocument {
     std::optional<FileBytes> frx; // its bytes, when it was there and could be read
     std::string frx_problem; // why it could not be read, when it was there
     std::vector<LiveControl> live; // in the order of the file
+    SavedRecords saved; // what a save right after the load (or the last save) wrote for them
     // The form's own values as loaded.
     std::string caption;
     std::int32_t client_width = 0, client_height = 0;

@@ -18,8 +18,6 @@
 #include <map>
 #include <set>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "base/text.h"
 #include "host/control_window.h"
@@ -34,8 +32,10 @@
 #include "host/form_text.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
+#include "host/name_set.h"
 #include "host/names.h"
 #include "host/property_engine.h"
+#include "host/twips.h"
 
 namespace host {
 
@@ -63,32 +63,6 @@ std::string shown(std::string_view name)
     }
     return std::string(name);
 }
-
-// The control names of a form, as the host compares them (case-insensitively); a name is
-// taken once without an index, or once for each index.
-class NameSet {
-public:
-    // False when the name is taken already.
-    bool add(std::string_view name, std::int32_t index)
-    {
-        auto [entry, fresh] = m_names.try_emplace(base::lower(name));
-        Uses& uses = entry->second;
-        if (!fresh && (index < 0 || uses.without_index || uses.indices.count(index)))
-            return false;
-        if (index < 0)
-            uses.without_index = true;
-        else
-            uses.indices.insert(index);
-        return true;
-    }
-
-private:
-    struct Uses {
-        bool without_index = false;
-        std::unordered_set<std::int32_t> indices;
-    };
-    std::unordered_map<std::string, Uses> m_names;
-};
 
 // Side files, read once each. A side file must be a regular file in the form's folder: a
 // symbolic link is followed only to a file in that folder. A reference's name finds its file
@@ -195,10 +169,11 @@ struct LiveProperty {
     FormValue value;
 };
 
+// A live control's block; its property lines are a stretch of the load's list of them.
 struct LiveBlockLines {
     const FormBlock* block;
     const Host::ModelEntry* model;
-    std::vector<LiveProperty> properties;
+    std::size_t first, count;
 };
 
 class Loader {
@@ -272,6 +247,8 @@ private:
         apply_form_properties(*form, text.form);
         if (Status status = form->create_window(); !status)
             return status;
+        m_scale = screen_scale(); // once: every control's window is placed by it
+        document->live.reserve(blocks.size());
         for (const LiveBlockLines& block : blocks) {
             auto hctl = load_control(*form, block);
             if (!hctl)
@@ -279,11 +256,12 @@ private:
             document->live.push_back({ hctl.value(), block.block, {} });
         }
         // What a save right after this load writes: the values a later save compares with.
-        for (LiveControl& live : document->live) {
-            auto values = saved_values(live.hctl, m_path);
-            if (values)
-                live.baseline = std::move(values.value());
-        }
+        std::size_t values = 0;
+        for (const LiveBlockLines& block : blocks)
+            values += block.model->properties.size();
+        document->saved.reserve(values);
+        for (LiveControl& live : document->live)
+            live.baseline = document->saved.record(live.hctl, m_path);
         document->frx_name = m_paths.frx_name;
         document->frx = m_side.take_own(document->frx_problem);
         document->caption = form->caption();
@@ -358,9 +336,16 @@ private:
     Status check_controls(const FormText& text, std::vector<LiveBlockLines>& out)
     {
         NameSet names;
-        for (const LiveBlock& live : live_blocks(m_host, text)) {
-            LiveBlockLines lines { live.block, live.model, {} };
+        const std::vector<LiveBlock> live_list = live_blocks(m_host, text);
+        out.reserve(live_list.size());
+        names.reserve(live_list.size());
+        std::size_t lines = 0;
+        for (const LiveBlock& live : live_list)
+            lines += live.block->properties.size();
+        m_properties.reserve(lines);
+        for (const LiveBlock& live : live_list) {
             const FormBlock& block = *live.block;
+            const std::size_t first = m_properties.size();
             if (!is_identifier(block.name))
                 return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
             std::int32_t index = -1;
@@ -370,7 +355,8 @@ private:
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
                     continue;
                 }
-                for (const LiveProperty& earlier : lines.properties) {
+                for (std::size_t earlier_at = first; earlier_at < m_properties.size(); ++earlier_at) {
+                    const LiveProperty& earlier = m_properties[earlier_at];
                     if (earlier.entry == entry)
                         return error_at(property.line, entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");
                 }
@@ -379,11 +365,11 @@ private:
                     return status;
                 if (entry->standard == Standard::index)
                     index = value.number;
-                lines.properties.push_back({ &property, entry, std::move(value) });
+                m_properties.push_back({ &property, entry, std::move(value) });
             }
             if (!names.add(block.name, index))
                 return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
-            out.push_back(std::move(lines));
+            out.push_back({ live.block, live.model, first, m_properties.size() - first });
         }
         return Status::success();
     }
@@ -523,7 +509,8 @@ private:
         const std::string name(block.name);
         std::int32_t index = -1;
         Placement placement; // check_property saw these are numbers, sizes not below 0
-        for (const LiveProperty& property : lines.properties) {
+        const std::span<const LiveProperty> properties(m_properties.data() + lines.first, lines.count);
+        for (const LiveProperty& property : properties) {
             const std::int32_t number = property.value.number;
             switch (property.entry->standard) {
             case Standard::index:
@@ -546,11 +533,11 @@ private:
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement); // check_controls saw every name
+        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement, &m_scale); // check_controls saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
-        for (const LiveProperty& property : lines.properties) {
+        for (const LiveProperty& property : properties) {
             const PropertyEntry& entry = *property.entry;
             if (entry.standard == Standard::index || is_placement(entry.standard) || skipped.count(&entry))
                 continue;
@@ -618,6 +605,8 @@ private:
     CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {}, {} };
     SideFiles m_side;
     std::vector<std::string> m_warnings; // found before the form was made
+    ScreenScale m_scale {};
+    std::vector<LiveProperty> m_properties; // the live controls' property lines, block by block
     std::size_t m_handed = 0; // blob bytes handed to the controls so far
     Status m_refused; // why the load stops, once it must
 };

@@ -179,9 +179,9 @@ private:
             const FormBlock& block = *current.live->block;
             for (const PropertyEntry& entry : current.instance->model->properties) {
                 const SavedValue* now = find(current.values, entry);
-                const SavedValue* then = find(current.live->baseline, entry);
+                const bool then = m_document.saved.has(current.live->baseline, entry);
                 const FormProperty* line = block.property(entry.name);
-                if (now && then && now->same_as(*then)) {
+                if (now && m_document.saved.holds(current.live->baseline, *now)) {
                     keep(line);
                 } else if (now || then) {
                     m_changes.push_back({ &block, entry.name, line, now });
@@ -429,7 +429,7 @@ private:
             auto found = by_name.find({ base::lower(live.block->name), live.block->index().value_or(-1) });
             if (found == by_name.end())
                 continue;
-            document->live.push_back({ found->second->hctl, live.block, std::move(found->second->values) });
+            document->live.push_back({ found->second->hctl, live.block, document->saved.add(found->second->values) });
         }
         document->frx_name = m_paths.frx_name;
         if (frx) {

@@ -53,11 +53,11 @@ std::string default_control_name(const Form& form, const Host::ModelEntry& model
     }
 }
 
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check, const Placement& placement)
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check, const Placement& placement, const ScreenScale* scale)
 {
     if (name.empty())
         name = default_control_name(form, model);
-    else if (!is_identifier(name))
+    else if (check == NameCheck::needed && !is_identifier(name))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + name + "' is not a valid control name");
     else if (check == NameCheck::needed && name_in_use(form, name, index, 0))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
@@ -80,7 +80,7 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
         return Status::failure(ERR_LOAD, "the host cannot keep more controls");
     raw->hctl = hctl;
     form.adopt(Control(hctl));
-    if (!create_control_window(*raw)) {
+    if (!create_control_window(*raw, scale)) {
         // The message is made before the instance goes: removing it frees the name.
         Status failure = Status::failure(ERR_LOAD, "the window of control " + raw->name + " could not be created");
         form.forget(Control(hctl));

@@ -35,12 +35,15 @@ struct Instance {
 };
 
 Instance* find_instance(HCTL hctl);
-// NameCheck::done: the caller has made sure the name is free (a load checks all names at once).
+// NameCheck::done: the caller has made sure the name is a name and is free (a load checks all
+// names at once).
 enum class NameCheck { needed,
     done };
+struct ScreenScale;
 // The window is made at `placement` (a load knows it from the form file), else at the
-// default place.
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {});
+// default place; in pixels by `scale` when the caller has read it (a load reads it once),
+// else by the screen's scale as it is now.
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {}, const ScreenScale* scale = nullptr);
 void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);

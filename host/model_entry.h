@@ -47,7 +47,13 @@ struct Host::ModelEntry {
     std::vector<PEVENTINFO> events;
     const ModuleEntry* module = nullptr; // null for a model the program registered itself
 
+    // By name, case-insensitively; the first of the list when two share a name.
     const PropertyEntry* find_property(std::string_view name) const;
+    // Builds the table find_property looks names up in (without it, it reads the list).
+    void index_properties();
+
+private:
+    std::vector<std::uint16_t> m_by_name; // open-addressed by name: 1 + a position in the list, 0 free
 };
 
 struct Host::ModuleEntry {

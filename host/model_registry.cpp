@@ -231,11 +231,38 @@ private:
 
 const PropertyEntry* Host::ModelEntry::find_property(std::string_view name) const
 {
-    for (auto& entry : properties) {
+    if (m_by_name.empty()) {
+        for (auto& entry : properties) {
+            if (base::equal_ignoring_case(entry.name, name))
+                return &entry;
+        }
+        return nullptr;
+    }
+    const std::size_t mask = m_by_name.size() - 1;
+    for (std::size_t slot = base::hash_ignoring_case(name) & mask; m_by_name[slot] != 0; slot = (slot + 1) & mask) {
+        const PropertyEntry& entry = properties[m_by_name[slot] - 1u];
         if (base::equal_ignoring_case(entry.name, name))
             return &entry;
     }
     return nullptr;
+}
+
+void Host::ModelEntry::index_properties()
+{
+    std::size_t slots = 16;
+    while (slots < properties.size() * 2)
+        slots *= 2;
+    m_by_name.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        std::size_t slot = base::hash_ignoring_case(properties[i].name) & mask;
+        for (; m_by_name[slot] != 0; slot = (slot + 1) & mask) {
+            if (base::equal_ignoring_case(properties[m_by_name[slot] - 1u].name, properties[i].name))
+                break; // the first of the name keeps it
+        }
+        if (m_by_name[slot] == 0)
+            m_by_name[slot] = static_cast<std::uint16_t>(i + 1);
+    }
 }
 
 Status register_model_entry(Host& host, win16::HINSTANCE instance, MODEL* model, const Host::ModuleEntry* module)
@@ -252,6 +279,7 @@ Status register_model_entry(Host& host, win16::HINSTANCE instance, MODEL* model,
     entry->class_name = model->npszClassName;
     entry->default_name = model->npszDefCtlName;
     entry->module = module;
+    entry->index_properties();
     if (const Host::ModelEntry* existing = host.find_model(entry->class_name)) {
         if (existing->model == model)
             return Status::success(); // the same model again: nothing new to keep
