@@ -208,14 +208,6 @@ LineEntry parse_fields(const char* line)
 // The length of `text` up to its terminator, at most `limit`; reads no further.
 int bounded_length(const char* text, int limit) { return static_cast<int>(strnlen(text, static_cast<std::size_t>(limit))); }
 
-// Appends ',' and `length` characters of `text`; answers the end.
-char* append_field(char* out, const char* text, int length)
-{
-    *out++ = ',';
-    std::memcpy(out, text, static_cast<std::size_t>(length));
-    return out + length;
-}
-
 // Appends ',' and `value` in decimal; answers the end. Flags and most levels are one digit.
 char* append_number(char* out, int value)
 {
@@ -237,6 +229,14 @@ char* append_number(char* out, int value)
         *out++ = digits[--count];
     return out;
 }
+
+// The longest line: the display text, " ,", a name of 39, four numbers of an int16 (flags
+// and level), the caption of 49 and its length. The whole-field copies of format_line reach
+// past the line's end, furthest with the caption field copied behind the level.
+constexpr int LONGEST_LINE = DISPLAY_WIDTH + 2 + (NAME_FIELD_SIZE - 1) + 4 * 7 + 1 + (CAPTION_FIELD_SIZE - 1) + 3;
+constexpr int FURTHEST_COPY = DISPLAY_WIDTH + 2 + (NAME_FIELD_SIZE - 1) + 4 * 7 + 1 + CAPTION_FIELD_SIZE;
+static_assert(LONGEST_LINE < LINE_BUFFER_SIZE && FURTHEST_COPY <= LINE_BUFFER_SIZE);
+static_assert(DISPLAY_WIDTH >= CAPTION_FIELD_SIZE, "a caption field's width of spaces behind the dashes");
 
 } // namespace
 
@@ -269,27 +269,32 @@ void display_text(int level, const char* caption, char* display)
     copy_bounded(display + used, caption, room + 1);
 }
 
-// Writes the line field by field, as "%-90.90s ,%s,%d,%d,%d" and the tail ",%d,%s,%d" would:
-// it is made once per entry when the list is filled, so it copies spans rather than
-// formatting. The caption is copied whole behind the prefix; what of it passes the display
-// width lies where the fields behind are written next, which are longer (they end with the
-// caption again), so nothing of it is left.
+// Writes the line as "%-90.90s ,%s,%d,%d,%d" and the tail ",%d,%s,%d" would. It is made
+// once per entry when the list is filled, so it formats nothing: the caption and the name are
+// copied as whole fields, each at its place, and what a copy put behind the text is written
+// over by what follows it (spaces behind the caption, then the fields, the terminator last).
+// Bytes past the terminator are left as they are.
 void format_line(const LineFields& fields, char* line)
 {
     const int level = fields.level; // the tail keeps it; a level below 0 shows no prefix
     const int caption_length = bounded_length(fields.caption, CAPTION_FIELD_SIZE - 1);
+    const int name_length = bounded_length(fields.name, NAME_FIELD_SIZE - 1);
     const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
-    std::memcpy(line, s_dashes_then_spaces.data() + DISPLAY_WIDTH - dashes, DISPLAY_WIDTH);
-    std::memcpy(line + dashes, fields.caption, static_cast<std::size_t>(caption_length));
-    char* out = line + DISPLAY_WIDTH;
-    *out++ = ' ';
-    out = append_field(out, fields.name, bounded_length(fields.name, NAME_FIELD_SIZE - 1));
+    const char* spaces = s_dashes_then_spaces.data() + DISPLAY_WIDTH;
+    std::memcpy(line, spaces - dashes, DISPLAY_WIDTH);
+    std::memcpy(line + dashes, fields.caption, CAPTION_FIELD_SIZE);
+    std::memcpy(line + dashes + caption_length, spaces, CAPTION_FIELD_SIZE);
+    line[DISPLAY_WIDTH] = ' ';
+    line[DISPLAY_WIDTH + 1] = ',';
+    std::memcpy(line + NAME_COLUMN, fields.name, NAME_FIELD_SIZE);
+    char* out = line + NAME_COLUMN + name_length;
     out = append_number(out, fields.checked);
     out = append_number(out, fields.enabled);
     out = append_number(out, fields.visible);
     out = append_number(out, level);
-    out = append_field(out, fields.caption, caption_length);
-    out = append_number(out, caption_length);
+    *out++ = ',';
+    std::memcpy(out, fields.caption, CAPTION_FIELD_SIZE);
+    out = append_number(out + caption_length, caption_length);
     *out = '\0';
 }
 

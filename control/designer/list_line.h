@@ -51,14 +51,15 @@ void display_text(int level, const char* caption, char* display);
 
 // An entry's fields where they are stored, so that a line can be written without copying
 // them first. `caption` and `name` are read up to their terminator, at most 49 and 39
-// characters.
+// characters; their whole fields are readable, so that they can be copied in one piece. The
+// level and the flags hold int16 values.
 struct LineFields {
-    int level = 0;
-    const char* caption = "";
-    const char* name = "";
-    int checked = 0;
-    int enabled = 0;
-    int visible = 0;
+    int level;
+    const char (&caption)[CAPTION_FIELD_SIZE];
+    const char (&name)[NAME_FIELD_SIZE];
+    int checked;
+    int enabled;
+    int visible;
 };
 
 // Writes the line of an entry into `line` (LINE_BUFFER_SIZE bytes). The caption is taken up

@@ -67,6 +67,36 @@ TEST(ListLine, VisibleTextFollowsTheLineFormat)
     }
 }
 
+// The caption and the name are read up to their terminator, whatever their fields hold behind
+// it, and a field with no terminator gives its first 49 or 39 characters.
+TEST(ListLine, BytesBehindAFieldsTerminatorStayOutOfTheLine)
+{
+    struct Case {
+        const char* label;
+        LineEntry entry; // zero-filled behind its texts
+    };
+    const Case cases[] = {
+        { "short caption and name", make_entry(0, "Open", "mnuOpen", 0, 1, 1) },
+        { "empty caption and name", make_entry(3, "", "", 1, 0, 1) },
+        { "caption cut by the display width", make_entry(29, "Hello", "h", 0, 1, 1) },
+        { "49 characters behind 42 dashes", make_entry(14, std::string(49, 'W'), std::string(39, 'n'), 0, 1, 1) },
+        { "negative level", make_entry(-5, "A", "a", 0, 1, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LineEntry junk = c.entry;
+        const std::size_t caption_end = std::strlen(junk.caption) + 1;
+        const std::size_t name_end = std::strlen(junk.name) + 1;
+        std::memset(junk.caption + caption_end, ',', sizeof junk.caption - caption_end);
+        std::memset(junk.name + name_end, 'J', sizeof junk.name - name_end);
+        EXPECT_EQ(line_of(junk), line_of(c.entry));
+    }
+    LineEntry unterminated = make_entry(1, "", "", 0, 1, 1);
+    std::memset(unterminated.caption, 'C', sizeof unterminated.caption);
+    std::memset(unterminated.name, 'N', sizeof unterminated.name);
+    EXPECT_EQ(line_of(unterminated), line_of(make_entry(1, std::string(49, 'C'), std::string(39, 'N'), 0, 1, 1)));
+}
+
 TEST(ListLine, BlankLineIsTheBlankFormatAtItsLevel)
 {
     char line[tarvik::LINE_BUFFER_SIZE];
