@@ -149,20 +149,20 @@ public:
         : m_records(records)
     {
     }
-    void number(const PropertyEntry& entry, std::int32_t number) override { m_records.push(&entry, SavedValue::Kind::number, number, {}); }
+    void number(const PropertyEntry& entry, std::int32_t number) override { m_records.push(entry, SavedValue::Kind::number, number, {}); }
     void text(const PropertyEntry& entry, const std::string& text) override
     {
-        m_records.push(&entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
+        m_records.push(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override { m_records.push(&entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
 
 private:
     SavedRecords& m_records;
 };
 
-void SavedRecords::push(const PropertyEntry* entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
+void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
 {
-    m_entries.push_back({ entry, kind, number, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(bytes.size()) });
+    m_entries.push_back({ entry.index, kind, number, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(bytes.size()) });
     m_bytes.append(bytes);
 }
 
@@ -183,7 +183,7 @@ SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)
     const std::size_t first = m_entries.size();
     for (const SavedValue& value : values) {
         std::string_view bytes = value.kind == SavedValue::Kind::bytes ? chars_of(value.bytes) : std::string_view(value.text);
-        push(value.entry, value.kind, value.number, bytes);
+        push(*value.entry, value.kind, value.number, bytes);
     }
     return { static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(values.size()) };
 }
@@ -191,7 +191,7 @@ SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)
 const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& entry) const
 {
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
-        if (m_entries[i].entry == &entry)
+        if (m_entries[i].property == entry.index)
             return &m_entries[i];
     }
     return nullptr;

@@ -17,7 +17,7 @@
 namespace host {
 
 struct SavedValue {
-    enum class Kind { number,
+    enum class Kind : std::uint8_t { number,
         text,
         bytes }; // a blob of the side file: what the control wrote, or a text that cannot stand on a line
     const PropertyEntry* entry = nullptr;
@@ -78,8 +78,9 @@ public:
     bool holds(Range range, const SavedValue& value) const;
 
 private:
+    // 16 bytes: a form of many controls keeps a dozen of them for each.
     struct Entry {
-        const PropertyEntry* entry;
+        std::uint16_t property; // its position in its class's list
         SavedValue::Kind kind;
         std::int32_t number;
         std::uint32_t start, size; // in m_bytes: the text or the blob
@@ -87,7 +88,7 @@ private:
     class Recorder;
 
     const Entry* find(Range range, const PropertyEntry& entry) const;
-    void push(const PropertyEntry* entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
+    void push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
 
     std::vector<Entry> m_entries;
     std::string m_bytes;

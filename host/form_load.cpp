@@ -162,11 +162,13 @@ bool is_placement(Standard standard)
     return standard == Standard::left || standard == Standard::top || standard == Standard::width || standard == Standard::height;
 }
 
-// A live control's property line with what it names and says.
+// A live control's property line with what it names, and its kind of value and its number;
+// a text or a reference is read from the line again when it is given to the control.
 struct LiveProperty {
     const FormProperty* line;
     const PropertyEntry* entry;
-    FormValue value;
+    FormValue::Kind kind;
+    std::int32_t number;
 };
 
 // A live control's block; its property lines are a stretch of the load's list of them.
@@ -365,7 +367,7 @@ private:
                     return status;
                 if (entry->standard == Standard::index)
                     index = value.number;
-                m_properties.push_back({ &property, entry, std::move(value) });
+                m_properties.push_back({ &property, entry, value.kind, value.number });
             }
             if (!names.add(block.name, index))
                 return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
@@ -511,7 +513,7 @@ private:
         Placement placement; // check_property saw these are numbers, sizes not below 0
         const std::span<const LiveProperty> properties(m_properties.data() + lines.first, lines.count);
         for (const LiveProperty& property : properties) {
-            const std::int32_t number = property.value.number;
+            const std::int32_t number = property.number;
             switch (property.entry->standard) {
             case Standard::index:
                 index = number;
@@ -545,7 +547,7 @@ private:
             if (!instance)
                 return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + name + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
-                if (!load_message_property(form, hctl, name, entry, property.value)) {
+                if (!load_message_property(form, hctl, name, entry, property.line->read())) {
                     skipped.insert(&entry);
                     destroy_instance(hctl);
                     return HCTL(0);
@@ -555,10 +557,10 @@ private:
                 continue;
             }
             Value value;
-            if (property.value.kind == FormValue::Kind::number) {
-                value = property.value.number;
+            if (property.kind == FormValue::Kind::number) {
+                value = property.number;
             } else {
-                auto text = text_value(form, name, *property.line, property.value);
+                auto text = text_value(form, name, *property.line, property.line->read());
                 if (!m_refused)
                     return hctl;
                 if (!text) {

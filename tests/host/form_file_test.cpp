@@ -278,6 +278,44 @@ TEST_F(FormFileTest, OtherControlsAreKeptAndOnlyRegisteredClassesAreMade)
     EXPECT_EQ(read(path("SHOP.FRX")), frx);
 }
 
+// A save right after a load changes no byte (a rewritten line would lose its comment), for
+// values of every kind: numbers, an enum, a text, a Tag of two lines (which lives in the side
+// file) and a control's blob; a later save rewrites only the value that changed.
+TEST_F(FormFileTest, ASaveRightAfterALoadKeepsEveryKindOfValueAsItIsSpelled)
+{
+    const std::string form_text = "VERSION 1.00\n"
+                                  "Begin Form Form1\n"
+                                  "   Begin Fake Fake1\n"
+                                  "      Left=&H78 ' a\n"
+                                  "      Choice =  1 ' b\n"
+                                  "      Title   =   \"a \"\"b\"\"\"   ' kept\n"
+                                  "      Tag     =   \"Form1.frx\":0000 ' c\n"
+                                  "      Blob    =   \"Form1.frx\":0008 ' d\n"
+                                  "   End\n"
+                                  "End\n";
+    const std::string frx = blob("x\r\ny") + blob(counted(2, "ab"));
+    write(path("Form1.frm"), form_text);
+    write(path("Form1.frx"), frx);
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Form& form = *loaded.value();
+    ASSERT_TRUE(form.load_warnings().empty()) << form.load_warnings()[0];
+    host::Control control = form.controls().at(0);
+    EXPECT_EQ(host::get_property(control, "Tag").value(), text("x\r\ny"));
+
+    ASSERT_TRUE(form.save(path("Form1.frm")).ok());
+    EXPECT_EQ(read(path("Form1.frm")), form_text);
+    EXPECT_EQ(read(path("Form1.frx")), frx);
+
+    ASSERT_TRUE(host::set_property(control, "Title", text("a \"b\"")).ok()); // the same value
+    ASSERT_TRUE(host::set_property(control, "Choice", 2).ok());
+    ASSERT_TRUE(form.save(path("Form1.frm")).ok());
+    std::string expected = form_text;
+    expected.replace(expected.find("Choice =  1 ' b"), 15, "Choice =  2  'Blue");
+    EXPECT_EQ(read(path("Form1.frm")), expected);
+    EXPECT_EQ(read(path("Form1.frx")), frx);
+}
+
 // An older form that had no side file gets one named as the designer named it, and its new
 // line in the older spelling, with the form's line ends.
 TEST_F(FormFileTest, AnOlderFormsFirstBlobGetsAnUnquotedReference)
