@@ -52,17 +52,27 @@ void set_check(win16::HWND dialog, int id, std::int16_t checked);
 // Whether line `index` makes an entry: it can be read and its caption is not empty.
 bool line_makes_entry(win16::HWND dialog, int index);
 
-// The lines that make entries: those before the first line with an empty caption (or one
-// that cannot be read), which ends the menu for every reader of the list.
-int entry_line_count(win16::HWND dialog);
+// The lines read once, as OK needs them: the lines that make entries are those before the
+// first line with an empty caption (or one that cannot be read), which ends the menu for
+// every reader of the list.
+struct LineScan {
+    win16::HGLOBAL block = 0; // their records and the all-zero one; 0 with more entries than a
+                              // block holds or no memory for it
+    int entries = 0; // lines that make entries
+    int lines = 0; // lines in the list box
+};
+// Reads every line up to the first that makes no entry, once, building the block as it goes.
+// The caller owns the block.
+LineScan scan_lines(win16::HWND dialog);
 
 // Whether only blank lines follow the first blank one. When an entry follows it, says so in
 // a message box naming that blank line, and selects it: OK would lose the entries behind it.
-bool menu_has_no_gap(win16::HWND dialog);
+// Reads only the lines behind the blank one.
+bool menu_has_no_gap(win16::HWND dialog, const LineScan& scan);
 
 // Whether the entries fit in a list block (MAX_MENU_ITEMS). When they do not, says so in a
 // message box and selects the first entry past the limit.
-bool menu_fits(win16::HWND dialog);
+bool menu_fits(win16::HWND dialog, const LineScan& scan);
 
 // The entry the fields show, at a level.
 LineEntry entry_from_fields(win16::HWND dialog, std::int16_t level);

@@ -36,16 +36,16 @@ LRESULT on_init_dialog(HWND dialog)
 }
 
 // Builds, validates and stores the menu; whatever fails leaves the dialog open and the
-// control's list as it was.
+// control's list as it was. The lines are read once: the checks of the lines work from what
+// building the candidate read.
 void on_ok(HWND dialog)
 {
-    if (!menu_has_no_gap(dialog) || !menu_fits(dialog))
-        return;
-    const HGLOBAL candidate = TARVIK::BUILDLIST(dialog);
-    if (candidate == 0)
-        return;
-    if (TARVIK::VALIDATEMENU(dialog, menu_list(candidate)) == 0) {
-        GlobalFree(candidate);
+    const LineScan scan = scan_lines(dialog);
+    const HGLOBAL candidate = scan.block;
+    if (!menu_has_no_gap(dialog, scan) || !menu_fits(dialog, scan) || candidate == 0
+        || TARVIK::VALIDATEMENU(dialog, menu_list(candidate)) == 0) {
+        if (candidate != 0)
+            GlobalFree(candidate);
         return;
     }
     auto* record = static_cast<ControlData*>(VBDerefControl(designer_control()));

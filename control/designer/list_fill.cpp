@@ -1,5 +1,6 @@
 // From a MenuItemList to the list box's lines and back, and loading the selected line into
 // the fields.
+#include <algorithm>
 #include <cstring>
 
 #include "control/designer/designer.h"
@@ -30,6 +31,22 @@ void store_entry(const LineEntry& entry, MenuItem& item)
     item.checked = entry.checked;
     item.enabled = entry.enabled;
     item.visible = entry.visible;
+}
+
+// A block of n + 1 zeroed records, or 0 when there is no memory for it.
+HGLOBAL zeroed_list_block(int n)
+{
+    const auto bytes = static_cast<DWORD>(n + 1) * sizeof(MenuItem);
+    const HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes);
+    if (block == 0)
+        return 0;
+    void* items = GlobalLock(block);
+    if (items == nullptr) {
+        GlobalFree(block);
+        return 0;
+    }
+    std::memset(items, 0, bytes);
+    return block;
 }
 
 } // namespace
@@ -82,41 +99,46 @@ bool line_makes_entry(HWND dialog, int index)
     return read_line(dialog, index, line) && parse_line(line).caption[0] != '\0';
 }
 
-int entry_line_count(HWND dialog)
+// The block is made for as many entries as there are lines, at most a block's worth, and
+// filled while the lines are read; lines past a block's worth are only counted. When blank
+// lines at the end leave records over, the entries move to a block of their size: every
+// block holds its entries and the closing record, nothing more.
+LineScan scan_lines(HWND dialog)
 {
-    const int n = line_count(dialog);
-    for (int i = 0; i < n; ++i) {
-        if (!line_makes_entry(dialog, i))
-            return i;
+    LineScan scan;
+    scan.lines = line_count(dialog);
+    const int room = std::clamp(scan.lines, 0, MAX_MENU_ITEMS);
+    HGLOBAL block = zeroed_list_block(room);
+    auto* items = block != 0 ? static_cast<MenuItem*>(GlobalLock(block)) : nullptr;
+    char line[LINE_BUFFER_SIZE];
+    int n = 0;
+    for (; n < scan.lines; ++n) {
+        if (!read_line(dialog, n, line))
+            break;
+        const LineEntry entry = parse_line(line);
+        if (entry.caption[0] == '\0')
+            break;
+        if (items != nullptr && n < room)
+            store_entry(entry, items[n]);
     }
-    return n;
+    scan.entries = n;
+    if (block != 0 && n > MAX_MENU_ITEMS) {
+        GlobalFree(block);
+        block = 0;
+    } else if (block != 0 && n < room) {
+        const HGLOBAL exact = zeroed_list_block(n);
+        if (exact != 0)
+            std::memcpy(GlobalLock(exact), items, static_cast<std::size_t>(n) * sizeof(MenuItem));
+        GlobalFree(block);
+        block = exact;
+    }
+    scan.block = block;
+    return scan;
 }
 
-// The lines before the first blank one give the records. OK refuses a list with an entry
-// behind a blank line, so what is left out is blank lines at the end: they make no entry and
-// take no record. More entries than a block of 65,535 bytes holds build nothing (OK has said
-// so).
-HGLOBAL TARVIK::BUILDLIST(HWND dialog)
-{
-    const int n = entry_line_count(dialog);
-    if (n < 0 || n > MAX_MENU_ITEMS)
-        return 0;
-    const auto bytes = static_cast<DWORD>(n + 1) * sizeof(MenuItem);
-    const HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes);
-    if (block == 0)
-        return 0;
-    auto* items = static_cast<MenuItem*>(GlobalLock(block));
-    if (items == nullptr) {
-        GlobalFree(block);
-        return 0;
-    }
-    std::memset(items, 0, bytes);
-    char line[LINE_BUFFER_SIZE];
-    for (int i = 0; i < n; ++i) {
-        if (read_line(dialog, i, line))
-            store_entry(parse_line(line), items[i]);
-    }
-    return block;
-}
+// OK refuses a list with an entry behind a blank line, so what is left out is blank lines at
+// the end: they make no entry and take no record. More entries than a block of 65,535 bytes
+// holds build nothing (OK has said so).
+HGLOBAL TARVIK::BUILDLIST(HWND dialog) { return scan_lines(dialog).block; }
 
 } // namespace tarvik

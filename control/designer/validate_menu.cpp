@@ -125,24 +125,22 @@ private:
 
 } // namespace
 
-bool menu_has_no_gap(HWND dialog)
+bool menu_has_no_gap(HWND dialog, const LineScan& scan)
 {
-    const int n = line_count(dialog);
-    const int blank = entry_line_count(dialog);
-    for (int i = blank + 1; i < n; ++i) {
+    for (int i = scan.entries + 1; i < scan.lines; ++i) {
         if (line_makes_entry(dialog, i)) {
             char message[64];
-            wsprintf(message, MSG_GAP, blank + 1);
-            report(dialog, message, blank);
+            wsprintf(message, MSG_GAP, scan.entries + 1);
+            report(dialog, message, scan.entries);
             return false;
         }
     }
     return true;
 }
 
-bool menu_fits(HWND dialog)
+bool menu_fits(HWND dialog, const LineScan& scan)
 {
-    if (line_count(dialog) <= MAX_MENU_ITEMS || entry_line_count(dialog) <= MAX_MENU_ITEMS)
+    if (scan.entries <= MAX_MENU_ITEMS)
         return true;
     report(dialog, MSG_TOO_MANY, MAX_MENU_ITEMS);
     return false;

@@ -523,16 +523,19 @@ TEST_F(DesignDialogOnControl, OkCountsOnlyTheEntriesTheMenuHolds)
 }
 
 // OK that cannot build the list, or no longer reaches the control, stores nothing, leaves
-// nothing behind and keeps the dialog open.
+// nothing behind and keeps the dialog open. A blank line at the end leaves records over, and
+// the entries move to a block of their size: the memory for that one can fail too.
 TEST_F(DesignDialogOnControl, OkThatCannotStoreKeepsTheDialogOpen)
 {
     struct Case {
         const char* label;
         std::function<void()> fault;
+        bool trailing_blank; // Next has appended a blank line
     };
     const Case cases[] = {
-        { "no memory for the list", [] { sim::fail_nth(sim::Resource::heap, 1); } },
-        { "the control is gone", [] { tarvik::set_designer_control(0xDEAD0001); } },
+        { "no memory for the list", [] { sim::fail_nth(sim::Resource::heap, 1); }, false },
+        { "no memory for the block of the entries alone", [] { sim::fail_nth(sim::Resource::heap, 2); }, true },
+        { "the control is gone", [] { tarvik::set_designer_control(0xDEAD0001); }, false },
     };
     store_menu({ entry(0, "File", "mnuFile") });
     const tarvik::ControlData before = *record();
@@ -540,9 +543,16 @@ TEST_F(DesignDialogOnControl, OkThatCannotStoreKeepsTheDialogOpen)
         SCOPED_TRACE(c.label);
         tarvik::set_designer_control(hctl());
         const int blocks = sim::accounting().heap_blocks;
-        EXPECT_EQ(run_design({ TypeText { "Edited" }, sim::Observe { c.label, c.fault }, ClickControl { "OK" }, Key { "Esc" } }), 0);
+        std::vector<sim::Action> script = { TypeText { "Edited" } };
+        std::vector<LineEntry> shown = { entry(0, "Edited", "mnuFile") };
+        if (c.trailing_blank) {
+            script.push_back(ClickControl { "Next" });
+            shown.push_back(blank(0));
+        }
+        script.insert(script.end(), { sim::Observe { c.label, c.fault }, ClickControl { "OK" }, Key { "Esc" } });
+        EXPECT_EQ(run_design(script), 0);
         ASSERT_TRUE(cancel_snapshot().has_value()) << "OK ended the dialog";
-        EXPECT_EQ(cancel_snapshot()->lines, lines_of({ entry(0, "Edited", "mnuFile") }));
+        EXPECT_EQ(cancel_snapshot()->lines, lines_of(shown));
         EXPECT_EQ(std::memcmp(record(), &before, sizeof before), 0);
         EXPECT_FALSE(form().changed());
         EXPECT_EQ(sim::accounting().heap_blocks, blocks);
