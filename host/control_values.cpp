@@ -25,11 +25,10 @@ std::string enum_comment(const std::string& name)
 }
 
 // Builds the values a save writes.
-class SavedList final : public SavedValueSink {
-public:
+struct SavedList {
     std::vector<SavedValue> values;
 
-    void number(const PropertyEntry& entry, std::int32_t number) override
+    void number(const PropertyEntry& entry, std::int32_t number)
     {
         SavedValue& value = values.emplace_back();
         value.entry = &entry;
@@ -37,8 +36,8 @@ public:
         if (entry.type() == DT_ENUM && number >= 0 && static_cast<std::size_t>(number) < entry.enum_names.size())
             value.comment = enum_comment(entry.enum_names[static_cast<std::size_t>(number)]);
     }
-    void text(const PropertyEntry& entry, const std::string& text) override { values.push_back(saved_text(&entry, text)); }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override
+    void text(const PropertyEntry& entry, const std::string& text) { values.push_back(saved_text(&entry, text)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes)
     {
         SavedValue& value = values.emplace_back();
         value.entry = &entry;
@@ -49,23 +48,12 @@ public:
 
 std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
-} // namespace
-
-SavedValue saved_text(const PropertyEntry* entry, const std::string& text)
-{
-    SavedValue value;
-    value.entry = entry;
-    if (fits_on_a_line(text)) {
-        value.kind = SavedValue::Kind::text;
-        value.text = text;
-    } else {
-        value.kind = SavedValue::Kind::bytes;
-        value.bytes.assign(text.begin(), text.end());
-    }
-    return value;
-}
-
-Status visit_saved_values(HCTL hctl, const std::string& path, SavedValueSink& sink)
+// Hands the control's saved properties to `sink` one at a time, in the order of its class's
+// list: number(entry, n), text(entry, text) before it is told apart from bytes (saved_text),
+// bytes(entry, bytes). An error names the file being saved (`path`); the sink may then hold
+// some of the values.
+template <typename Sink>
+Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
 {
     const Instance* instance = find_instance(hctl);
     if (!instance)
@@ -132,6 +120,22 @@ Status visit_saved_values(HCTL hctl, const std::string& path, SavedValueSink& si
     return Status::success();
 }
 
+} // namespace
+
+SavedValue saved_text(const PropertyEntry* entry, const std::string& text)
+{
+    SavedValue value;
+    value.entry = entry;
+    if (fits_on_a_line(text)) {
+        value.kind = SavedValue::Kind::text;
+        value.text = text;
+    } else {
+        value.kind = SavedValue::Kind::bytes;
+        value.bytes.assign(text.begin(), text.end());
+    }
+    return value;
+}
+
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 {
     SavedList list;
@@ -143,18 +147,18 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 }
 
 // Appends what visit_saved_values hands it to the records.
-class SavedRecords::Recorder final : public SavedValueSink {
+class SavedRecords::Recorder {
 public:
     explicit Recorder(SavedRecords& records)
         : m_records(records)
     {
     }
-    void number(const PropertyEntry& entry, std::int32_t number) override { m_records.push(entry, SavedValue::Kind::number, number, {}); }
-    void text(const PropertyEntry& entry, const std::string& text) override
+    void number(const PropertyEntry& entry, std::int32_t number) { m_records.push(entry, SavedValue::Kind::number, number, {}); }
+    void text(const PropertyEntry& entry, const std::string& text)
     {
         m_records.push(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) override { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
 
 private:
     SavedRecords& m_records;
@@ -163,7 +167,8 @@ private:
 void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
 {
     m_entries.push_back({ entry.index, kind, number, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(bytes.size()) });
-    m_bytes.append(bytes);
+    if (!bytes.empty())
+        m_bytes.append(bytes);
 }
 
 SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)

@@ -38,22 +38,6 @@ struct SavedValue {
 // on one line. `entry` is null for the form's own Caption.
 SavedValue saved_text(const PropertyEntry* entry, const std::string& text);
 
-// Takes a control's saved properties one at a time, in the order of its class's list.
-class SavedValueSink {
-public:
-    virtual void number(const PropertyEntry& entry, std::int32_t number) = 0;
-    // A text property's value, before it is told apart from bytes (saved_text).
-    virtual void text(const PropertyEntry& entry, const std::string& text) = 0;
-    virtual void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) = 0;
-
-protected:
-    ~SavedValueSink() = default;
-};
-
-// Hands the control's saved properties to `sink`; an error names the file being saved
-// (`path`). After an error the sink may hold some of the values.
-Status visit_saved_values(HCTL hctl, const std::string& path, SavedValueSink& sink);
-
 // The control's saved properties, as a save writes them.
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path);
 

@@ -205,12 +205,15 @@ extern "C" {
 
 win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    host::Instance* instance = host::find_instance(hctl);
     switch (msg) {
-    case VBM_GETPROPERTY:
+    case VBM_GETPROPERTY: {
+        host::Instance* instance = host::find_instance(hctl);
         return instance ? host::default_get_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
-    case VBM_SETPROPERTY:
+    }
+    case VBM_SETPROPERTY: {
+        host::Instance* instance = host::find_instance(hctl);
         return instance ? host::default_set_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
+    }
     case VBM_SAVEPROPERTY:
     case VBM_LOADPROPERTY:
     case VBM_GETPROPERTYHSZ:
