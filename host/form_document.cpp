@@ -19,7 +19,8 @@ namespace {
 void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& out)
 {
     for (const FormBlock& inner : block.blocks) {
-        if (const Host::ModelEntry* model = host.find_model(inner.short_class()))
+        const Host::ModelEntry* model = inner.recorded ? host.find_model(inner.short_class()) : nullptr;
+        if (model)
             out.push_back({ &inner, model });
         gather(host, inner, out); // the parser limits the depth
     }
@@ -32,6 +33,11 @@ std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text)
     std::vector<LiveBlock> blocks;
     gather(host, text.form, blocks);
     return blocks;
+}
+
+RecordBlock registered_classes(const Host& host)
+{
+    return [&host](std::string_view class_name) { return host.find_model(short_class_of(class_name)) != nullptr; };
 }
 
 std::string block_path(const FormBlock& block)

@@ -54,6 +54,8 @@ struct LiveBlock {
     const Host::ModelEntry* model;
 };
 std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text);
+// What a parse for a load records: the blocks of the classes the host has registered.
+RecordBlock registered_classes(const Host& host);
 
 // Where a block sits: the names of the blocks around it, from the form down, joined by '/'
 // ("Form1/Frame1/Picture1").

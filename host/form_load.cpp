@@ -232,7 +232,7 @@ private:
     {
         auto document = std::make_unique<FormDocument>();
         document->frm = std::move(bytes);
-        if (Status status = parse_form_text(document->frm.text(), m_path, document->text); !status)
+        if (Status status = parse_form_text(document->frm.text(), m_path, document->text, registered_classes(m_host)); !status)
             return status;
         const FormText& text = document->text;
         if (Status status = check_form(text.form); !status)

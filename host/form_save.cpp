@@ -222,7 +222,7 @@ private:
     void keep(const FormProperty* line)
     {
         if (line)
-            m_live_lines.insert(line);
+            m_live_lines.insert(line->start);
         if (auto region = region_of(line))
             m_kept.push_back(*region);
     }
@@ -230,7 +230,7 @@ private:
     void release(const FormProperty* line)
     {
         if (line)
-            m_live_lines.insert(line);
+            m_live_lines.insert(line->start);
         if (auto region = region_of(line))
             m_released.push_back(*region);
     }
@@ -246,15 +246,15 @@ private:
             return;
         bool others = false;
         std::vector<std::uint32_t> offsets;
-        for_each_property(m_document.text.form, [&](const FormProperty& property) {
-            if (m_live_lines.count(&property) || !looks_like_reference(property.value))
-                return;
+        for (const FormProperty& property : m_document.text.property_lines(m_document.text.form)) {
+            if (m_live_lines.count(property.start) || !looks_like_reference(property.value))
+                continue;
             FormValue value = property.read();
             if (value.kind == FormValue::Kind::blob && base::equal_ignoring_case(value.text, m_document.frx_name)) {
                 others = true;
                 offsets.push_back(value.offset);
             }
-        });
+        }
         m_plan.emplace(m_document.frx_bytes(), others);
         for (auto [start, end] : m_kept)
             m_plan->keep(start, end);
@@ -262,26 +262,6 @@ private:
             m_plan->release(start, end);
         for (std::uint32_t offset : offsets)
             m_plan->protect(offset);
-    }
-
-    template <typename F>
-    static void for_each_property(const FormBlock& block, const F& visit)
-    {
-        for (const FormProperty& property : block.properties)
-            visit(property);
-        for (const FormGroup& group : block.groups)
-            for_each_group_property(group, visit);
-        for (const FormBlock& inner : block.blocks)
-            for_each_property(inner, visit);
-    }
-
-    template <typename F>
-    static void for_each_group_property(const FormGroup& group, const F& visit)
-    {
-        for (const FormProperty& property : group.properties)
-            visit(property);
-        for (const FormGroup& inner : group.groups)
-            for_each_group_property(inner, visit);
     }
 
     std::string value_text(const SavedValue& value)
@@ -377,15 +357,15 @@ private:
         std::unordered_set<std::uint32_t> edited;
         for (const Edit& edit : m_edits)
             edited.insert(edit.start);
-        for_each_property(m_document.text.form, [&](const FormProperty& property) {
+        for (const FormProperty& property : m_document.text.property_lines(m_document.text.form)) {
             if (!looks_like_reference(property.value) || edited.count(offset_of(property.value)))
-                return;
+                continue;
             FormValue value = property.read();
             if (value.kind == FormValue::Kind::blob && base::equal_ignoring_case(value.text, m_document.frx_name)) {
                 const std::uint32_t start = offset_of(property.value);
                 m_edits.push_back({ start, static_cast<std::uint32_t>(start + property.value.size()), blob_reference(m_paths.frx_name, value.offset, value.spelling) });
             }
-        });
+        }
     }
 
     // The old text with the edits made; an edit inside a removed block goes with it.
@@ -418,7 +398,7 @@ private:
         auto bytes = std::make_unique<std::uint8_t[]>(text.size());
         std::copy(text.begin(), text.end(), bytes.get());
         document->frm = FileBytes(std::move(bytes), text.size(), {});
-        if (Status status = parse_form_text(document->frm.text(), m_path, document->text); !status)
+        if (Status status = parse_form_text(document->frm.text(), m_path, document->text, registered_classes(m_form.host())); !status)
             return Status::failure(ERR_SAVE, "saved " + m_path + ", but its text does not read back: " + status.message);
         if (m_fresh)
             document->text.spelling = BlobSpelling::quoted;
@@ -455,7 +435,7 @@ private:
     std::vector<SavedValue> m_form_now, m_form_then;
     std::vector<Change> m_changes;
     std::vector<Edit> m_edits;
-    std::unordered_set<const FormProperty*> m_live_lines; // lines of the host's own properties
+    std::unordered_set<std::uint32_t> m_live_lines; // where the lines of the host's own properties start
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kept, m_released;
     std::optional<SideFilePlan> m_plan;
 };

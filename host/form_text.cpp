@@ -1,10 +1,13 @@
 // Reading the text form file as a view of its bytes; see form_text.h for the format.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "base/text.h"
 #include "host/form_text.h"
+#include "host/line_scan.h"
 
 namespace host {
 
@@ -170,19 +173,164 @@ bool is_decimal(std::string_view text)
     return (all_digits(text.substr(0, point)) || point == 0) && (all_digits(fraction) || (fraction.empty() && point > 0));
 }
 
+// What a line inside the form's block is. `text` is the line from its first byte that is not
+// blank (without trailing blanks when it starts with B or E: only such a line can be one of
+// the four words, and a property line's trailing blanks go with its value).
+struct BodyLine {
+    enum class Kind { empty, // blank or a comment
+        begin,
+        begin_group,
+        end_group,
+        end,
+        property,
+        malformed, // neither a word line nor Name = value
+        no_value }; // Name = with nothing but a comment after it
+    Kind kind = Kind::empty;
+    std::string_view text;
+    std::string_view rest; // after Begin or BeginProperty, trimmed; a property's text after its '=' and blanks
+    std::string_view name; // a property's
+};
+
+// A byte table for the name of a property line, which every line of a large form is read for.
+constexpr auto property_bytes = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = is_property_byte(static_cast<char>(c));
+    return table;
+}();
+
+// The first byte of a line that is not blank; 0 for a blank line.
+char first_byte(std::string_view line)
+{
+    for (char c : line) {
+        if (!is_blank(c))
+            return c;
+    }
+    return 0;
+}
+
+BodyLine read_body_line(std::string_view line)
+{
+    BodyLine out;
+    std::size_t indent = 0;
+    while (indent < line.size() && is_blank(line[indent]))
+        ++indent;
+    if (indent == line.size() || line[indent] == '\'')
+        return out;
+    std::string_view text = line.substr(indent);
+    const char first = base::lower_ascii(text[0]);
+    if (first == 'b' || first == 'e') {
+        while (is_blank(text.back()))
+            text.remove_suffix(1);
+        std::size_t word = 0;
+        while (word < text.size() && !is_blank(text[word]))
+            ++word;
+        std::string_view rest = trim(text.substr(word));
+        std::string_view head = text.substr(0, word);
+        using enum BodyLine::Kind;
+        out.kind = base::equal_ignoring_case(head, "Begin")    ? begin
+            : base::equal_ignoring_case(head, "BeginProperty") ? begin_group
+            : !rest.empty()                                    ? property
+            : base::equal_ignoring_case(head, "EndProperty")   ? end_group
+            : base::equal_ignoring_case(head, "End")           ? end
+                                                               : property;
+        out.text = text;
+        out.rest = rest;
+        if (out.kind != property)
+            return out;
+    }
+    out.text = text;
+    std::size_t end = 0;
+    while (end < text.size() && property_bytes[static_cast<unsigned char>(text[end])])
+        ++end;
+    out.name = text.substr(0, end);
+    while (end < text.size() && is_blank(text[end]))
+        ++end;
+    if (end == text.size() || text[end] != '=' || out.name.empty() || out.name.size() > max_name_bytes || !is_name_start(out.name[0])) {
+        out.kind = BodyLine::Kind::malformed;
+        return out;
+    }
+    ++end;
+    while (end < text.size() && is_blank(text[end]))
+        ++end;
+    // The value is empty exactly when nothing or a comment follows the blanks.
+    out.kind = end == text.size() || text[end] == '\'' ? BodyLine::Kind::no_value : BodyLine::Kind::property;
+    out.rest = text.substr(end);
+    return out;
+}
+
+// The lines of a text from a byte offset on: each without its line end, with its number.
+class LineReader {
+public:
+    LineReader(std::string_view text, std::size_t from, int number_before)
+        : m_text(text)
+        , m_next(from)
+        , m_number(number_before)
+    {
+    }
+
+    bool next()
+    {
+        if (m_next >= m_text.size())
+            return false;
+        m_start = m_next;
+        const char* begin = m_text.data() + m_start;
+        const auto* found = static_cast<const char*>(std::memchr(begin, '\n', m_text.size() - m_start));
+        const std::size_t end = found ? static_cast<std::size_t>(found - m_text.data()) : m_text.size();
+        m_next = found ? end + 1 : end;
+        m_line = m_text.substr(m_start, end - m_start);
+        if (!m_line.empty() && m_line.back() == '\r')
+            m_line.remove_suffix(1);
+        ++m_number;
+        return true;
+    }
+
+    // On to the next line that may start with Begin, BeginProperty, End or EndProperty.
+    void skip_to_word_line()
+    {
+        const LineFound found = next_word_line(m_text, m_next);
+        m_next = found.start;
+        m_number += found.lines_passed;
+    }
+
+    std::string_view line() const { return m_line; }
+    std::string_view line_end() const { return m_text.substr(m_start + m_line.size(), m_next - m_start - m_line.size()); }
+    std::size_t start() const { return m_start; }
+    std::size_t next_start() const { return m_next; }
+    int number() const { return m_number; }
+
+private:
+    std::string_view m_text;
+    std::string_view m_line;
+    std::size_t m_start = 0;
+    std::size_t m_next = 0;
+    int m_number = 0;
+};
+
+FormProperty property_record(const BodyLine& line, const LineReader& lines)
+{
+    FormProperty property;
+    property.name = line.name;
+    property.value = value_without_comment(line.rest);
+    property.line = lines.number();
+    property.start = static_cast<std::uint32_t>(lines.start());
+    property.end = static_cast<std::uint32_t>(lines.next_start());
+    return property;
+}
+
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view file_name)
+    Parser(std::string_view text, std::string_view file_name, const RecordBlock& record)
         : m_text(text)
         , m_file(file_name)
+        , m_record(record)
+        , m_lines(text, text.starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0, 0)
     {
-        if (m_text.starts_with(utf8_byte_order_mark))
-            m_next = utf8_byte_order_mark.size();
     }
 
     Status parse(FormText& result)
     {
-        result = FormText();
+        result.text = m_text;
         if (Status status = version_line(result); !status)
             return status;
         if (Status status = before_the_form(); !status)
@@ -206,47 +354,31 @@ private:
     struct Open {
         FormBlock block;
         Pending pending;
-        std::vector<OpenGroup> groups;
+        std::size_t groups = 0; // where its open groups start in m_groups_open
         bool nested = false; // a nested block was seen: new property lines go before it
     };
 
     Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
+    bool group_open(const Open& open) const { return m_groups_open.size() > open.groups; }
 
-    // The properties added since `from`, moved into the text's store.
-    std::span<const FormProperty> take_properties(const Pending& from, FormText& result)
-    {
-        auto taken = result.store(std::span<const FormProperty>(m_properties).subspan(from.properties));
-        m_properties.resize(from.properties);
-        return taken;
-    }
-
+    // The items added since `from`, moved into the text's store.
     template <typename T>
-    static std::vector<T> take(std::vector<T>& pending, std::size_t from)
+    static std::span<const T> take(std::vector<T>& pending, std::size_t from, ChunkStore<T>& store)
     {
-        std::vector<T> taken(std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(from)), std::make_move_iterator(pending.end()));
+        auto taken = store.add(std::span<const T>(pending).subspan(from));
         pending.resize(from);
         return taken;
     }
 
     bool next_line()
     {
-        if (m_next >= m_text.size())
+        if (!m_lines.next())
             return false;
-        m_start = m_next;
-        std::size_t end = m_text.find('\n', m_start);
-        m_next = end == std::string_view::npos ? m_text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = m_text.size();
-        m_line = m_text.substr(m_start, end - m_start);
-        if (!m_line.empty() && m_line.back() == '\r')
-            m_line.remove_suffix(1);
-        ++m_number;
+        m_line = m_lines.line();
         return true;
     }
 
-    std::string_view line_end() const { return m_text.substr(m_start + m_line.size(), m_next - m_start - m_line.size()); }
-
-    Status error(std::string message) const { return error_at(m_number, std::move(message)); }
+    Status error(std::string message) const { return error_at(m_lines.number(), std::move(message)); }
     Status error_at(int line, std::string message) const
     {
         return Status::failure(ERR_LOAD, std::string(m_file) + ":" + std::to_string(line) + ": " + message);
@@ -268,13 +400,13 @@ private:
                 std::from_chars(number.data(), number.data() + (point == std::string_view::npos ? number.size() : point), major);
                 result.dialect = major >= 4 ? Dialect::dotted : Dialect::classic;
                 result.spelling = result.dialect == Dialect::dotted ? BlobSpelling::quoted : BlobSpelling::bare;
-                result.line_end = line_end().empty() ? std::string_view("\n") : line_end();
+                result.line_end = m_lines.line_end().empty() ? std::string_view("\n") : m_lines.line_end();
                 found = true;
             }
             break;
         }
         if (!found)
-            return error_at(m_number + (m_number == 0), "not a form file: it does not start with a line 'VERSION <number>'");
+            return error_at(m_lines.number() + (m_lines.number() == 0), "not a form file: it does not start with a line 'VERSION <number>'");
         return Status::success();
     }
 
@@ -293,6 +425,7 @@ private:
                 continue;
             auto [word, rest] = split_word(line);
             if (base::equal_ignoring_case(word, "Begin")) {
+                m_stack.reserve(max_depth);
                 m_stack.emplace_back();
                 m_stack.back().pending = pending_now();
                 if (Status status = begin_line(rest, m_stack.back().block); !status)
@@ -305,7 +438,7 @@ private:
             if (!is_object_line(line))
                 return error("expected 'Begin Form <name>' or an 'Object = ...' line, found " + excerpt(line));
         }
-        return error_at(m_number, "expected 'Begin Form <name>' or 'Begin VB.Form <name>', found the end of the file");
+        return error_at(m_lines.number(), "expected 'Begin Form <name>' or 'Begin VB.Form <name>', found the end of the file");
     }
 
     static bool is_object_line(std::string_view line)
@@ -318,75 +451,122 @@ private:
 
     Status form_body(FormText& result)
     {
-        while (next_line()) {
-            std::size_t indent = 0;
-            while (indent < m_line.size() && is_blank(m_line[indent]))
-                ++indent;
-            if (indent == m_line.size() || m_line[indent] == '\'')
-                continue;
-            // Only a line that starts with B or E can be one of the four words; a property
-            // line's trailing blanks go with its value.
-            const char first = base::lower_ascii(m_line[indent]);
-            if (first != 'b' && first != 'e') {
-                if (Status status = property_line(m_line.substr(indent), m_stack.back(), result); !status)
-                    return status;
-                continue;
-            }
-            std::string_view line = trim(m_line);
+        using enum BodyLine::Kind;
+        while (true) {
+            if (!m_stack.back().block.recorded && m_reference_seen)
+                m_lines.skip_to_word_line();
+            if (!next_line())
+                break;
             Open& open = m_stack.back();
-            auto [word, rest] = split_word(line);
-            if (base::equal_ignoring_case(word, "Begin")) {
-                if (!open.groups.empty())
-                    return error("a Begin line inside 'BeginProperty " + excerpt(open.groups.back().group.name) + "' (line " + std::to_string(open.groups.back().group.line) + ")");
-                if (m_stack.size() >= max_depth)
-                    return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
-                open.nested = true;
-                Open inner;
-                inner.pending = pending_now();
-                if (Status status = begin_line(rest, inner.block); !status)
-                    return status;
-                m_stack.push_back(std::move(inner));
-            } else if (base::equal_ignoring_case(word, "BeginProperty")) {
-                if (Status status = begin_group(rest, open); !status)
-                    return status;
-            } else if (base::equal_ignoring_case(word, "EndProperty") && rest.empty()) {
-                if (open.groups.empty())
-                    return error("EndProperty without its BeginProperty");
-                OpenGroup closing = std::move(open.groups.back());
-                open.groups.pop_back();
-                FormGroup& group = closing.group;
-                group.end = static_cast<std::uint32_t>(m_next);
-                group.properties = take_properties(closing.pending, result);
-                group.groups = take(m_groups, closing.pending.groups);
-                m_groups.push_back(std::move(group));
-                if (open.groups.empty() && !open.nested)
-                    open.block.insert_at = static_cast<std::uint32_t>(m_next);
-            } else if (base::equal_ignoring_case(word, "End") && rest.empty()) {
-                if (!open.groups.empty())
-                    return error("End inside 'BeginProperty " + excerpt(open.groups.back().group.name) + "' (line " + std::to_string(open.groups.back().group.line) + "), which has no EndProperty");
-                FormBlock& block = open.block;
-                block.end_line = m_number;
-                block.end_start = static_cast<std::uint32_t>(m_start);
-                block.end = static_cast<std::uint32_t>(m_next);
-                block.properties = take_properties(open.pending, result);
-                block.groups = take(m_groups, open.pending.groups);
-                block.blocks = take(m_blocks, open.pending.blocks);
-                if (m_stack.size() == 1) {
-                    result.form = std::move(block);
-                    result.code_start = static_cast<std::uint32_t>(m_next);
-                    m_stack.clear();
-                    return Status::success();
+            if (!open.block.recorded) {
+                // Only its word lines matter: the rest of the block is kept unread.
+                const char first = base::lower_ascii(first_byte(m_line));
+                if (first != 'b' && first != 'e') {
+                    if (!m_reference_seen && first != '\'' && m_line.find(':') != std::string_view::npos)
+                        note_spelling(read_body_line(m_line), result);
+                    continue;
                 }
-                m_blocks.push_back(std::move(block));
-                m_stack.pop_back();
-            } else if (Status status = property_line(line, open, result); !status) {
-                return status;
+            }
+            const BodyLine line = read_body_line(m_line);
+            switch (line.kind) {
+            case empty:
+                break;
+            case property:
+                property_line(line, open, result);
+                break;
+            case malformed:
+                if (!open.block.recorded)
+                    break;
+                return error("expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found " + excerpt(line.text));
+            case no_value:
+                if (!open.block.recorded)
+                    break;
+                return error(excerpt(line.name) + ": a property line without a value");
+            case begin:
+                if (Status status = begin_block(line, open); !status)
+                    return status;
+                break;
+            case begin_group:
+                if (Status status = begin_group_line(line.rest, open); !status)
+                    return status;
+                break;
+            case end_group:
+                if (Status status = end_group_line(open, result); !status)
+                    return status;
+                break;
+            case end:
+                if (group_open(open)) {
+                    const FormGroup& group = m_groups_open.back().group;
+                    return error("End inside 'BeginProperty " + excerpt(group.name) + "' (line " + std::to_string(group.line) + "), which has no EndProperty");
+                }
+                if (end_block(result))
+                    return Status::success();
+                break;
             }
         }
         const Open& open = m_stack.back();
-        if (!open.groups.empty())
-            return error_at(open.groups.back().group.line, "'BeginProperty " + excerpt(open.groups.back().group.name) + "' has no EndProperty before the end of the file");
+        if (group_open(open)) {
+            const FormGroup& group = m_groups_open.back().group;
+            return error_at(group.line, "'BeginProperty " + excerpt(group.name) + "' has no EndProperty before the end of the file");
+        }
         return error_at(open.block.line, "'Begin " + std::string(open.block.class_name) + " " + std::string(open.block.name) + "' has no End before the end of the file");
+    }
+
+    Status begin_block(const BodyLine& line, Open& open)
+    {
+        if (group_open(open)) {
+            const FormGroup& group = m_groups_open.back().group;
+            return error("a Begin line inside 'BeginProperty " + excerpt(group.name) + "' (line " + std::to_string(group.line) + ")");
+        }
+        if (m_stack.size() >= max_depth)
+            return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
+        open.nested = true;
+        Open inner;
+        inner.pending = pending_now();
+        inner.groups = m_groups_open.size();
+        if (Status status = begin_line(line.rest, inner.block); !status)
+            return status;
+        inner.block.recorded = !m_record || m_record(inner.block.class_name);
+        m_stack.push_back(inner); // `open` is not used after this: the push may move it
+        return Status::success();
+    }
+
+    // True when the form's own block ended.
+    bool end_block(FormText& result)
+    {
+        Open& open = m_stack.back();
+        FormBlock& block = open.block;
+        block.end_line = m_lines.number();
+        block.end_start = static_cast<std::uint32_t>(m_lines.start());
+        block.end = static_cast<std::uint32_t>(m_lines.next_start());
+        block.properties = take(m_properties, open.pending.properties, result.stored_properties);
+        block.groups = take(m_groups, open.pending.groups, result.stored_groups);
+        block.blocks = take(m_blocks, open.pending.blocks, result.stored_blocks);
+        if (m_stack.size() == 1) {
+            result.form = block;
+            result.code_start = block.end;
+            m_stack.clear();
+            return true;
+        }
+        m_blocks.push_back(block);
+        m_stack.pop_back();
+        return false;
+    }
+
+    Status end_group_line(Open& open, FormText& result)
+    {
+        if (!group_open(open))
+            return error("EndProperty without its BeginProperty");
+        OpenGroup closing = m_groups_open.back();
+        m_groups_open.pop_back();
+        FormGroup& group = closing.group;
+        group.end = static_cast<std::uint32_t>(m_lines.next_start());
+        group.properties = take(m_properties, closing.pending.properties, result.stored_properties);
+        group.groups = take(m_groups, closing.pending.groups, result.stored_groups);
+        m_groups.push_back(group);
+        if (!group_open(open) && !open.nested)
+            open.block.insert_at = group.end;
+        return Status::success();
     }
 
     Status begin_line(std::string_view rest, FormBlock& block)
@@ -397,54 +577,49 @@ private:
             return error("expected 'Begin <class> <name>', found " + excerpt(trim(m_line)));
         block.class_name = class_name;
         block.name = name;
-        block.line = m_number;
-        block.start = static_cast<std::uint32_t>(m_start);
-        block.insert_at = static_cast<std::uint32_t>(m_next);
+        block.line = m_lines.number();
+        block.start = static_cast<std::uint32_t>(m_lines.start());
+        block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
         return Status::success();
     }
 
     // BeginProperty <name> [{guid}]
-    Status begin_group(std::string_view rest, Open& open)
+    Status begin_group_line(std::string_view rest, const Open& open)
     {
         auto [name, guid] = split_word(rest);
         bool guid_ok = guid.empty() || (guid.size() > 2 && guid.front() == '{' && guid.back() == '}' && guid.find_first_of(" \t") == std::string_view::npos);
         if (!is_property_name(name) || !guid_ok)
             return error("expected 'BeginProperty <name>', found " + excerpt(trim(m_line)));
-        if (m_stack.size() + open.groups.size() >= max_depth)
+        if (m_stack.size() + m_groups_open.size() - open.groups >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
         OpenGroup group;
         group.group.name = name;
-        group.group.line = m_number;
-        group.group.start = static_cast<std::uint32_t>(m_start);
+        group.group.line = m_lines.number();
+        group.group.start = static_cast<std::uint32_t>(m_lines.start());
         group.pending = pending_now();
-        open.groups.push_back(std::move(group));
+        m_groups_open.push_back(group);
         return Status::success();
     }
 
-    // Name = value, read in one pass: the name, blanks, '=', then the value up to a comment.
-    Status property_line(std::string_view line, Open& open, FormText& result)
+    // A Name = value line: recorded when its block is, noted for the form's spelling of
+    // references while it has none yet.
+    void property_line(const BodyLine& line, Open& open, FormText& result)
     {
-        std::size_t end = 0;
-        while (end < line.size() && is_property_byte(line[end]))
-            ++end;
-        std::string_view name = line.substr(0, end);
-        while (end < line.size() && is_blank(line[end]))
-            ++end;
-        if (end == line.size() || line[end] != '=' || name.empty() || name.size() > max_name_bytes || !is_name_start(name[0]))
-            return error("expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found " + excerpt(line));
-        FormProperty& property = m_properties.emplace_back();
-        property.name = name;
-        property.value = value_without_comment(line.substr(end + 1));
-        if (property.value.empty())
-            return error(excerpt(name) + ": a property line without a value");
-        property.line = m_number;
-        property.start = static_cast<std::uint32_t>(m_start);
-        property.end = static_cast<std::uint32_t>(m_next);
+        if (!open.block.recorded) {
+            note_spelling(line, result);
+            return;
+        }
+        if (!group_open(open) && !open.nested)
+            open.block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
+        const FormProperty& property = m_properties.emplace_back(property_record(line, m_lines));
         if (!m_reference_seen)
             note_spelling(property.value, result);
-        if (open.groups.empty() && !open.nested)
-            open.block.insert_at = property.end;
-        return Status::success();
+    }
+
+    void note_spelling(const BodyLine& line, FormText& result)
+    {
+        if (!m_reference_seen && line.kind == BodyLine::Kind::property)
+            note_spelling(value_without_comment(line.rest), result);
     }
 
     // A form writes its new references as it wrote its first one.
@@ -460,21 +635,22 @@ private:
         }
     }
 
-    static void set_parents(FormBlock& block, const FormBlock* parent)
+    // The blocks are the text's own (made in its stores), so they may be written once read.
+    static void set_parents(const FormBlock& block, const FormBlock* parent)
     {
-        block.parent = parent;
-        for (FormBlock& inner : block.blocks)
+        const_cast<FormBlock&>(block).parent = parent;
+        for (const FormBlock& inner : block.blocks)
             set_parents(inner, &block);
     }
 
     std::string_view m_text;
     std::string_view m_file;
+    const RecordBlock& m_record;
+    LineReader m_lines;
     std::string_view m_line; // the current line, without its line end
-    std::size_t m_start = 0; // its byte offset
-    std::size_t m_next = 0; // the offset of the line after it
-    int m_number = 0; // its number
     bool m_reference_seen = false;
     std::vector<Open> m_stack; // the form's block, then the blocks open inside it
+    std::vector<OpenGroup> m_groups_open; // of all open blocks, innermost last
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.
     std::vector<FormProperty> m_properties;
@@ -559,27 +735,25 @@ FormValue parse_form_value(std::string_view value)
     return result;
 }
 
-std::span<const FormProperty> FormText::store(std::span<const FormProperty> properties)
+std::vector<FormProperty> FormText::property_lines(const FormBlock& block) const
 {
-    constexpr std::size_t chunk = 4096;
-    if (properties.empty())
-        return {};
-    if (m_chunks.empty() || m_chunk_used + properties.size() > m_chunk_size) {
-        m_chunk_size = std::max(chunk, properties.size());
-        m_chunks.push_back(std::make_unique<FormProperty[]>(m_chunk_size));
-        m_chunk_used = 0;
+    std::vector<FormProperty> lines;
+    LineReader reader(text, block.start, block.line - 1);
+    while (reader.next() && reader.start() < block.end) {
+        const BodyLine line = read_body_line(reader.line());
+        if (line.kind == BodyLine::Kind::property)
+            lines.push_back(property_record(line, reader));
     }
-    FormProperty* start = m_chunks.back().get() + m_chunk_used;
-    std::copy(properties.begin(), properties.end(), start);
-    m_chunk_used += properties.size();
-    return { start, properties.size() };
+    return lines;
 }
 
-std::string_view FormBlock::short_class() const
+std::string_view short_class_of(std::string_view class_name)
 {
     std::size_t dot = class_name.rfind('.');
     return dot == std::string_view::npos ? class_name : class_name.substr(dot + 1);
 }
+
+std::string_view FormBlock::short_class() const { return short_class_of(class_name); }
 
 const FormProperty* FormBlock::property(std::string_view wanted) const
 {
@@ -601,7 +775,11 @@ std::optional<std::int32_t> FormBlock::index() const
     return value.number;
 }
 
-Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out) { return Parser(text, file_name).parse(out); }
+Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out, const RecordBlock& record)
+{
+    out = FormText();
+    return Parser(text, file_name, record).parse(out);
+}
 
 std::string excerpt(std::string_view text, std::size_t limit)
 {

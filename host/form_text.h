@@ -22,10 +22,14 @@
 // The parse keeps every byte where it stands: each block, group and property records its
 // line number and byte offsets in the text, so a save can copy what it does not change.
 // Names and values are views into the text; a value is read (parse_form_value) only when
-// somebody needs it.
+// somebody needs it. A caller that needs the properties of only a few blocks (a load needs
+// those of its live controls) has only those recorded: every other block keeps its place,
+// groups and nested blocks, and its lines are read again when asked for.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +69,9 @@ FormValue parse_form_value(std::string_view value);
 // blanks trimmed.
 std::string_view value_without_comment(std::string_view after_equals);
 
+// A class name without its library: "VB.CommandButton" -> "CommandButton".
+std::string_view short_class_of(std::string_view class_name);
+
 // One `Name = value` line.
 struct FormProperty {
     std::string_view name; // "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1)"
@@ -80,8 +87,8 @@ struct FormGroup {
     std::string_view name; // "Font"
     int line = 0;
     std::uint32_t start = 0, end = 0; // from the BeginProperty line to after the EndProperty line
-    std::span<const FormProperty> properties; // in the FormText's store
-    std::vector<FormGroup> groups;
+    std::span<const FormProperty> properties; // empty when its block was not recorded
+    std::span<const FormGroup> groups;
 };
 
 // A Begin <class> <name> ... End block: the form, a control or a menu.
@@ -93,10 +100,15 @@ struct FormBlock {
     std::uint32_t start = 0; // byte offset of the Begin line
     std::uint32_t end_start = 0; // byte offset of the End line
     std::uint32_t end = 0; // byte offset after the End line's line end
-    std::uint32_t insert_at = 0; // where a new property line goes: after the last property or group before a nested block
-    std::span<const FormProperty> properties; // the block's own lines, not those of its groups (in the FormText's store)
-    std::vector<FormGroup> groups;
-    std::vector<FormBlock> blocks; // nested controls and menus, in order
+    std::uint32_t insert_at = 0; // where a new property line goes: after the last property or group before a nested block (of a recorded block)
+    // Whether its property lines (its own and its groups') were checked and kept as they were
+    // read. Of a block that was not, only the Begin, End, BeginProperty and EndProperty lines
+    // were read (and checked); its other lines are kept as they stand, unread, and its
+    // property lines are read on demand (FormText::property_lines).
+    bool recorded = true;
+    std::span<const FormProperty> properties; // the block's own lines, not those of its groups
+    std::span<const FormGroup> groups;
+    std::span<const FormBlock> blocks; // nested controls and menus, in order
     const FormBlock* parent = nullptr; // null for the form
 
     // The class without its library: "VB.CommandButton" -> "CommandButton".
@@ -105,7 +117,35 @@ struct FormBlock {
     std::optional<std::int32_t> index() const; // Index = n, when the block gives one as a number
 };
 
+// Keeps objects in chunks that never move, so that views of them stay true as more come.
+// The chunks are small (the heap reuses them from one form to the next), a larger one only
+// for a run of objects that would not fit.
+template <typename T>
+class ChunkStore {
+public:
+    std::span<T> add(std::span<const T> items)
+    {
+        constexpr std::size_t chunk_bytes = 16 * 1024;
+        if (items.empty())
+            return {};
+        if (m_chunks.empty() || m_used + items.size() > m_size) {
+            m_size = std::max(items.size(), chunk_bytes / sizeof(T));
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(m_size));
+            m_used = 0;
+        }
+        T* start = m_chunks.back().get() + m_used;
+        std::copy(items.begin(), items.end(), start);
+        m_used += items.size();
+        return { start, items.size() };
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::size_t m_used = 0, m_size = 0;
+};
+
 struct FormText {
+    std::string_view text; // the whole text the views point into
     std::string_view version; // "5.00"
     Dialect dialect = Dialect::classic;
     BlobSpelling spelling = BlobSpelling::quoted; // of the first reference, else the dialect's
@@ -114,19 +154,29 @@ struct FormText {
     FormBlock form;
     std::uint32_t code_start = 0; // byte offset after the form's End line: the code
 
-    // Keeps the properties of blocks and groups, in chunks that never move; answers where.
-    std::span<const FormProperty> store(std::span<const FormProperty> properties);
+    // Every property line of `block`, of its groups and of the blocks inside it, in the order
+    // of the file, read from the text now: the lines of blocks that were not recorded too
+    // (where a line that is no `Name = value` is passed over).
+    std::vector<FormProperty> property_lines(const FormBlock& block) const;
 
-private:
-    std::vector<std::unique_ptr<FormProperty[]>> m_chunks;
-    std::size_t m_chunk_used = 0, m_chunk_size = 0;
+    // Where the parse keeps what the blocks and groups hold.
+    ChunkStore<FormProperty> stored_properties;
+    ChunkStore<FormGroup> stored_groups;
+    ChunkStore<FormBlock> stored_blocks;
 };
+
+// Which blocks besides the form's own get their property lines recorded while the text is
+// read: those whose class (as written, "Lib.Class") it answers true for. Empty: every block.
+using RecordBlock = std::function<bool(std::string_view class_name)>;
 
 // Errors read "<file_name>:<line>: <what was expected, what was found>", quoting at most a
 // short excerpt of a refused line with its control bytes escaped; a file that does not start
 // with a VERSION line is refused without quoting it. `out`'s views point into `text`, and its
 // blocks point to their parents: it is filled in place and must stay where it is.
-Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out);
+//
+// The lines of the blocks that are not recorded are not checked but for the block structure
+// (see FormBlock::recorded).
+Status parse_form_text(std::string_view text, std::string_view file_name, FormText& out, const RecordBlock& record = {});
 
 // At most `limit` bytes of `text` for an error message, quoted: control bytes and bytes above
 // 0x7E as \xNN, a quote and a backslash escaped, "..." where it was cut.

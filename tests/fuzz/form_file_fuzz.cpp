@@ -83,6 +83,32 @@ void check_block(std::string_view text, const host::FormBlock& block)
     }
 }
 
+void check_same_tree(const host::FormBlock& full, const host::FormBlock& bare)
+{
+    FUZZ_CHECK(full.start == bare.start && full.end == bare.end && full.line == bare.line && full.end_line == bare.end_line, "block at %u kept in place without records", full.start);
+    FUZZ_CHECK(full.groups.size() == bare.groups.size() && full.blocks.size() == bare.blocks.size(), "block at %u keeps its groups and blocks", full.start);
+    for (std::size_t i = 0; i < full.blocks.size(); ++i)
+        check_same_tree(full.blocks[i], bare.blocks[i]);
+}
+
+void gather_group_starts(const host::FormGroup& group, std::vector<std::uint32_t>& out)
+{
+    for (const host::FormProperty& property : group.properties)
+        out.push_back(property.start);
+    for (const host::FormGroup& inner : group.groups)
+        gather_group_starts(inner, out);
+}
+
+void gather_starts(const host::FormBlock& block, std::vector<std::uint32_t>& out)
+{
+    for (const host::FormProperty& property : block.properties)
+        out.push_back(property.start);
+    for (const host::FormGroup& group : block.groups)
+        gather_group_starts(group, out);
+    for (const host::FormBlock& inner : block.blocks)
+        gather_starts(inner, out);
+}
+
 void check_text_view(std::string_view text)
 {
     host::FormText parsed;
@@ -94,6 +120,18 @@ void check_text_view(std::string_view text)
     }
     FUZZ_CHECK(parsed.code_start == parsed.form.end && parsed.form.parent == nullptr, "the code starts after the form's End");
     check_block(text, parsed.form);
+    // Recording none of the other blocks keeps the same tree, and their lines read on demand
+    // are the ones the full parse recorded.
+    host::FormText bare;
+    FUZZ_CHECK(host::parse_form_text(text, "fuzz.frm", bare, [](std::string_view) { return false; }).ok(), "a text read in full reads without records");
+    check_same_tree(parsed.form, bare.form);
+    std::vector<std::uint32_t> recorded;
+    gather_starts(parsed.form, recorded);
+    std::sort(recorded.begin(), recorded.end());
+    std::vector<std::uint32_t> read;
+    for (const host::FormProperty& property : bare.property_lines(bare.form))
+        read.push_back(property.start);
+    FUZZ_CHECK(read == recorded, "%zu property lines read on demand, %zu recorded", read.size(), recorded.size());
 }
 
 struct ControlImage {

@@ -46,6 +46,12 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "EndProperty alone", control + "      EndProperty\n" + end, 4, "EndProperty without its BeginProperty" },
         { "Begin inside a group", control + "      BeginProperty Font\n      Begin Fake Inner\n", 5, "a Begin line inside 'BeginProperty \"Font\"' (line 4)" },
         { "nested too deep", deep, 102, "blocks nested deeper than 100 levels" },
+        // Another control's lines are not read, but its structure is.
+        { "another control unterminated", std::string(header) + "   Begin Frame F\n      Caption = \"x\"\n", 3, "'Begin Frame F' has no End" },
+        { "End inside another control's group", std::string(header) + "   Begin Frame F\n      BeginProperty Font\n      End\nEnd\n", 5, "End inside 'BeginProperty \"Font\"' (line 4)" },
+        { "EndProperty alone in another control", std::string(header) + "   Begin Frame F\n      Junk\n      EndProperty\n", 5, "EndProperty without its BeginProperty" },
+        { "bad Begin line in another control", std::string(header) + "   Begin Frame F\n      Begin Label\n", 4, "expected 'Begin <class> <name>'" },
+        { "group unterminated in another control", std::string(header) + "   Begin Frame F\n      BeginProperty Font\n   End\nEnd\n", 5, "End inside 'BeginProperty \"Font\"'" },
         { "bad number", control + "      Short = 12x\n" + end, 4, "Short: expected a number, found \"12x\"" },
         { "number beyond 32 bits", control + "      Long = 99999999999\n" + end, 4, "found \"99999999999\"" },
         { "decimal for a number", control + "      Long = 22.5\n" + end, 4, "Long: expected a number, found a decimal number" },

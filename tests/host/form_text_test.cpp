@@ -3,6 +3,9 @@
 // lies in the bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "host/form_document.h"
 #include "host/form_text.h"
 
@@ -165,19 +168,83 @@ TEST(FormTextTest, TheTreeHoldsEveryBlockGroupAndLineWhereItStands)
     EXPECT_EQ(tabs.properties[2].line, 11);
     EXPECT_EQ(text.substr(tabs.properties[2].start, tabs.properties[2].end - tabs.properties[2].start), "      Tab(0).Control(0).Enabled=   0   'False\r\n");
     ASSERT_EQ(tabs.groups.size(), 1u);
-    EXPECT_EQ(tabs.groups[0].groups.at(0).properties[0].read().text, "Ready");
+    ASSERT_EQ(tabs.groups[0].groups.size(), 1u);
+    EXPECT_EQ(tabs.groups[0].groups[0].properties[0].read().text, "Ready");
     ASSERT_EQ(tabs.blocks.size(), 2u);
     EXPECT_EQ(tabs.blocks[1].index(), 3);
     EXPECT_EQ(host::block_path(tabs.blocks[1]), "Main/Tabs1/Go");
 
     const host::FormBlock& file = form.form.blocks[1];
     EXPECT_EQ(file.short_class(), "Menu");
-    const host::FormBlock& item = file.blocks.at(0).blocks.at(1);
+    ASSERT_EQ(file.blocks.size(), 1u);
+    ASSERT_EQ(file.blocks[0].blocks.size(), 2u);
+    const host::FormBlock& item = file.blocks[0].blocks[1];
     EXPECT_EQ(item.property("caption")->read().text, "-");
     EXPECT_EQ(item.index(), 1);
     EXPECT_EQ(file.blocks[0].blocks[0].property("Checked")->read().number, -1);
     EXPECT_EQ(host::block_path(item), "Main/mnuFile/mnuRecent/mnuItem");
     EXPECT_EQ(text.substr(item.start, item.end - item.start), "         Begin VB.Menu mnuItem \r\n            Caption         =   \"-\"\r\n            Index           =   1\r\n         End\r\n");
+}
+
+// A parse that records only some blocks keeps the same tree; the lines of the others are
+// read on demand, as a full parse records them, and a line there that is no property is
+// kept unread.
+TEST(FormTextTest, BlocksNotRecordedKeepTheirPlaceAndAreReadOnDemand)
+{
+    const std::string_view text = dotted_form;
+    host::FormText full;
+    ASSERT_TRUE(host::parse_form_text(text, "Main.frm", full).ok());
+    host::FormText some;
+    auto buttons = [](std::string_view class_name) { return class_name == "VB.CommandButton"; };
+    ASSERT_TRUE(host::parse_form_text(text, "Main.frm", some, buttons).ok());
+
+    const host::FormBlock& tabs = some.form.blocks[0];
+    EXPECT_FALSE(tabs.recorded);
+    EXPECT_TRUE(tabs.properties.empty());
+    ASSERT_EQ(tabs.groups.size(), 1u);
+    EXPECT_TRUE(tabs.groups[0].properties.empty());
+    EXPECT_EQ(tabs.groups[0].start, full.form.blocks[0].groups[0].start);
+    ASSERT_EQ(tabs.blocks.size(), 2u);
+    EXPECT_TRUE(tabs.blocks[1].recorded);
+    EXPECT_EQ(tabs.blocks[1].index(), 3);
+    EXPECT_EQ(host::block_path(tabs.blocks[1]), "Main/Tabs1/Go");
+    EXPECT_EQ(some.form.blocks[1].blocks[0].blocks[1].line, 33);
+    EXPECT_EQ(some.form.blocks[1].blocks[0].blocks[1].end, full.form.blocks[1].blocks[0].blocks[1].end);
+    ASSERT_EQ(some.form.properties.size(), 1u) << "the form's own lines are always recorded";
+
+    // What a full parse records, block by block, is what the lines read on demand give.
+    std::vector<std::tuple<std::string_view, std::string_view, int, std::uint32_t>> recorded;
+    auto gather_group = [&](auto& self, const host::FormGroup& group) -> void {
+        for (const host::FormProperty& p : group.properties)
+            recorded.emplace_back(p.name, p.value, p.line, p.start);
+        for (const host::FormGroup& inner : group.groups)
+            self(self, inner);
+    };
+    auto gather = [&](auto& self, const host::FormBlock& block) -> void {
+        for (const host::FormProperty& p : block.properties)
+            recorded.emplace_back(p.name, p.value, p.line, p.start);
+        for (const host::FormGroup& group : block.groups)
+            gather_group(gather_group, group);
+        for (const host::FormBlock& inner : block.blocks)
+            self(self, inner);
+    };
+    gather(gather, full.form);
+    std::sort(recorded.begin(), recorded.end(), [](const auto& a, const auto& b) { return std::get<3>(a) < std::get<3>(b); });
+    std::vector<std::tuple<std::string_view, std::string_view, int, std::uint32_t>> read;
+    for (const host::FormProperty& p : some.property_lines(some.form))
+        read.emplace_back(p.name, p.value, p.line, p.start);
+    EXPECT_EQ(read, recorded);
+
+    // A line that is no Name = value, in a block not recorded, is kept as it stands.
+    std::string odd(text);
+    odd.insert(odd.find("      _ExtentX"), "      what is this\r\n");
+    host::FormText loose;
+    ASSERT_TRUE(host::parse_form_text(odd, "Main.frm", loose, buttons).ok());
+    EXPECT_EQ(loose.property_lines(loose.form.blocks[0]).size(), 6u) << "its own, its group's and its buttons' lines";
+    EXPECT_EQ(loose.form.blocks[0].blocks[0].line, 18);
+    host::FormText strict;
+    host::Status refused = host::parse_form_text(odd, "Main.frm", strict);
+    EXPECT_NE(refused.message.find("Main.frm:9: expected 'Name = value'"), std::string::npos) << refused.message;
 }
 
 TEST(FormTextTest, TheClassicDialectWritesUnquotedReferences)

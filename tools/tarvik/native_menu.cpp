@@ -156,8 +156,14 @@ private:
 
 } // namespace
 
-base::Result<std::vector<NativeEntry>> native_menu_entries(const host::FormText& form, std::string_view file_name, std::string_view menu)
+base::Result<std::vector<NativeEntry>> native_menu_entries(const host::FormText& loaded, std::string_view file_name, std::string_view menu)
 {
+    // A load keeps the lines of its live controls only: the text is read again with those of
+    // its menu blocks.
+    host::FormText form;
+    const auto menus_only = [](std::string_view class_name) { return equal_ignoring_case(host::short_class_of(class_name), "Menu"); };
+    if (base::Status status = host::parse_form_text(loaded.text, file_name, form, menus_only); !status)
+        return status;
     std::vector<const host::FormBlock*> menus;
     every_menu(form.form, menus);
     const MenuName wanted = split_index(menu);

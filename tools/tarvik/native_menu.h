@@ -24,7 +24,8 @@ struct NativeEntry {
 // The entries of the menu named `menu` in `form`: "mnuFile", or "mnuRecent(1)" for an element
 // of a control array. What the list cannot hold (more than MAX_MENU_ITEMS entries, a caption
 // or name too long, an empty caption, a level deeper than MAX_MENU_LEVEL) is refused as
-// "<file_name>:<line>: ..." naming the line that does not fit.
+// "<file_name>:<line>: ..." naming the line that does not fit. `form` may be a load's parse,
+// which kept the lines of its live controls only: the menu blocks are read again.
 base::Result<std::vector<NativeEntry>> native_menu_entries(const host::FormText& form, std::string_view file_name, std::string_view menu);
 
 } // namespace tarvik_tool

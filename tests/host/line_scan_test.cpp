@@ -1,0 +1,85 @@
+// The wide search for a form's structure lines answers as a search a byte at a time does:
+// at the edges of its 64-byte windows, across blank runs and lines longer than a window,
+// with tabs, CRLF line ends and a last line without one.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/line_scan.h"
+
+namespace host_test {
+namespace {
+
+// Every word line of a text, each as (start, line number from 1), found by `next`.
+template <typename Next>
+std::vector<std::pair<std::size_t, int>> word_lines(const std::string& text, Next next)
+{
+    std::vector<std::pair<std::size_t, int>> found;
+    std::size_t from = 0;
+    int line = 1;
+    while (from < text.size()) {
+        host::LineFound at = next(text, from);
+        line += at.lines_passed;
+        if (at.start >= text.size())
+            break;
+        found.emplace_back(at.start, line);
+        std::size_t end = text.find('\n', at.start);
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+        ++line;
+    }
+    return found;
+}
+
+void expect_same(const std::string& text)
+{
+    EXPECT_EQ(word_lines(text, host::next_word_line), word_lines(text, host::next_word_line_bytewise));
+}
+
+TEST(LineScanTest, FindsTheLinesAWordStartsLikeAByteAtATime)
+{
+    const std::string window_of_blanks(64, ' ');
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        { "a word at the start", "Begin Form F\nEnd\n" },
+        { "indented with tabs and spaces", "\t  \tbegin x\n  x = 1\n\t\tEND\n" },
+        { "only letters b and e count", "   a = 1\n   Cb = 2\n   ebb = 3\n   Bx\n" },
+        { "blank lines and CRLF", "\r\n   \r\n\n   End\r\n" },
+        { "no line end at the end", std::string(70, 'x') + "\n" + std::string(5, ' ') + "End" },
+        { "blanks a window long", "x = 1\n" + window_of_blanks + window_of_blanks + "End\n" + window_of_blanks + "\n" },
+        { "a line longer than a window", std::string(200, 'q') + "\nEnd\n" + std::string(130, 'b') },
+        { "a line end at a window's last byte", std::string(63, 'x') + "\n   Begin\n" + std::string(63, 'x') + "\n" + std::string(63, 'x') + "\nE" },
+        { "bytes above ASCII", "   \xC2\xA0\n   \xE2 = 1\n   \xC5nd\nEnd\n" },
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        expect_same(text);
+        EXPECT_FALSE(word_lines(text, host::next_word_line).empty());
+    }
+}
+
+TEST(LineScanTest, AgreesOnGeneratedForms)
+{
+    std::mt19937 random(7);
+    const char* const pieces[] = { "Begin VB.Label l", "End", "BeginProperty Font", "EndProperty", "BackColor = 1", "Caption = \"e\"", "x = b", "", "'comment" };
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int lines = static_cast<int>(random() % 60);
+        for (int i = 0; i < lines; ++i) {
+            text.append(random() % 5 == 0 ? random() % 90 : random() % 12, random() % 7 == 0 ? '\t' : ' ');
+            text += pieces[random() % std::size(pieces)];
+            if (random() % 9 == 0)
+                text.append(random() % 100, 'z');
+            text += random() % 3 == 0 ? "\r\n" : "\n";
+        }
+        if (random() % 2)
+            text += "   End";
+        SCOPED_TRACE(text);
+        expect_same(text);
+    }
+}
+
+} // namespace
+} // namespace host_test
