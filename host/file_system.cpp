@@ -24,6 +24,22 @@ namespace {
 FileSystem s_real;
 FileSystem* s_current = &s_real;
 
+// Syncs a descriptor opened only for that, and closes it; errno is the sync's.
+bool synced_and_closed(int file)
+{
+#if defined(_WIN32)
+    bool synced = _commit(file) == 0;
+    int saved = errno;
+    _close(file);
+#else
+    bool synced = ::fsync(file) == 0;
+    int saved = errno;
+    ::close(file);
+#endif
+    errno = saved;
+    return synced;
+}
+
 } // namespace
 
 FileSystem& file_system() { return *s_current; }
@@ -48,6 +64,13 @@ bool FileSystem::write_all(int file, std::span<const std::uint8_t> bytes)
 }
 
 bool FileSystem::sync(int file) { return _commit(file) == 0; }
+void FileSystem::start_sync(int) { }
+
+bool FileSystem::sync_file(const std::string& path)
+{
+    int file = _open(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+    return file >= 0 && synced_and_closed(file);
+}
 bool FileSystem::close(int file) { return _close(file) == 0; }
 
 bool FileSystem::rename(const std::string& from, const std::string& to)
@@ -85,20 +108,29 @@ bool FileSystem::write_all(int file, std::span<const std::uint8_t> bytes)
 }
 
 bool FileSystem::sync(int file) { return ::fsync(file) == 0; }
+
+void FileSystem::start_sync(int file)
+{
+#if defined(__linux__)
+    (void)::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+#endif
+}
 bool FileSystem::close(int file) { return ::close(file) == 0; }
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 bool FileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool FileSystem::sync_file(const std::string& path)
+{
+    int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return file >= 0 && synced_and_closed(file);
+}
+
 bool FileSystem::sync_folder(const std::string& folder)
 {
     int file = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    bool synced = ::fsync(file) == 0;
-    int saved = errno;
-    ::close(file);
-    errno = saved;
-    return synced;
+    return file >= 0 && synced_and_closed(file);
 }
 
 bool FileSystem::keep_mode_and_owner(int file, const std::string& like)
@@ -110,9 +142,11 @@ bool FileSystem::keep_mode_and_owner(int file, const std::string& like)
     if (::fstat(file, &made) != 0)
         return false;
     // Before the mode: a change of owner clears the set-id bits.
-    if ((made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid) && ::fchown(file, wanted.st_uid, wanted.st_gid) != 0)
+    const bool owner_changes = made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid;
+    if (owner_changes && ::fchown(file, wanted.st_uid, wanted.st_gid) != 0)
         (void)::fchown(file, static_cast<uid_t>(-1), wanted.st_gid);
-    return ::fchmod(file, wanted.st_mode & 07777) == 0;
+    // A new file of the same owner usually has the mode already (one umask made both).
+    return (!owner_changes && (made.st_mode & 07777) == (wanted.st_mode & 07777)) || ::fchmod(file, wanted.st_mode & 07777) == 0;
 }
 
 #endif

@@ -18,6 +18,12 @@ public:
     virtual int create_exclusive(const std::string& path);
     virtual bool write_all(int file, std::span<const std::uint8_t> bytes);
     virtual bool sync(int file); // the file's bytes on the disk
+    // Starts writing the file's bytes to the disk and returns at once, so that the syncs of
+    // files written one after another share their disk writes. Only a hint: sync() still
+    // makes the bytes durable, and a system without such a call does nothing here.
+    virtual void start_sync(int file);
+    // sync() of the file at `path`, which exists already; a symbolic link is not followed.
+    virtual bool sync_file(const std::string& path);
     virtual bool close(int file);
     virtual bool rename(const std::string& from, const std::string& to); // replaces `to`
     virtual bool remove(const std::string& path);

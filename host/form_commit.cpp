@@ -1,7 +1,9 @@
 // The commit protocol of a form's two files; see form_commit.h and docs/FORM_FILES.md.
 #include "host/form_commit.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "host/commit_record.h"
 #include "host/file_io.h"
 #include "host/file_system.h"
 #include "host/form_lock.h"
@@ -25,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* record_header = "tarvik form commit 1";
 constexpr std::size_t max_record_bytes = 4096;
 constexpr std::size_t random_digits = 16;
 
@@ -69,8 +71,8 @@ bool is_fresh_name_of(const std::string& name, const std::string& target)
     return true;
 }
 
-// A new file under a fresh name beside its target, synced; removed when the object goes
-// unless it was kept.
+// A new file under a fresh name beside its target, written and left open until it is synced;
+// removed when the object goes unless it was kept.
 class FreshFile {
 public:
     // The file takes the permission bits and owner of `like` (the file it replaces).
@@ -81,50 +83,60 @@ public:
     }
     ~FreshFile()
     {
+        if (m_file >= 0)
+            (void)file_system().close(m_file);
         if (!m_path.empty() && !m_kept)
             (void)file_system().remove(m_path);
     }
     FreshFile(const FreshFile&) = delete;
     FreshFile& operator=(const FreshFile&) = delete;
 
-    // The error's text is the reason alone.
+    // Makes the file and writes the bytes, and starts their way to the disk; the error's text
+    // is the reason alone.
     Status write(std::span<const std::uint8_t> bytes)
     {
-        int file = -1;
         // A name that exists already (planted there) is never opened: another name is drawn.
-        for (int attempt = 0; attempt < 4 && file < 0; ++attempt) {
+        for (int attempt = 0; attempt < 4 && m_file < 0; ++attempt) {
             m_path = fresh_name(m_target);
-            file = file_system().create_exclusive(m_path);
-            if (file < 0 && errno != EEXIST)
+            m_file = file_system().create_exclusive(m_path);
+            if (m_file < 0 && errno != EEXIST)
                 break;
         }
-        if (file < 0) {
+        if (m_file < 0) {
             std::string why = reason();
             m_path.clear();
             return Status::failure(ERR_SAVE, why);
         }
-        bool written = (m_like.empty() || file_system().keep_mode_and_owner(file, m_like)) && file_system().write_all(file, bytes) && file_system().sync(file);
+        if (!(m_like.empty() || file_system().keep_mode_and_owner(m_file, m_like)) || !file_system().write_all(m_file, bytes))
+            return Status::failure(ERR_SAVE, reason());
+        file_system().start_sync(m_file);
+        return Status::success();
+    }
+
+    // The file closed, its bytes on the disk first when `sync` is set (a close can report a
+    // failed write too).
+    enum class Sync { no,
+        yes };
+    Status close(Sync sync)
+    {
+        bool synced = sync == Sync::no || file_system().sync(m_file);
         std::string why = reason();
-        bool closed = file_system().close(file);
-        if (!written || !closed)
-            return Status::failure(ERR_SAVE, written ? reason() : why);
+        bool closed = file_system().close(m_file);
+        m_file = -1;
+        if (!synced || !closed)
+            return Status::failure(ERR_SAVE, synced ? reason() : why);
         return Status::success();
     }
 
     const std::string& path() const { return m_path; }
-    void keep() { m_kept = true; }
+    void keep(bool kept = true) { m_kept = kept; }
 
 private:
     std::string m_target;
     std::string m_like;
     std::string m_path;
+    int m_file = -1;
     bool m_kept = false;
-};
-
-// What a commit record names: the new files, by their fresh names in the form's folder.
-struct Record {
-    std::string frm;
-    std::string frx; // empty: the side file goes
 };
 
 std::string in_folder(const FormPaths& paths, const std::string& name) { return (fs::path(paths.folder) / name).string(); }
@@ -158,7 +170,7 @@ std::string not_made_by_a_save(const std::string& path, const std::string& form)
 }
 
 // The record of a committed save, if there is one; `damaged` says why one was not taken.
-std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
+std::optional<CommitRecord> read_record(const FormPaths& paths, std::string& damaged)
 {
     if (!exists(paths.record))
         return std::nullopt;
@@ -171,31 +183,19 @@ std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
         damaged = bytes.error();
         return std::nullopt;
     }
-    // Four lines: the header, "frm <name>", "frx <name>" or "frx -", "end".
-    std::string_view text = bytes->text();
-    std::vector<std::string_view> lines;
-    while (!text.empty() && lines.size() <= 4) {
-        std::size_t end = text.find('\n');
-        if (end == std::string_view::npos)
-            break; // a record always ends with a line break
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    if (lines.size() != 4 || !text.empty() || lines[0] != record_header || !lines[1].starts_with("frm ") || !lines[2].starts_with("frx ") || lines[3] != "end") {
+    auto record = parse_record(bytes->text());
+    if (!record) {
         damaged = paths.record + ": not a commit record";
         return std::nullopt;
     }
-    Record record { std::string(lines[1].substr(4)), std::string(lines[2].substr(4)) };
-    if (record.frx == "-")
-        record.frx.clear();
-    if (!is_fresh_name_of(record.frm, paths.frm) || (!record.frx.empty() && !is_fresh_name_of(record.frx, paths.frx))) {
+    if (!is_fresh_name_of(record->frm.name, paths.frm) || (record->frx && !is_fresh_name_of(record->frx->name, paths.frx))) {
         damaged = paths.record + ": names files that are not this form's";
         return std::nullopt;
     }
-    for (const std::string& name : { record.frm, record.frx }) {
-        if (name.empty())
+    for (const RecordedFile* file : { &record->frm, record->frx ? &*record->frx : nullptr }) {
+        if (!file)
             continue;
-        if (std::string why = not_made_by_a_save(in_folder(paths, name), paths.frm); !why.empty()) {
+        if (std::string why = not_made_by_a_save(in_folder(paths, file->name), paths.frm); !why.empty()) {
             damaged = paths.record + ": names a file that no save made (" + why + ")";
             return std::nullopt;
         }
@@ -203,24 +203,71 @@ std::optional<Record> read_record(const FormPaths& paths, std::string& damaged)
     return record;
 }
 
+// Whether the file at `path` holds what the record says of it.
+bool holds(const std::string& path, const RecordedFile& file)
+{
+    auto bytes = read_regular_file(path, static_cast<std::size_t>(std::min<std::uint64_t>(file.size, SIZE_MAX)), Links::refuse);
+    return bytes && bytes->bytes().size() == file.size && content_hash(bytes->bytes()) == file.hash;
+}
+
+// Where one of a record's files is now: under its fresh name, or in its place once renamed;
+// empty when neither holds what the record says (a power cut kept the name of a fresh file
+// and not its bytes, or lost its name). A record of the first version says nothing of the
+// bytes: its files were synced before it was written, so a fresh name that is gone was
+// renamed.
+std::string now_at(const std::string& fresh, const std::string& place, const RecordedFile& file, int version)
+{
+    if (version == 1)
+        return exists(fresh) ? fresh : place;
+    if (holds(fresh, file))
+        return fresh;
+    return holds(place, file) ? place : std::string();
+}
+
+// Where a record's files are now; `whole` is false when one is nowhere, and the save is undone.
+struct Located {
+    std::string frm;
+    std::string frx; // empty: the save removes the side file
+    bool whole = true;
+};
+
+Located locate(const FormPaths& paths, const CommitRecord& record)
+{
+    Located located;
+    located.frm = now_at(in_folder(paths, record.frm.name), paths.frm, record.frm, record.version);
+    if (record.frx)
+        located.frx = now_at(in_folder(paths, record.frx->name), paths.frx, *record.frx, record.version);
+    located.whole = !located.frm.empty() && (!record.frx || !located.frx.empty());
+    return located;
+}
+
+enum class Synced { no,
+    yes };
+
 // Puts the files of a committed save in place and removes the record; each step is done only
-// when it is not done yet, so a finish that stops anywhere can be run again.
-Status finish(const FormPaths& paths, const Record& record)
+// when it is not done yet, so a finish that stops anywhere can be run again. A save's files
+// are synced before it is finished; a finish of a cut-short save syncs them first itself (the
+// save may have been cut before its syncs), so that no rename reaches the disk before the
+// bytes it puts in place.
+Status finish(const FormPaths& paths, const CommitRecord& record, const Located& located, Synced synced)
 {
     auto failed = [&](const std::string& what) { return Status::failure(ERR_SAVE, what + ": " + reason()); };
     FileSystem& files = file_system();
-    if (!files.sync_folder(paths.folder))
-        return failed("cannot sync the folder " + paths.folder);
-    if (!record.frx.empty()) {
-        std::string fresh = in_folder(paths, record.frx);
-        if (exists(fresh) && !files.rename(fresh, paths.frx))
-            return failed("cannot rename " + fresh + " to " + paths.frx);
-    } else if (exists(paths.frx) && !files.remove(paths.frx)) {
-        return failed("cannot remove the old side file " + paths.frx);
+    const bool frx_fresh = record.frx && located.frx != paths.frx, frm_fresh = located.frm != paths.frm;
+    if (synced == Synced::no) {
+        for (const std::string* path : { frx_fresh ? &located.frx : nullptr, frm_fresh ? &located.frm : nullptr, &paths.record }) {
+            if (path && !files.sync_file(*path))
+                return failed("cannot sync " + *path);
+        }
+        if (!files.sync_folder(paths.folder))
+            return failed("cannot sync the folder " + paths.folder);
     }
-    std::string fresh = in_folder(paths, record.frm);
-    if (exists(fresh) && !files.rename(fresh, paths.frm))
-        return failed("cannot rename " + fresh + " to " + paths.frm);
+    if (frx_fresh && !files.rename(located.frx, paths.frx))
+        return failed("cannot rename " + located.frx + " to " + paths.frx);
+    if (!record.frx && !files.remove(paths.frx) && errno != ENOENT)
+        return failed("cannot remove the old side file " + paths.frx);
+    if (frm_fresh && !files.rename(located.frm, paths.frm))
+        return failed("cannot rename " + located.frm + " to " + paths.frm);
     if (!files.sync_folder(paths.folder))
         return failed("cannot sync the folder " + paths.folder);
     // The record's removal needs no sync of its own: a record that comes back after a power
@@ -324,6 +371,20 @@ FormPaths::FormPaths(const std::string& frm_path)
 
 bool commit_record_exists(const FormPaths& paths) { return exists(paths.record); }
 
+namespace {
+
+// Removes the record of a save whose files did not all reach the disk, and those files: the
+// form is the old one, which that save never replaced.
+Status undo(const FormPaths& paths)
+{
+    if (!file_system().remove(paths.record) && errno != ENOENT)
+        return Status::failure(ERR_SAVE, "cannot remove the commit record " + paths.record + ": " + reason());
+    remove_leftovers(paths);
+    return Status::success();
+}
+
+} // namespace
+
 CurrentFiles current_files(const FormPaths& paths, bool finish_it)
 {
     CurrentFiles current { paths.frm, paths.frx, false, {}, {} };
@@ -332,27 +393,34 @@ CurrentFiles current_files(const FormPaths& paths, bool finish_it)
     if (!record) {
         if (!damaged.empty()) {
             current.recovered = "ignored a damaged commit record (" + damaged + ")";
+            // A power cut can leave the record's name without its bytes, beside the files.
             if (finish_it)
-                (void)file_system().remove(paths.record);
+                (void)undo(paths);
         }
         return current;
     }
-    current.commit = record->frm + " " + record->frx;
+    current.commit = record->frm.name + " " + (record->frx ? record->frx->name : std::string());
+    const Located located = locate(paths, *record);
+    if (!located.whole) {
+        current.recovered = "a save of " + paths.frm + " was cut short before its new files were on the disk; the form was loaded as it was before that save";
+        if (finish_it)
+            (void)undo(paths);
+        return current;
+    }
     current.recovered = "a save of " + paths.frm + " was cut short after it was committed; the saved form was loaded";
     if (finish_it) {
-        Status finished = finish(paths, *record);
+        Status finished = finish(paths, *record, located, Synced::no);
         if (finished) {
             remove_leftovers(paths);
             return current;
         }
         current.recovered += ", but the save could not be finished (" + finished.message + ")";
     }
-    if (std::string fresh = in_folder(paths, record->frm); exists(fresh))
-        current.frm = fresh;
-    if (record->frx.empty())
+    current.frm = located.frm;
+    if (record->frx)
+        current.frx = located.frx;
+    else
         current.frx_removed = true;
-    else if (std::string fresh = in_folder(paths, record->frx); exists(fresh))
-        current.frx = fresh;
     return current;
 }
 
@@ -370,8 +438,9 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
     }
     std::string damaged;
     if (auto pending = read_record(paths, damaged)) {
-        if (Status finished = finish(paths, *pending); !finished)
-            return failure("an earlier save that was cut short could not be finished: " + finished.message);
+        const Located located = locate(paths, *pending);
+        if (Status done = located.whole ? finish(paths, *pending, located, Synced::no) : undo(paths); !done)
+            return failure("an earlier save that was cut short could not be finished: " + done.message);
     } else if (!damaged.empty() && !file_system().remove(paths.record)) {
         return failure("cannot remove the damaged commit record " + paths.record + ": " + reason());
     }
@@ -387,19 +456,39 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
     }
     if (Status written = frm_file.write(frm); !written)
         return failure("cannot write the new form file beside it: " + written.message + unchanged);
-    if (!file_system().sync_folder(paths.folder))
-        return failure("cannot sync the folder " + paths.folder + ": " + reason() + unchanged);
-    std::string text = std::string(record_header) + "\nfrm " + file_name(frm_file.path()) + "\nfrx " + (frx ? file_name(frx_file.path()) : "-") + "\nend\n";
-    if (Status written = record_file.write(bytes_of(text)); !written)
+    CommitRecord record { 2, { file_name(frm_file.path()), frm.size(), content_hash(frm) }, std::nullopt };
+    if (frx)
+        record.frx = RecordedFile { file_name(frx_file.path()), frx->size(), content_hash(*frx) };
+    // Closed before its rename, which some systems refuse for an open file; synced by name below.
+    if (Status written = record_file.write(bytes_of(record_text(record))); !written || !(written = record_file.close(FreshFile::Sync::no)))
         return failure("cannot write its commit record: " + written.message + unchanged);
+    // The commit, for a process that ends from here on: the record names the new files and
+    // what they hold, which a load checks before it believes the record.
     if (!file_system().rename(record_file.path(), paths.record))
         return failure("cannot rename the commit record into place: " + reason() + unchanged);
-    // Committed: the record names the new files, which stay for a load to find.
     record_file.keep();
     frm_file.keep();
     frx_file.keep();
-    Record record { file_name(frm_file.path()), frx ? file_name(frx_file.path()) : std::string() };
-    if (Status finished = finish(paths, record); !finished)
+    // The commit for a power cut: the new files, the record and their names on the disk. Their
+    // writes were started one after another, so these syncs share them; a record that reaches
+    // the disk before a file it names is told apart by the file's size and hash.
+    Status synced = frx ? frx_file.close(FreshFile::Sync::yes) : Status::success();
+    if (synced)
+        synced = frm_file.close(FreshFile::Sync::yes);
+    if (synced && !file_system().sync_file(paths.record))
+        synced = Status::failure(ERR_SAVE, reason());
+    if (synced && !file_system().sync_folder(paths.folder))
+        synced = Status::failure(ERR_SAVE, "the folder " + paths.folder + ": " + reason());
+    if (!synced) {
+        // Undone: without the record the old files are the form, wherever the disk got to.
+        if (!file_system().remove(paths.record))
+            return failure("the new form is saved, but it could not be synced (" + synced.message + "); the next load or save of the form finishes it");
+        frm_file.keep(false);
+        frx_file.keep(false);
+        return failure("cannot sync its new files: " + synced.message + unchanged);
+    }
+    Located located { in_folder(paths, record.frm.name), frx ? in_folder(paths, record.frx->name) : std::string(), true };
+    if (Status finished = finish(paths, record, located, Synced::yes); !finished)
         return failure("the new form is saved, but " + finished.message + "; the next load or save of the form finishes it");
     return Status::success();
 }

@@ -2,17 +2,20 @@
 // after a save that was cut short. The protocol is described in docs/FORM_FILES.md:
 //
 //   1. take the form's lock (form_lock.h); refuse targets that are not regular files (or new
-//      names); finish a save a killed process left committed;
+//      names); finish a save a killed process left committed, or undo one whose files a
+//      power cut kept from the disk;
 //   2. write each new file under a fresh, unpredictable name beside its target, made with
-//      O_EXCL and without following links, and fsync it; fsync the folder;
-//   3. commit: write the record <form>.commit naming the new files under such a name,
-//      fsync it, rename it into place and fsync the folder;
+//      O_EXCL and without following links, and start its writes to the disk;
+//   3. commit: write the record <form>.commit naming the new files with their sizes and
+//      hashes under such a name and rename it into place; fsync the new files, the record and
+//      the folder;
 //   4. rename the new files over the old ones (the side file first; a form without one has
-//      the old side file removed), fsync the folder, remove the record, fsync the folder.
+//      the old side file removed), fsync the folder, remove the record.
 //
-// Before step 3 completes, the old pair is the form; after it, the new pair is, wherever
-// step 4 stopped: a load finds the record and takes each new file from its fresh name while
-// that still exists.
+// Before step 3's rename, the old pair is the form; after it, the new pair is, wherever step
+// 4 stopped: a load finds the record and takes each new file from its fresh name while that
+// still exists. A record whose files do not hold what it says of them (a power cut before the
+// syncs of step 3 ended) is undone: nothing was renamed into place yet.
 #pragma once
 
 #include <cstdint>

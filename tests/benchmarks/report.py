@@ -92,8 +92,9 @@ MISSED_NOTES = {
     ),
     "form/save/667": (
         "Saving is not within 3 times of writing the bytes: a save is made durable and whole "
-        "(docs/FORM_FILES.md): a lock file, both files written under fresh names and fsynced, a commit "
-        "record fsynced and renamed into place, the folder fsynced three times, where the direct write "
+        "(docs/FORM_FILES.md): a lock file, both files and a commit record (their sizes and hashes) written "
+        "under fresh names, the record renamed into place, the three files and the folder fsynced, the files "
+        "renamed into place and the folder fsynced again, where the direct write "
         "opens, writes and closes one file without fsync. The row against a write made durable (one file "
         "and its folder fsynced) shows what the protocol adds to durability itself."
     ),

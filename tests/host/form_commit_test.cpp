@@ -37,6 +37,7 @@ public:
     }
     bool rename(const std::string& from, const std::string& to) override { return step() && FileSystem::rename(from, to); }
     bool remove(const std::string& path) override { return step() && FileSystem::remove(path); }
+    bool sync_file(const std::string& path) override { return step() && FileSystem::sync_file(path); }
     bool sync_folder(const std::string& folder) override { return step() && FileSystem::sync_folder(folder); }
     bool keep_mode_and_owner(int file, const std::string& like) override { return step() && FileSystem::keep_mode_and_owner(file, like); }
 
@@ -400,6 +401,8 @@ public:
     }
     bool write_all(int file, std::span<const std::uint8_t> bytes) override { return note("write", file), FileSystem::write_all(file, bytes); }
     bool sync(int file) override { return note("sync", file), FileSystem::sync(file); }
+    void start_sync(int file) override { note("start sync", file), FileSystem::start_sync(file); }
+    bool sync_file(const std::string& path) override { return calls.push_back("sync " + role(path)), FileSystem::sync_file(path); }
     bool close(int file) override { return note("close", file), FileSystem::close(file); }
     bool rename(const std::string& from, const std::string& to) override
     {
@@ -427,10 +430,11 @@ private:
     std::map<int, std::string> m_names;
 };
 
-// The order a save's calls must keep (docs/FORM_FILES.md): each fresh file's bytes are synced
-// before the folder that names it, and everything before the record is renamed into place;
-// the side file goes into place before the text file; the record goes last.
-TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeTheCommitAndRenamesInOrder)
+// The order a save's calls must keep (docs/FORM_FILES.md): the record may go into place
+// before its files are synced (a load checks their sizes and hashes before it believes it),
+// but every file it names, the record and the folder are synced before a file is renamed into
+// place; the side file goes into place before the text file; the record goes last.
+TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeItGoesIntoPlaceAndRenamesInOrder)
 {
     m_control = add();
     become({ "first", "first" });
@@ -443,11 +447,11 @@ TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeTheCommitAndRenamesInOrder)
     // The three fresh files are all "frm.tmp" or "frx.tmp"; the record is the third created.
     const std::vector<std::string> expected = {
         "create frm.lock", "write frm.lock", "close frm.lock",
-        "create frx.tmp", "keep mode frx.tmp", "write frx.tmp", "sync frx.tmp", "close frx.tmp",
-        "create frm.tmp", "keep mode frm.tmp", "write frm.tmp", "sync frm.tmp", "close frm.tmp",
-        "sync folder",
-        "create frm.tmp", "write frm.tmp", "sync frm.tmp", "close frm.tmp",
+        "create frx.tmp", "keep mode frx.tmp", "write frx.tmp", "start sync frx.tmp",
+        "create frm.tmp", "keep mode frm.tmp", "write frm.tmp", "start sync frm.tmp",
+        "create frm.tmp", "write frm.tmp", "start sync frm.tmp", "close frm.tmp",
         "rename frm.tmp frm.commit",
+        "sync frx.tmp", "close frx.tmp", "sync frm.tmp", "close frm.tmp", "sync frm.commit",
         "sync folder",
         "rename frx.tmp frx", "rename frm.tmp frm",
         "sync folder",

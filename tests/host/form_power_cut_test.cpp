@@ -1,0 +1,154 @@
+// What a power cut can leave of a save that renamed its record into place before its files
+// were on the disk: a fresh file named without its bytes, a name that never got there, a
+// record without its bytes, or some of the renames into place. A load must give the old form
+// or the new one by the record's sizes and hashes, never a mix, and leave only the form.
+#include "tests/host/form_fixture.h"
+
+#include <sys/wait.h>
+
+#include "host/form_commit.h"
+
+namespace host_test {
+namespace {
+
+class PowerCutTest : public FormFileFixture {
+protected:
+    void become(const char* caption, const char* blob)
+    {
+        m_form->set_caption(caption);
+        fake::states()[m_control.hctl()].has_blob = true;
+        fake::states()[m_control.hctl()].blob = blob;
+    }
+
+    // The old form saved, then a save of the new one whose process ends right after its
+    // record is renamed into place: the fresh files and the record are there, unsynced.
+    void save_cut_after_commit()
+    {
+        m_control = add();
+        become("old", "old");
+        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+        old_frm = read(path("Form1.frm"));
+        old_frx = read(path("Form1.frx"));
+        become("new", "new and longer");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            EndAfterCommit ending;
+            host::testing::set_file_system(&ending);
+            (void)m_form->save(path("Form1.frm"));
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (const std::string& name : listing()) {
+            if (name.starts_with("Form1.frm.") && name.ends_with(".tmp"))
+                fresh_frm = path(name);
+            if (name.starts_with("Form1.frx.") && name.ends_with(".tmp"))
+                fresh_frx = path(name);
+        }
+        ASSERT_FALSE(fresh_frm.empty() || fresh_frx.empty());
+        new_frm = read(fresh_frm);
+        new_frx = read(fresh_frx);
+    }
+
+    host::Control m_control;
+    std::string old_frm, old_frx, new_frm, new_frx, fresh_frm, fresh_frx;
+};
+
+enum class Form { old_one,
+    new_one };
+
+// Each row changes the folder the cut save left into one a power cut can leave.
+struct Cut {
+    const char* what;
+    void (*cut)(const std::string& frm, const std::string& frx, const std::string& record);
+    Form loaded;
+    const char* warning;
+};
+
+constexpr const char* undone = "was cut short before its new files were on the disk; the form was loaded as it was before that save";
+constexpr const char* finished = "was cut short after it was committed; the saved form was loaded";
+
+// The file's bytes zeroed, its size kept, as some file systems leave a file whose size reached
+// the disk and its bytes did not.
+void zero(const std::string& path)
+{
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+}
+
+// The fresh files' paths are passed in; the form's own are beside them.
+std::string beside(const std::string& fresh, const char* name) { return (std::filesystem::path(fresh).parent_path() / name).string(); }
+
+const Cut cuts[] = {
+    { "nothing lost: the save is finished", [](const std::string&, const std::string&, const std::string&) {}, Form::new_one, finished },
+    { "the side file's name there, its bytes not", [](const std::string&, const std::string& frx, const std::string&) { std::filesystem::resize_file(frx, 0); }, Form::old_one, undone },
+    { "the text file's bytes zeroed in place", [](const std::string& frm, const std::string&, const std::string&) { zero(frm); }, Form::old_one, undone },
+    { "the text file's name lost", [](const std::string& frm, const std::string&, const std::string&) { std::filesystem::remove(frm); }, Form::old_one, undone },
+    { "the side file's name lost", [](const std::string&, const std::string& frx, const std::string&) { std::filesystem::remove(frx); }, Form::old_one, undone },
+    { "the record's name there, its bytes not", [](const std::string&, const std::string&, const std::string& record) { std::filesystem::resize_file(record, 0); }, Form::old_one, "ignored a damaged commit record" },
+    { "the side file renamed into place", [](const std::string&, const std::string& frx, const std::string&) { std::filesystem::rename(frx, beside(frx, "Form1.frx")); }, Form::new_one, finished },
+    { "both renamed into place, the record left", [](const std::string& frm, const std::string& frx, const std::string&) {
+         std::filesystem::rename(frx, beside(frx, "Form1.frx"));
+         std::filesystem::rename(frm, beside(frm, "Form1.frm"));
+     },
+        Form::new_one, finished },
+};
+
+TEST_F(PowerCutTest, ALoadGivesTheOldFormOrTheNewByWhatTheRecordSaysOfItsFiles)
+{
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
+        m_form = &m_host->new_form("Form1", host::Mode::design);
+        save_cut_after_commit();
+        if (HasFatalFailure())
+            return;
+        cut.cut(fresh_frm, fresh_frx, path("Form1.frm.commit"));
+        auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        const bool fresh = cut.loaded == Form::new_one;
+        EXPECT_EQ(loaded.value()->caption(), fresh ? "new" : "old");
+        EXPECT_EQ(fake::states()[loaded.value()->controls().at(0).hctl()].blob, fresh ? "new and longer" : "old");
+        ASSERT_EQ(loaded.value()->load_warnings().size(), 1u);
+        EXPECT_NE(loaded.value()->load_warnings()[0].find(cut.warning), std::string::npos) << loaded.value()->load_warnings()[0];
+        m_host->close_form(*loaded.value());
+        EXPECT_EQ(read(path("Form1.frm")), fresh ? new_frm : old_frm);
+        EXPECT_EQ(read(path("Form1.frx")), fresh ? new_frx : old_frx);
+        EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+    }
+}
+
+// A save finds the record a power cut left and undoes or finishes it as a load would, then
+// saves over it.
+TEST_F(PowerCutTest, ASaveUndoesARecordWhoseFileNeverReachedTheDisk)
+{
+    save_cut_after_commit();
+    std::filesystem::remove(fresh_frx);
+    become("third", "third");
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded.value()->caption(), "third");
+    EXPECT_TRUE(loaded.value()->load_warnings().empty());
+}
+
+// A record of the first version (names only) is read as before: a fresh name that is gone was
+// renamed into place.
+TEST_F(PowerCutTest, ARecordOfTheFirstVersionIsStillFinished)
+{
+    save_cut_after_commit();
+    std::filesystem::rename(fresh_frx, path("Form1.frx"));
+    write(path("Form1.frm.commit"), "tarvik form commit 1\nfrm " + std::filesystem::path(fresh_frm).filename().string() + "\nfrx " + std::filesystem::path(fresh_frx).filename().string() + "\nend\n");
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded.value()->caption(), "new");
+    EXPECT_EQ(fake::states()[loaded.value()->controls().at(0).hctl()].blob, "new and longer");
+    EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+}
+
+} // namespace
+} // namespace host_test
