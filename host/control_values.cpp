@@ -61,7 +61,8 @@ Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
     const Host::ModelEntry* model = instance->model;
     const std::string name = instance->name;
     bool called = false; // the control was called: it may have gone meanwhile
-    for (const PropertyEntry& entry : model->properties) {
+    for (const PropertyEntry* saved : model->saved_properties()) {
+        const PropertyEntry& entry = *saved;
         if (called) {
             instance = find_instance(hctl);
             if (!instance)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +50,16 @@ struct Host::ModelEntry {
 
     // By name, case-insensitively; the first of the list when two share a name.
     const PropertyEntry* find_property(std::string_view name) const;
-    // Builds the table find_property looks names up in (without it, it reads the list).
+    // The properties a save may write, in the order of the list: the standard ones a form
+    // file keeps and those with PF_fSaveData or PF_fSaveMsg.
+    std::span<const PropertyEntry* const> saved_properties() const { return m_saved; }
+    // Builds the table find_property looks names up in (without it, it reads the list) and
+    // the list of saved properties. Called once the list is complete.
     void index_properties();
 
 private:
     std::vector<std::uint16_t> m_by_name; // open-addressed by name: 1 + a position in the list, 0 free
+    std::vector<const PropertyEntry*> m_saved;
 };
 
 struct Host::ModuleEntry {

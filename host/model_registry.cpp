@@ -247,8 +247,31 @@ const PropertyEntry* Host::ModelEntry::find_property(std::string_view name) cons
     return nullptr;
 }
 
+namespace {
+
+bool may_be_saved(const PropertyEntry& entry)
+{
+    switch (entry.standard) {
+    case Standard::ctl_name:
+    case Standard::hwnd:
+    case Standard::parent:
+        return false;
+    case Standard::none:
+        return entry.has(PF_fSaveMsg) || entry.has(PF_fSaveData);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 void Host::ModelEntry::index_properties()
 {
+    m_saved.clear();
+    for (const PropertyEntry& entry : properties) {
+        if (may_be_saved(entry))
+            m_saved.push_back(&entry);
+    }
     std::size_t slots = 16;
     while (slots < properties.size() * 2)
         slots *= 2;
