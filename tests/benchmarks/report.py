@@ -512,8 +512,10 @@ def main():
          "form's last line on is kept."),
         ("5. The design dialog with 667 lines", "dialog",
          "The DESIGN dialog in the sim with TARVIK::DLGPROC; the 667 lines come from a 30-level menu. The fill's bare calls go to the list box's handle (SendMessage), as the fill sends them. OK runs through "
-         "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, validates it and, with no control to "
-         "store into, frees it and keeps the dialog open."),
+         "the dialog procedure (WM_COMMAND IDOK): it builds the candidate, reading every line once (the checks "
+         "for a blank line with entries behind it and for more than 667 entries work from that read), validates "
+         "it and, with no control to store into, frees it and keeps the dialog open. BUILDLIST, its baseline, "
+         "is that same read of the lines alone."),
     ]
     for title, group, text in sections:
         out.append("## " + title)
