@@ -5,7 +5,7 @@
 // call answers ERR_INPUT_PAST_END.
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <vector>
 
 #include "host/api/control_api.h"
 #include "host/form_io.h"
@@ -23,15 +23,27 @@ struct Session {
     FormFileReadSession* read = nullptr;
 };
 
-std::map<HFORMFILE, Session> s_sessions;
+struct OpenSession {
+    HFORMFILE file;
+    Session session;
+};
+// The sessions open now: one for the property being saved or loaded, rarely more (a control
+// that saves another while it saves), so a short list.
+std::vector<OpenSession> s_sessions;
 HFORMFILE s_next = 1;
+
+const Session* session_of(HFORMFILE file)
+{
+    auto found = std::find_if(s_sessions.begin(), s_sessions.end(), [file](const OpenSession& open) { return open.file == file; });
+    return found == s_sessions.end() ? nullptr : &found->session;
+}
 
 HFORMFILE open(Session session)
 {
-    while (s_next == 0 || s_sessions.count(s_next))
+    while (s_next == 0 || session_of(s_next))
         ++s_next;
     HFORMFILE file = s_next++;
-    s_sessions[file] = session;
+    s_sessions.push_back({ file, session });
     return file;
 }
 
@@ -39,7 +51,10 @@ HFORMFILE open(Session session)
 
 HFORMFILE open_write_session(FormFileWriteSession& session) { return open({ &session, nullptr }); }
 HFORMFILE open_read_session(FormFileReadSession& session) { return open({ nullptr, &session }); }
-void close_session(HFORMFILE file) { s_sessions.erase(file); }
+void close_session(HFORMFILE file)
+{
+    std::erase_if(s_sessions, [file](const OpenSession& open) { return open.file == file; });
+}
 
 } // namespace host
 
@@ -47,13 +62,13 @@ extern "C" {
 
 ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
 {
-    auto found = host::s_sessions.find(file);
-    if (found == host::s_sessions.end() || !found->second.read) {
+    const host::Session* found = host::session_of(file);
+    if (!found || !found->read) {
         if (buffer && count > 0)
             std::memset(buffer, 0, count);
         return host::ERR_BAD_FILE;
     }
-    host::FormFileReadSession& session = *found->second.read;
+    host::FormFileReadSession& session = *found->read;
     session.requested += count;
     if (count == 0)
         return 0;
@@ -74,14 +89,14 @@ ERR VBReadFormFile(HFORMFILE file, void* buffer, std::uint16_t count)
 
 ERR VBWriteFormFile(HFORMFILE file, const void* buffer, std::uint16_t count)
 {
-    auto found = host::s_sessions.find(file);
-    if (found == host::s_sessions.end() || !found->second.write)
+    const host::Session* found = host::session_of(file);
+    if (!found || !found->write)
         return host::ERR_BAD_FILE;
     if (count == 0)
         return 0;
     if (!buffer)
         return host::ERR_BAD_FILE;
-    auto& bytes = found->second.write->bytes;
+    auto& bytes = found->write->bytes;
     if (bytes.size() + count > host::max_blob_bytes)
         return host::ERR_BAD_FILE;
     const auto* begin = static_cast<const std::uint8_t*>(buffer);
