@@ -167,6 +167,10 @@ private:
 
 void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
 {
+    if (m_bytes.size() + bytes.size() >= not_kept) {
+        m_entries.push_back({ entry.index, kind, number, not_kept, 0 }); // past 32-bit offsets: never equal
+        return;
+    }
     m_entries.push_back({ entry.index, kind, number, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(bytes.size()) });
     if (!bytes.empty())
         m_bytes.append(bytes);
@@ -206,7 +210,7 @@ const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& 
 bool SavedRecords::holds(Range range, const SavedValue& value) const
 {
     const Entry* kept = value.entry ? find(range, *value.entry) : nullptr;
-    if (!kept || kept->kind != value.kind || kept->number != value.number)
+    if (!kept || kept->kind != value.kind || kept->number != value.number || kept->start == not_kept)
         return false;
     const std::string_view bytes = std::string_view(m_bytes).substr(kept->start, kept->size);
     // A value keeps its bytes in one of its two members, the other is empty.

@@ -67,8 +67,9 @@ private:
         std::uint16_t property; // its position in its class's list
         SavedValue::Kind kind;
         std::int32_t number;
-        std::uint32_t start, size; // in m_bytes: the text or the blob
+        std::uint32_t start, size; // in m_bytes: the text or the blob; start not_kept: bytes not kept
     };
+    static constexpr std::uint32_t not_kept = UINT32_MAX;
     class Recorder;
 
     const Entry* find(Range range, const PropertyEntry& entry) const;
