@@ -24,6 +24,20 @@ constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 // Names may hold 8-bit bytes: forms of the double-byte editions name controls in them.
 constexpr bool is_name_start(char c) { return is_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
 constexpr bool is_name_byte(char c) { return is_name_start(c) || is_digit(c); }
+// Property names: "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
+constexpr bool is_property_byte(char c) { return is_name_byte(c) || c == '(' || c == ')' || c == '.'; }
+
+// Byte tables for the names every Begin line and property line is checked for.
+template <bool (*Test)(char)>
+constexpr std::array<bool, 256> byte_table()
+{
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = Test(static_cast<char>(c));
+    return table;
+}
+constexpr auto name_bytes = byte_table<is_name_byte>();
+constexpr auto property_bytes = byte_table<is_property_byte>();
 
 std::string_view trim(std::string_view text)
 {
@@ -48,36 +62,18 @@ bool is_name(std::string_view text)
     if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
         return false;
     for (char c : text) {
-        if (!is_name_byte(c))
+        if (!name_bytes[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
 }
-
-// "VB.CommandButton", "Form": names joined by dots.
-bool is_class_name(std::string_view text)
-{
-    if (text.size() > max_name_bytes)
-        return false;
-    for (std::size_t start = 0;;) {
-        std::size_t dot = text.find('.', start);
-        if (!is_name(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
-            return false;
-        if (dot == std::string_view::npos)
-            return true;
-        start = dot + 1;
-    }
-}
-
-// Property names: "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
-constexpr bool is_property_byte(char c) { return is_name_byte(c) || c == '(' || c == ')' || c == '.'; }
 
 bool is_property_name(std::string_view text)
 {
     if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
         return false;
     for (char c : text) {
-        if (!is_property_byte(c))
+        if (!property_bytes[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
@@ -191,13 +187,38 @@ struct BodyLine {
     std::string_view name; // a property's
 };
 
-// A byte table for the name of a property line, which every line of a large form is read for.
-constexpr auto property_bytes = [] {
-    std::array<bool, 256> table {};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = is_property_byte(static_cast<char>(c));
-    return table;
-}();
+// Whether `text` starts with `word` (lower case) in any case, the whole first word.
+bool first_word_is(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size() || (text.size() > word.size() && !is_blank(text[word.size()])))
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (base::lower_ascii(text[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// A line without blanks around it that starts with B or E: one of the four words (with what
+// follows Begin or BeginProperty in `rest`), else a property line. End and EndProperty stand
+// alone on their lines.
+BodyLine::Kind word_line(std::string_view text, std::string_view& rest)
+{
+    using enum BodyLine::Kind;
+    if (first_word_is(text, "begin")) {
+        rest = trim(text.substr(5));
+        return begin;
+    }
+    if (first_word_is(text, "beginproperty")) {
+        rest = trim(text.substr(13));
+        return begin_group;
+    }
+    if (text.size() == 3 && first_word_is(text, "end"))
+        return end;
+    if (text.size() == 11 && first_word_is(text, "endproperty"))
+        return end_group;
+    return property;
+}
 
 // The first byte of a line that is not blank; 0 for a blank line.
 char first_byte(std::string_view line)
@@ -222,21 +243,9 @@ BodyLine read_body_line(std::string_view line)
     if (first == 'b' || first == 'e') {
         while (is_blank(text.back()))
             text.remove_suffix(1);
-        std::size_t word = 0;
-        while (word < text.size() && !is_blank(text[word]))
-            ++word;
-        std::string_view rest = trim(text.substr(word));
-        std::string_view head = text.substr(0, word);
-        using enum BodyLine::Kind;
-        out.kind = base::equal_ignoring_case(head, "Begin")    ? begin
-            : base::equal_ignoring_case(head, "BeginProperty") ? begin_group
-            : !rest.empty()                                    ? property
-            : base::equal_ignoring_case(head, "EndProperty")   ? end_group
-            : base::equal_ignoring_case(head, "End")           ? end
-                                                               : property;
         out.text = text;
-        out.rest = rest;
-        if (out.kind != property)
+        out.kind = word_line(text, out.rest);
+        if (out.kind != BodyLine::Kind::property)
             return out;
     }
     out.text = text;
@@ -264,6 +273,7 @@ class LineReader {
 public:
     LineReader(std::string_view text, std::size_t from, int number_before)
         : m_text(text)
+        , m_scanner(text)
         , m_next(from)
         , m_number(number_before)
     {
@@ -285,12 +295,14 @@ public:
         return true;
     }
 
-    // On to the next line that may start with Begin, BeginProperty, End or EndProperty.
-    void skip_to_word_line()
+    // On to the next line that may start with Begin, BeginProperty, End or EndProperty;
+    // answers the blanks before its word.
+    std::size_t skip_to_word_line()
     {
-        const LineFound found = next_word_line(m_text, m_next);
+        const LineFound found = m_scanner.next(m_next);
         m_next = found.start;
         m_number += found.lines_passed;
+        return found.indent;
     }
 
     std::string_view line() const { return m_line; }
@@ -301,6 +313,7 @@ public:
 
 private:
     std::string_view m_text;
+    WordLineScanner m_scanner;
     std::string_view m_line;
     std::size_t m_start = 0;
     std::size_t m_next = 0;
@@ -316,6 +329,33 @@ FormProperty property_record(const BodyLine& line, const LineReader& lines)
     property.start = static_cast<std::uint32_t>(lines.start());
     property.end = static_cast<std::uint32_t>(lines.next_start());
     return property;
+}
+
+// "<class> <name>" after Begin (trimmed), in one pass: both empty when it is not that.
+std::pair<std::string_view, std::string_view> class_and_name(std::string_view rest)
+{
+    // The class: names joined by dots.
+    std::size_t end = 0, part = 0; // `part`: where the current name starts
+    while (end < rest.size() && !is_blank(rest[end])) {
+        const char c = rest[end];
+        if (c == '.') {
+            if (end == part)
+                return {};
+            part = end + 1;
+        } else if (end == part ? !is_name_start(c) : !name_bytes[static_cast<unsigned char>(c)]) {
+            return {};
+        }
+        ++end;
+    }
+    if (end == part || end == rest.size())
+        return {};
+    const std::string_view class_name = rest.substr(0, end);
+    while (is_blank(rest[end]))
+        ++end; // the name follows: `rest` does not end in blanks
+    const std::string_view name = rest.substr(end);
+    if (class_name.size() > max_name_bytes || !is_name(name))
+        return {};
+    return { class_name, name };
 }
 
 class Parser {
@@ -453,21 +493,22 @@ private:
     {
         using enum BodyLine::Kind;
         while (true) {
-            if (!m_stack.back().block.recorded && m_reference_seen)
-                m_lines.skip_to_word_line();
+            // In a block not recorded only its word lines matter: the rest is kept unread,
+            // passed over by the scanner once the form's spelling of references is known.
+            const bool scanned = !m_stack.back().block.recorded && m_reference_seen;
+            const std::size_t indent = scanned ? m_lines.skip_to_word_line() : 0;
             if (!next_line())
                 break;
             Open& open = m_stack.back();
-            if (!open.block.recorded) {
-                // Only its word lines matter: the rest of the block is kept unread.
+            if (!open.block.recorded && !scanned) {
                 const char first = base::lower_ascii(first_byte(m_line));
                 if (first != 'b' && first != 'e') {
-                    if (!m_reference_seen && first != '\'' && m_line.find(':') != std::string_view::npos)
+                    if (first != '\'' && m_line.find(':') != std::string_view::npos)
                         note_spelling(read_body_line(m_line), result);
                     continue;
                 }
             }
-            const BodyLine line = read_body_line(m_line);
+            const BodyLine line = read_body_line(m_line.substr(indent));
             switch (line.kind) {
             case empty:
                 break;
@@ -526,9 +567,23 @@ private:
         inner.groups = m_groups_open.size();
         if (Status status = begin_line(line.rest, inner.block); !status)
             return status;
-        inner.block.recorded = !m_record || m_record(inner.block.class_name);
+        inner.block.recorded = records(inner.block.class_name);
         m_stack.push_back(inner); // `open` is not used after this: the push may move it
         return Status::success();
+    }
+
+    // Whether a block of the class is recorded, asked once a class (as written).
+    bool records(std::string_view class_name)
+    {
+        if (!m_record)
+            return true;
+        for (const auto& [known, recorded] : m_classes) {
+            if (known == class_name)
+                return recorded;
+        }
+        const bool recorded = m_record(class_name);
+        m_classes.emplace_back(class_name, recorded);
+        return recorded;
     }
 
     // True when the form's own block ended.
@@ -571,9 +626,8 @@ private:
 
     Status begin_line(std::string_view rest, FormBlock& block)
     {
-        auto [class_name, after] = split_word(rest);
-        auto [name, extra] = split_word(after);
-        if (!is_class_name(class_name) || !is_name(name) || !extra.empty())
+        auto [class_name, name] = class_and_name(rest);
+        if (class_name.empty())
             return error("expected 'Begin <class> <name>', found " + excerpt(trim(m_line)));
         block.class_name = class_name;
         block.name = name;
@@ -651,6 +705,7 @@ private:
     bool m_reference_seen = false;
     std::vector<Open> m_stack; // the form's block, then the blocks open inside it
     std::vector<OpenGroup> m_groups_open; // of all open blocks, innermost last
+    std::vector<std::pair<std::string_view, bool>> m_classes; // what m_record answered
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.
     std::vector<FormProperty> m_properties;

@@ -2,11 +2,10 @@
 #include "host/line_scan.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace host {
@@ -14,66 +13,58 @@ namespace host {
 namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool starts_a_word(char c)
+constexpr char folded(char c) { return static_cast<char>(c | 0x20); }
+
+// "beg" or "end", in any case, at `at`.
+bool starts_a_word(std::string_view text, std::size_t at)
 {
-    const char lower = static_cast<char>(c | 0x20);
-    return lower == 'b' || lower == 'e';
+    if (text.size() - at < 3)
+        return false;
+    const char a = folded(text[at]), b = folded(text[at + 1]), c = folded(text[at + 2]);
+    return (a == 'b' && b == 'e' && c == 'g') || (a == 'e' && b == 'n' && c == 'd');
 }
 
-// True when the line at `found.start` starts a word; else `found` moves on past its line end
-// (to the end of the text when it has none).
+// True when the line at `found.start` starts with a word; else `found` moves on past its
+// line end (to the end of the text when it has none).
 bool starts_a_word_or_passes(std::string_view text, LineFound& found)
 {
     std::size_t first = found.start;
     while (first < text.size() && is_blank(text[first]))
         ++first;
-    if (first < text.size() && starts_a_word(text[first]))
+    if (first < text.size() && starts_a_word(text, first)) {
+        found.indent = first - found.start;
         return true;
+    }
     const void* end = first < text.size() ? std::memchr(text.data() + first, '\n', text.size() - first) : nullptr;
     found.start = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1 : text.size();
     found.lines_passed += end ? 1 : 0;
     return false;
 }
 
-#if defined(__SSE2__)
-constexpr std::size_t window = 64;
+[[maybe_unused]] constexpr std::size_t window = 64;
+[[maybe_unused]] constexpr std::size_t lookahead = 2; // the bytes after a window its last words need
 
-struct Masks {
-    std::uint64_t line_ends = 0; // bit i: byte i is '\n'
-    std::uint64_t blanks = 0; // bit i: byte i is a space or a tab
-    std::uint64_t word_letters = 0; // bit i: byte i is B, b, E or e
-};
-
-Masks masks_at(const char* bytes)
-{
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lower = _mm_set1_epi8(0x20);
-    const __m128i b = _mm_set1_epi8('b');
-    const __m128i e = _mm_set1_epi8('e');
-    Masks masks;
-    for (std::size_t i = 0; i < window; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i folded = _mm_or_si128(chunk, lower);
-        auto bits = [](__m128i set) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))); };
-        masks.line_ends |= bits(_mm_cmpeq_epi8(chunk, newline)) << i;
-        masks.blanks |= bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab))) << i;
-        masks.word_letters |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, b), _mm_cmpeq_epi8(folded, e))) << i;
-    }
-    return masks;
-}
-
+// Without a branch: most windows hold one or two line ends.
 int count_bits(std::uint64_t bits)
 {
-    int count = 0;
-    for (; bits; bits &= bits - 1)
-        ++count;
-    return count;
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
 }
-#endif
 
 } // namespace
+
+WordLineScanner::WordLineScanner(std::string_view text, Steps steps)
+    : m_text(text)
+{
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool wide = __builtin_cpu_supports("avx2");
+    m_wide = wide && steps == Steps::widest;
+#else
+    (void)steps;
+#endif
+}
 
 LineFound next_word_line_bytewise(std::string_view text, std::size_t from)
 {
@@ -83,45 +74,86 @@ LineFound next_word_line_bytewise(std::string_view text, std::size_t from)
     return found;
 }
 
-LineFound next_word_line(std::string_view text, std::size_t from)
+#if defined(__SSE2__)
+// With AVX2, where the processor has it: the same masks 32 bytes at a time.
+__attribute__((target("avx2"))) void WordLineScanner::read_window_wide(std::size_t at)
+{
+    const __m256i lower = _mm256_set1_epi8(0x20);
+    m_window = at;
+    m_line_ends = 0;
+    m_words = 0;
+    for (std::size_t i = 0; i < window; i += 32) {
+        const char* bytes = m_text.data() + at + i;
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i first = _mm256_or_si256(raw, lower);
+        const __m256i second = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1)), lower);
+        const __m256i third = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 2)), lower);
+        const __m256i begins = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('b')), _mm256_cmpeq_epi8(second, _mm256_set1_epi8('e'))),
+            _mm256_cmpeq_epi8(third, _mm256_set1_epi8('g')));
+        const __m256i ends = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('e')), _mm256_cmpeq_epi8(second, _mm256_set1_epi8('n'))),
+            _mm256_cmpeq_epi8(third, _mm256_set1_epi8('d')));
+        m_line_ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n'))))) << i;
+        m_words |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(begins, ends)))) << i;
+    }
+}
+
+void WordLineScanner::read_window(std::size_t at)
+{
+    if (m_wide)
+        return read_window_wide(at);
+    const __m128i lower = _mm_set1_epi8(0x20);
+    auto load = [&](std::size_t offset) { return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + offset)), lower); };
+    auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    m_window = at;
+    m_line_ends = 0;
+    m_words = 0;
+    for (std::size_t i = 0; i < window; i += 16) {
+        const __m128i first = load(at + i), second = load(at + i + 1), third = load(at + i + 2);
+        const __m128i begins = _mm_and_si128(_mm_and_si128(is(first, 'b'), is(second, 'e')), is(third, 'g'));
+        const __m128i ends = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 'n')), is(third, 'd'));
+        auto bits = [](__m128i set) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))); };
+        m_line_ends |= bits(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + at + i)), _mm_set1_epi8('\n'))) << i;
+        m_words |= bits(_mm_or_si128(begins, ends)) << i;
+    }
+}
+#endif
+
+LineFound WordLineScanner::next(std::size_t from)
 {
 #if defined(__SSE2__)
-    // A window of 64 bytes at a time, with no step per line: a 1 added just after each line
-    // end carries through the blanks that follow it and stops at the line's first byte that
-    // is no blank. `carry` is 1 when the window starts in a line's leading blanks.
-    std::size_t at = from;
+    // The words anywhere in a window of 64 bytes, then for each a look back over blanks:
+    // it counts when a line end (or `from`) is just before them.
     int lines = 0;
-    std::uint64_t carry = 1; // `from` starts a line
-    for (; at + window <= text.size(); at += window) {
-        const Masks masks = masks_at(text.data() + at);
-        const std::uint64_t added = masks.blanks + ((masks.line_ends << 1) | carry);
-        const std::uint64_t words = added & ~masks.blanks & masks.word_letters;
-        if (words) {
-            const int first = std::countr_zero(words);
-            std::size_t start = at + static_cast<std::size_t>(first);
-            while (start > from && (text[start - 1] == ' ' || text[start - 1] == '\t'))
+    std::size_t at = from;
+    if (m_window != no_window && from >= m_window && from < m_window + window)
+        at = m_window;
+    else if (from + window + lookahead <= m_text.size())
+        read_window(from);
+    std::uint64_t before_from = (std::uint64_t { 1 } << (from - at)) - 1;
+    while (at + window + lookahead <= m_text.size()) {
+        for (std::uint64_t words = m_words & ~before_from; words; words &= words - 1) {
+            const int bit = std::countr_zero(words);
+            std::size_t start = at + static_cast<std::size_t>(bit);
+            while (start > from && is_blank(m_text[start - 1]))
                 --start;
-            return { start, lines + count_bits(masks.line_ends & ((std::uint64_t { 1 } << first) - 1)) };
+            if (start == from || m_text[start - 1] == '\n')
+                return { start, lines + count_bits(m_line_ends & ~before_from & ((std::uint64_t { 1 } << bit) - 1)), at + static_cast<std::size_t>(bit) - start };
         }
-        lines += count_bits(masks.line_ends);
-        carry = (masks.line_ends >> 63) | (added < masks.blanks ? 1 : 0);
+        lines += count_bits(m_line_ends & ~before_from);
+        before_from = 0;
+        at += window;
+        if (at + window + lookahead <= m_text.size())
+            read_window(at);
     }
-    // The rest a byte at a time, from the start of the line it begins in or the next one.
-    std::size_t start = at;
-    if (carry) {
-        while (start > from && (text[start - 1] == ' ' || text[start - 1] == '\t'))
-            --start;
-    } else if (const void* end = std::memchr(text.data() + at, '\n', text.size() - at)) {
-        start = static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1;
-        ++lines;
-    } else {
-        return { text.size(), lines };
-    }
-    LineFound rest = next_word_line_bytewise(text, start);
+    // The rest a byte at a time, from the start of the line `at` is in.
+    std::size_t start = at < m_text.size() ? at : m_text.size();
+    while (start > from && m_text[start - 1] != '\n')
+        --start;
+    LineFound rest = next_word_line_bytewise(m_text, start);
     rest.lines_passed += lines;
     return rest;
 #else
-    return next_word_line_bytewise(text, from);
+    return next_word_line_bytewise(m_text, from);
 #endif
 }
 

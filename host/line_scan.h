@@ -1,25 +1,47 @@
 // Finding the next line of a text that starts with one of the words a form's structure is
-// made of (Begin, BeginProperty, End, EndProperty): a line whose first byte that is not a
-// blank (space or tab) is B, b, E or e. A large form's other controls are scanned this way,
-// so the thousands of lines in between are passed over in wide steps, not read one by one.
+// made of (Begin, BeginProperty, End, EndProperty): a line whose first bytes that are not
+// blanks (spaces or tabs) are "beg" or "end" in any case. A large form's other controls are
+// scanned this way, so the thousands of lines in between are passed over in wide steps, not
+// read one by one.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace host {
 
 struct LineFound {
     std::size_t start; // of the line found; the text's size when there is none
-    int lines_passed; // line ends between the line `from` started and the one found
+    int lines_passed; // line ends between `from` and the line found
+    std::size_t indent = 0; // the blanks before its word
 };
 
-// From `from`, the start of a line, the first line (that one included) whose first byte
-// that is not a blank is one of B, b, E, e.
-LineFound next_word_line(std::string_view text, std::size_t from);
+class WordLineScanner {
+public:
+    // Sixteen bytes a step, or 32 where the processor can (the choice is for the tests).
+    enum class Steps { narrow,
+        widest };
+    explicit WordLineScanner(std::string_view text, Steps steps = Steps::widest);
 
-// The same, a byte at a time: what the wide one must answer; the rest of a text too short
-// for a wide step.
+    // From `from`, the start of a line, the first line (that one included) that starts with
+    // one of the words. Calls that go on from a line found reuse what was read of the text.
+    LineFound next(std::size_t from);
+
+private:
+    void read_window(std::size_t at);
+    void read_window_wide(std::size_t at);
+
+    std::string_view m_text;
+    bool m_wide = false; // the processor reads 32 bytes at a time
+    static constexpr std::size_t no_window = ~std::size_t { 0 };
+    std::size_t m_window = no_window; // where the window read last starts
+    std::uint64_t m_line_ends = 0; // in it, bit i: byte i is '\n'
+    std::uint64_t m_words = 0; // bit i: "beg" or "end" starts at byte i
+};
+
+// The same search, a byte at a time: what the scanner must answer; the end of a text too
+// short for a wide step.
 LineFound next_word_line_bytewise(std::string_view text, std::size_t from);
 
 } // namespace host

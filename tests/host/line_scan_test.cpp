@@ -1,6 +1,7 @@
 // The wide search for a form's structure lines answers as a search a byte at a time does:
 // at the edges of its 64-byte windows, across blank runs and lines longer than a window,
-// with tabs, CRLF line ends and a last line without one.
+// with words inside lines, tabs, CRLF line ends and a last line without one; going on from
+// each line found, as the parser does.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -14,7 +15,7 @@ namespace {
 
 // Every word line of a text, each as (start, line number from 1), found by `next`.
 template <typename Next>
-std::vector<std::pair<std::size_t, int>> word_lines(const std::string& text, Next next)
+std::vector<std::pair<std::size_t, int>> word_lines(const std::string& text, Next&& next)
 {
     std::vector<std::pair<std::size_t, int>> found;
     std::size_t from = 0;
@@ -34,9 +35,17 @@ std::vector<std::pair<std::size_t, int>> word_lines(const std::string& text, Nex
     return found;
 }
 
+std::vector<std::pair<std::size_t, int>> scanned(const std::string& text, host::WordLineScanner::Steps steps = host::WordLineScanner::Steps::widest)
+{
+    host::WordLineScanner scanner(text, steps);
+    return word_lines(text, [&](const std::string&, std::size_t from) { return scanner.next(from); });
+}
+
 void expect_same(const std::string& text)
 {
-    EXPECT_EQ(word_lines(text, host::next_word_line), word_lines(text, host::next_word_line_bytewise));
+    const auto bytewise = word_lines(text, host::next_word_line_bytewise);
+    EXPECT_EQ(scanned(text, host::WordLineScanner::Steps::narrow), bytewise);
+    EXPECT_EQ(scanned(text, host::WordLineScanner::Steps::widest), bytewise);
 }
 
 TEST(LineScanTest, FindsTheLinesAWordStartsLikeAByteAtATime)
@@ -45,7 +54,8 @@ TEST(LineScanTest, FindsTheLinesAWordStartsLikeAByteAtATime)
     const std::vector<std::pair<const char*, std::string>> cases = {
         { "a word at the start", "Begin Form F\nEnd\n" },
         { "indented with tabs and spaces", "\t  \tbegin x\n  x = 1\n\t\tEND\n" },
-        { "only letters b and e count", "   a = 1\n   Cb = 2\n   ebb = 3\n   Bx\n" },
+        { "only Beg and End count, in any case", "   a = 1\n   Be = 2\n   Bx\n   eNDx\n   bEgin\n" },
+        { "words inside lines do not count", "x = \"Begin\"\n   a End\n" + std::string(60, ' ') + "q End\n   End\n" },
         { "blank lines and CRLF", "\r\n   \r\n\n   End\r\n" },
         { "no line end at the end", std::string(70, 'x') + "\n" + std::string(5, ' ') + "End" },
         { "blanks a window long", "x = 1\n" + window_of_blanks + window_of_blanks + "End\n" + window_of_blanks + "\n" },
@@ -56,7 +66,7 @@ TEST(LineScanTest, FindsTheLinesAWordStartsLikeAByteAtATime)
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
         expect_same(text);
-        EXPECT_FALSE(word_lines(text, host::next_word_line).empty());
+        EXPECT_FALSE(scanned(text).empty());
     }
 }
 
