@@ -562,13 +562,14 @@ private:
         if (m_stack.size() >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
         open.nested = true;
-        Open inner;
+        // Copied from a blank one: cheaper than clearing the block field by field.
+        static const Open blank {};
+        Open& inner = m_stack.emplace_back(blank); // `open` is not used after this: the stack may move
         inner.pending = pending_now();
         inner.groups = m_groups_open.size();
         if (Status status = begin_line(line.rest, inner.block); !status)
             return status;
         inner.block.recorded = records(inner.block.class_name);
-        m_stack.push_back(inner); // `open` is not used after this: the push may move it
         return Status::success();
     }
 

@@ -75,13 +75,23 @@ LineFound next_word_line_bytewise(std::string_view text, std::size_t from)
 }
 
 #if defined(__SSE2__)
-// With AVX2, where the processor has it: the same masks 32 bytes at a time.
-__attribute__((target("avx2"))) void WordLineScanner::read_window_wide(std::size_t at)
+// A 1 added just after each line end carries through the blanks that follow it and stops at
+// the line's first byte that is no blank: only a word there counts. `carry` is 1 when the
+// window starts in the blanks at a line's start.
+void WordLineScanner::keep_window(std::size_t at, std::uint64_t carry, std::uint64_t line_ends, std::uint64_t blanks, std::uint64_t words)
+{
+    const std::uint64_t added = blanks + ((line_ends << 1) | carry);
+    m_window = at;
+    m_line_ends = line_ends;
+    m_words = words & added & ~blanks;
+    m_carry = (line_ends >> 63) | (added < blanks ? 1 : 0);
+}
+
+// With AVX2, where the processor has it: 32 bytes at a time.
+__attribute__((target("avx2"))) void WordLineScanner::read_window_wide(std::size_t at, std::uint64_t carry)
 {
     const __m256i lower = _mm256_set1_epi8(0x20);
-    m_window = at;
-    m_line_ends = 0;
-    m_words = 0;
+    std::uint64_t line_ends = 0, blanks = 0, words = 0;
     for (std::size_t i = 0; i < window; i += 32) {
         const char* bytes = m_text.data() + at + i;
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
@@ -92,64 +102,67 @@ __attribute__((target("avx2"))) void WordLineScanner::read_window_wide(std::size
             _mm256_cmpeq_epi8(third, _mm256_set1_epi8('g')));
         const __m256i ends = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('e')), _mm256_cmpeq_epi8(second, _mm256_set1_epi8('n'))),
             _mm256_cmpeq_epi8(third, _mm256_set1_epi8('d')));
-        m_line_ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n'))))) << i;
-        m_words |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(begins, ends)))) << i;
+        const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\t')));
+        line_ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n'))))) << i;
+        blanks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(blank))) << i;
+        words |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(begins, ends)))) << i;
     }
+    keep_window(at, carry, line_ends, blanks, words);
 }
 
-void WordLineScanner::read_window(std::size_t at)
+void WordLineScanner::read_window(std::size_t at, std::uint64_t carry)
 {
     if (m_wide)
-        return read_window_wide(at);
+        return read_window_wide(at, carry);
     const __m128i lower = _mm_set1_epi8(0x20);
-    auto load = [&](std::size_t offset) { return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + offset)), lower); };
+    auto load = [&](std::size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + offset)); };
     auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    m_window = at;
-    m_line_ends = 0;
-    m_words = 0;
+    auto bits = [](__m128i set) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))); };
+    std::uint64_t line_ends = 0, blanks = 0, words = 0;
     for (std::size_t i = 0; i < window; i += 16) {
-        const __m128i first = load(at + i), second = load(at + i + 1), third = load(at + i + 2);
+        const __m128i raw = load(at + i);
+        const __m128i first = _mm_or_si128(raw, lower), second = _mm_or_si128(load(at + i + 1), lower), third = _mm_or_si128(load(at + i + 2), lower);
         const __m128i begins = _mm_and_si128(_mm_and_si128(is(first, 'b'), is(second, 'e')), is(third, 'g'));
         const __m128i ends = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 'n')), is(third, 'd'));
-        auto bits = [](__m128i set) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))); };
-        m_line_ends |= bits(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + at + i)), _mm_set1_epi8('\n'))) << i;
-        m_words |= bits(_mm_or_si128(begins, ends)) << i;
+        line_ends |= bits(is(raw, '\n')) << i;
+        blanks |= bits(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << i;
+        words |= bits(_mm_or_si128(begins, ends)) << i;
     }
+    keep_window(at, carry, line_ends, blanks, words);
 }
 #endif
 
 LineFound WordLineScanner::next(std::size_t from)
 {
 #if defined(__SSE2__)
-    // The words anywhere in a window of 64 bytes, then for each a look back over blanks:
-    // it counts when a line end (or `from`) is just before them.
+    // `line_start`: where the line the scan is in starts.
     int lines = 0;
-    std::size_t at = from;
+    std::size_t at = from, line_start = from;
     if (m_window != no_window && from >= m_window && from < m_window + window)
         at = m_window;
     else if (from + window + lookahead <= m_text.size())
-        read_window(from);
+        read_window(from, 1);
     std::uint64_t before_from = (std::uint64_t { 1 } << (from - at)) - 1;
     while (at + window + lookahead <= m_text.size()) {
-        for (std::uint64_t words = m_words & ~before_from; words; words &= words - 1) {
+        const std::uint64_t ends = m_line_ends & ~before_from;
+        if (const std::uint64_t words = m_words & ~before_from) {
             const int bit = std::countr_zero(words);
-            std::size_t start = at + static_cast<std::size_t>(bit);
-            while (start > from && is_blank(m_text[start - 1]))
-                --start;
-            if (start == from || m_text[start - 1] == '\n')
-                return { start, lines + count_bits(m_line_ends & ~before_from & ((std::uint64_t { 1 } << bit) - 1)), at + static_cast<std::size_t>(bit) - start };
+            const std::uint64_t ends_before = ends & ((std::uint64_t { 1 } << bit) - 1);
+            if (ends_before)
+                line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends_before));
+            const std::size_t word = at + static_cast<std::size_t>(bit);
+            return { line_start, lines + count_bits(ends_before), word - line_start };
         }
-        lines += count_bits(m_line_ends & ~before_from);
+        lines += count_bits(ends);
+        if (ends)
+            line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends));
         before_from = 0;
         at += window;
         if (at + window + lookahead <= m_text.size())
-            read_window(at);
+            read_window(at, m_carry);
     }
     // The rest a byte at a time, from the start of the line `at` is in.
-    std::size_t start = at < m_text.size() ? at : m_text.size();
-    while (start > from && m_text[start - 1] != '\n')
-        --start;
-    LineFound rest = next_word_line_bytewise(m_text, start);
+    LineFound rest = next_word_line_bytewise(m_text, line_start);
     rest.lines_passed += lines;
     return rest;
 #else

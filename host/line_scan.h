@@ -29,15 +29,17 @@ public:
     LineFound next(std::size_t from);
 
 private:
-    void read_window(std::size_t at);
-    void read_window_wide(std::size_t at);
+    void read_window(std::size_t at, std::uint64_t carry);
+    void read_window_wide(std::size_t at, std::uint64_t carry);
+    void keep_window(std::size_t at, std::uint64_t carry, std::uint64_t line_ends, std::uint64_t blanks, std::uint64_t words);
 
     std::string_view m_text;
     bool m_wide = false; // the processor reads 32 bytes at a time
     static constexpr std::size_t no_window = ~std::size_t { 0 };
     std::size_t m_window = no_window; // where the window read last starts
     std::uint64_t m_line_ends = 0; // in it, bit i: byte i is '\n'
-    std::uint64_t m_words = 0; // bit i: "beg" or "end" starts at byte i
+    std::uint64_t m_words = 0; // bit i: "beg" or "end" starts at byte i, a line's first byte that is no blank
+    std::uint64_t m_carry = 0; // the window after it starts in a line's leading blanks
 };
 
 // The same search, a byte at a time: what the scanner must answer; the end of a text too
