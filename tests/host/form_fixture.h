@@ -9,6 +9,7 @@
 #include "host/file_system.h"
 #include "tests/host/host_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace host_test {
@@ -44,6 +45,21 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (m_directory / name).string(); }
+
+    // Saves the form to Form1.frm in a child process whose save ends right after its commit
+    // (EndAfterCommit); true when the child ended there.
+    bool save_ended_after_commit()
+    {
+        pid_t child = fork();
+        if (child == 0) {
+            EndAfterCommit ending;
+            host::testing::set_file_system(&ending);
+            (void)m_form->save(path("Form1.frm"));
+            _exit(3);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 
     static std::string read(const std::string& file)
     {

@@ -4,10 +4,6 @@
 // or the new one by the record's sizes and hashes, never a mix, and leave only the form.
 #include "tests/host/form_fixture.h"
 
-#include <sys/wait.h>
-
-#include "host/form_commit.h"
-
 namespace host_test {
 namespace {
 
@@ -30,17 +26,7 @@ protected:
         old_frm = read(path("Form1.frm"));
         old_frx = read(path("Form1.frx"));
         become("new", "new and longer");
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            EndAfterCommit ending;
-            host::testing::set_file_system(&ending);
-            (void)m_form->save(path("Form1.frm"));
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_TRUE(save_ended_after_commit());
         for (const std::string& name : listing()) {
             if (name.starts_with("Form1.frm.") && name.ends_with(".tmp"))
                 fresh_frm = path(name);

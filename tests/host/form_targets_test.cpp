@@ -79,17 +79,7 @@ public:
     // A save of the new version ended right after its commit, in another process.
     void committed_and_cut_short()
     {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            EndAfterCommit ending;
-            host::testing::set_file_system(&ending);
-            (void)m_form->save(path("Form1.frm"));
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_TRUE(save_ended_after_commit());
         ASSERT_TRUE(fs::exists(path("Form1.frm.commit")));
         ASSERT_TRUE(fs::exists(path("Form1.frm.lock")));
     }
