@@ -37,20 +37,29 @@ struct SavedList {
             value.comment = enum_comment(entry.enum_names[static_cast<std::size_t>(number)]);
     }
     void text(const PropertyEntry& entry, const std::string& text) { values.push_back(saved_text(&entry, text)); }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes)
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes)
     {
         SavedValue& value = values.emplace_back();
         value.entry = &entry;
         value.kind = SavedValue::Kind::bytes;
         value.bytes = std::move(bytes);
     }
+    // Each value takes the bytes its session gathered.
+    FormFileWriteSession& session()
+    {
+        m_session.bytes.clear();
+        return m_session;
+    }
+
+private:
+    FormFileWriteSession m_session;
 };
 
 std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
 // Hands the control's saved properties to `sink` one at a time, in the order of its class's
 // list: number(entry, n), text(entry, text) before it is told apart from bytes (saved_text),
-// bytes(entry, bytes). An error names the file being saved (`path`); the sink may then hold
+// bytes(entry, bytes) with what the control wrote into the sink's empty session(). An error names the file being saved (`path`); the sink may then hold
 // some of the values.
 template <typename Sink>
 Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
@@ -98,7 +107,7 @@ Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
             break;
         }
         if (entry.has(PF_fSaveMsg)) {
-            FormFileWriteSession session;
+            FormFileWriteSession& session = sink.session();
             HFORMFILE file = open_write_session(session);
             win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
             called = true;
@@ -107,7 +116,7 @@ Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
             if (answer == -1 && session.bytes.empty())
                 continue; // the control keeps nothing for it
-            sink.bytes(entry, std::move(session.bytes));
+            sink.bytes(entry, session.bytes);
         } else if (entry.has(PF_fSaveData)) {
             auto value = read_data_property(*instance, entry);
             if (!value)
@@ -147,23 +156,83 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
     return std::move(list.values);
 }
 
-// Appends what visit_saved_values hands it to the records.
+// Appends what visit_saved_values hands it to the records. The bytes a control writes are
+// copied into the records from one session buffer, which keeps its size from load to load:
+// growing a fresh one for every control (to 128 KiB for a large menu) cost more than the copy.
 class SavedRecords::Recorder {
 public:
     explicit Recorder(SavedRecords& records)
         : m_records(records)
     {
+        if (!shared().busy) {
+            m_shared = &shared();
+            m_shared->busy = true;
+        }
+    }
+    ~Recorder()
+    {
+        if (m_shared)
+            m_shared->busy = false;
+    }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    FormFileWriteSession& session()
+    {
+        FormFileWriteSession& session = m_shared ? m_shared->session : m_own;
+        session.bytes.clear();
+        return session;
     }
     void number(const PropertyEntry& entry, std::int32_t number) { m_records.push(entry, SavedValue::Kind::number, number, {}); }
     void text(const PropertyEntry& entry, const std::string& text)
     {
         m_records.push(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t> bytes) { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
 
 private:
+    struct Shared {
+        FormFileWriteSession session;
+        bool busy = false; // a recorder uses it (a load during a load gets a buffer of its own)
+    };
+    static Shared& shared()
+    {
+        static Shared buffer;
+        return buffer;
+    }
+
     SavedRecords& m_records;
+    Shared* m_shared = nullptr;
+    FormFileWriteSession m_own;
 };
+
+namespace {
+
+// The byte buffer of the last records to go, for the next ones: a form is loaded and saved
+// again and again, and a fresh buffer the size of a large menu costs a page fault a page.
+// Kept up to a size that costs little to hold.
+constexpr std::size_t max_spare_bytes = 1024 * 1024;
+
+std::string& spare_bytes()
+{
+    static auto* spare = new std::string(); // never destroyed: records may outlive other statics
+    return *spare;
+}
+
+} // namespace
+
+SavedRecords::SavedRecords()
+    : m_bytes(std::move(spare_bytes()))
+{
+    m_bytes.clear();
+    spare_bytes() = std::string();
+}
+
+SavedRecords::~SavedRecords()
+{
+    if (m_bytes.capacity() <= max_spare_bytes && m_bytes.capacity() > spare_bytes().capacity())
+        spare_bytes() = std::move(m_bytes);
+}
 
 void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
 {

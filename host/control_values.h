@@ -45,6 +45,11 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 // the bytes of every text and blob), for a later save to compare with value by value.
 class SavedRecords {
 public:
+    SavedRecords();
+    ~SavedRecords();
+    SavedRecords(const SavedRecords&) = delete;
+    SavedRecords& operator=(const SavedRecords&) = delete;
+
     // One control's values: a stretch of the entries.
     struct Range {
         std::uint32_t first = 0, count = 0;
