@@ -403,7 +403,7 @@ private:
 
     // The items added since `from`, moved into the text's store.
     template <typename T>
-    static std::span<const T> take(std::vector<T>& pending, std::size_t from, ChunkStore<T>& store)
+    static std::span<const T> take(std::vector<T>& pending, std::size_t from, base::ChunkStore<T>& store)
     {
         auto taken = store.add(std::span<const T>(pending).subspan(from));
         pending.resize(from);

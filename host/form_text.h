@@ -27,16 +27,15 @@
 // groups and nested blocks, and its lines are read again when asked for.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/chunk_store.h"
 #include "host/program.h"
 
 namespace host {
@@ -117,33 +116,6 @@ struct FormBlock {
     std::optional<std::int32_t> index() const; // Index = n, when the block gives one as a number
 };
 
-// Keeps objects in chunks that never move, so that views of them stay true as more come.
-// The chunks are small (the heap reuses them from one form to the next), a larger one only
-// for a run of objects that would not fit.
-template <typename T>
-class ChunkStore {
-public:
-    std::span<T> add(std::span<const T> items)
-    {
-        constexpr std::size_t chunk_bytes = 16 * 1024;
-        if (items.empty())
-            return {};
-        if (m_chunks.empty() || m_used + items.size() > m_size) {
-            m_size = std::max(items.size(), chunk_bytes / sizeof(T));
-            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(m_size));
-            m_used = 0;
-        }
-        T* start = m_chunks.back().get() + m_used;
-        std::copy(items.begin(), items.end(), start);
-        m_used += items.size();
-        return { start, items.size() };
-    }
-
-private:
-    std::vector<std::unique_ptr<T[]>> m_chunks;
-    std::size_t m_used = 0, m_size = 0;
-};
-
 struct FormText {
     std::string_view text; // the whole text the views point into
     std::string_view version; // "5.00"
@@ -160,9 +132,9 @@ struct FormText {
     std::vector<FormProperty> property_lines(const FormBlock& block) const;
 
     // Where the parse keeps what the blocks and groups hold.
-    ChunkStore<FormProperty> stored_properties;
-    ChunkStore<FormGroup> stored_groups;
-    ChunkStore<FormBlock> stored_blocks;
+    base::ChunkStore<FormProperty> stored_properties;
+    base::ChunkStore<FormGroup> stored_groups;
+    base::ChunkStore<FormBlock> stored_blocks;
 };
 
 // Which blocks besides the form's own get their property lines recorded while the text is
