@@ -1,8 +1,10 @@
 // The commit record's text and the hash of the files it names; see commit_record.h.
 #include "host/commit_record.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace host {
@@ -21,13 +23,19 @@ constexpr std::uint64_t mixed(std::uint64_t value)
     return value ^ (value >> 31);
 }
 
-std::uint64_t little_endian(const std::uint8_t* bytes, std::size_t count)
+// The eight bytes at `bytes` as a little-endian number, whatever the processor's order.
+std::uint64_t word_at(const std::uint8_t* bytes)
 {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
     return word;
 }
+
+constexpr std::uint64_t prime1 = 0x87c37b91114253d5ULL, prime2 = 0x4cf5ad432745937fULL;
+
+constexpr std::uint64_t step(std::uint64_t lane, std::uint64_t word) { return rotate(lane ^ (word * prime1), 29) * prime2; }
 
 // "<name>" (version 1) or "<name> <size> <hash in 16 hex digits>" (version 2).
 std::optional<RecordedFile> parse_file(std::string_view text, int version)
@@ -63,15 +71,24 @@ std::string file_text(const RecordedFile& file)
 
 } // namespace
 
-// Eight bytes a step, each word spread over the state before the next is added.
+// Four lanes of eight bytes a step, each word spread over its lane before the next is added;
+// the lanes do not wait for each other, so the processor runs them side by side.
 std::uint64_t content_hash(std::span<const std::uint8_t> bytes)
 {
-    std::uint64_t state = 0x9e3779b97f4a7c15ULL ^ bytes.size();
+    const std::uint64_t size = bytes.size();
+    std::uint64_t lanes[4] = { 0x9e3779b97f4a7c15ULL ^ size, 0xc2b2ae3d27d4eb4fULL ^ size, 0x165667b19e3779f9ULL ^ size, 0x27d4eb2f165667c5ULL ^ size };
     std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = step(lanes[lane], word_at(bytes.data() + at + 8 * lane));
+    }
+    std::uint64_t state = mixed(lanes[0]) ^ rotate(mixed(lanes[1]), 16) ^ rotate(mixed(lanes[2]), 32) ^ rotate(mixed(lanes[3]), 48);
     for (; at + 8 <= bytes.size(); at += 8)
-        state = rotate(state ^ (little_endian(bytes.data() + at, 8) * 0x87c37b91114253d5ULL), 29) * 0x4cf5ad432745937fULL;
-    state ^= little_endian(bytes.data() + at, bytes.size() - at) * 0x87c37b91114253d5ULL;
-    return mixed(state);
+        state = step(state, word_at(bytes.data() + at));
+    std::uint8_t tail[8] = {};
+    if (at < bytes.size())
+        std::memcpy(tail, bytes.data() + at, bytes.size() - at);
+    return mixed(step(state, word_at(tail)) ^ size);
 }
 
 std::string record_text(const CommitRecord& record)

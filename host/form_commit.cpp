@@ -52,7 +52,8 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) { return { reint
 // "<target>.<16 random hex digits>.tmp"
 std::string fresh_name(const std::string& target)
 {
-    std::random_device device;
+    // Made once a thread: opening the system's source costs more than drawing from it.
+    thread_local std::random_device device;
     unsigned long long number = (static_cast<unsigned long long>(device()) << 32) ^ device();
     char digits[random_digits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", number);
@@ -120,11 +121,11 @@ public:
     Status close(Sync sync)
     {
         bool synced = sync == Sync::no || file_system().sync(m_file);
-        std::string why = reason();
+        int why = errno;
         bool closed = file_system().close(m_file);
         m_file = -1;
         if (!synced || !closed)
-            return Status::failure(ERR_SAVE, synced ? reason() : why);
+            return Status::failure(ERR_SAVE, std::strerror(synced ? errno : why));
         return Status::success();
     }
 
