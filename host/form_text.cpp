@@ -285,7 +285,9 @@ public:
             return false;
         m_start = m_next;
         const char* begin = m_text.data() + m_start;
-        const auto* found = static_cast<const char*>(std::memchr(begin, '\n', m_text.size() - m_start));
+        const auto* found = m_end_seen_for == m_start ? m_text.data() + m_end_seen
+                                                      : static_cast<const char*>(std::memchr(begin, '\n', m_text.size() - m_start));
+        m_end_seen_for = LineFound::unknown;
         const std::size_t end = found ? static_cast<std::size_t>(found - m_text.data()) : m_text.size();
         m_next = found ? end + 1 : end;
         m_line = m_text.substr(m_start, end - m_start);
@@ -302,6 +304,10 @@ public:
         const LineFound found = m_scanner.next(m_next);
         m_next = found.start;
         m_number += found.lines_passed;
+        if (found.line_end != LineFound::unknown) {
+            m_end_seen_for = found.start;
+            m_end_seen = found.line_end;
+        }
         return found.indent;
     }
 
@@ -318,6 +324,8 @@ private:
     std::size_t m_start = 0;
     std::size_t m_next = 0;
     int m_number = 0;
+    // The line end the scanner saw, and the start of the line it ends.
+    std::size_t m_end_seen_for = LineFound::unknown, m_end_seen = 0;
 };
 
 FormProperty property_record(const BodyLine& line, const LineReader& lines)
@@ -331,21 +339,41 @@ FormProperty property_record(const BodyLine& line, const LineReader& lines)
     return property;
 }
 
+// What a byte can be in the class of a Begin line.
+enum class ClassByte : unsigned char { other,
+    blank,
+    dot,
+    start, // a name's first byte or a later one
+    inner }; // a later one only (a digit)
+constexpr auto class_bytes = [] {
+    std::array<ClassByte, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        table[static_cast<std::size_t>(c)] = is_blank(byte) ? ClassByte::blank
+            : byte == '.'                                   ? ClassByte::dot
+            : is_name_start(byte)                           ? ClassByte::start
+            : is_name_byte(byte)                            ? ClassByte::inner
+                                                            : ClassByte::other;
+    }
+    return table;
+}();
+
 // "<class> <name>" after Begin (trimmed), in one pass: both empty when it is not that.
 std::pair<std::string_view, std::string_view> class_and_name(std::string_view rest)
 {
     // The class: names joined by dots.
     std::size_t end = 0, part = 0; // `part`: where the current name starts
-    while (end < rest.size() && !is_blank(rest[end])) {
-        const char c = rest[end];
-        if (c == '.') {
+    for (; end < rest.size(); ++end) {
+        const ClassByte kind = class_bytes[static_cast<unsigned char>(rest[end])];
+        if (kind == ClassByte::blank)
+            break;
+        if (kind == ClassByte::dot) {
             if (end == part)
                 return {};
             part = end + 1;
-        } else if (end == part ? !is_name_start(c) : !name_bytes[static_cast<unsigned char>(c)]) {
+        } else if (kind == ClassByte::other || (kind == ClassByte::inner && end == part)) {
             return {};
         }
-        ++end;
     }
     if (end == part || end == rest.size())
         return {};

@@ -151,7 +151,10 @@ LineFound WordLineScanner::next(std::size_t from)
             if (ends_before)
                 line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends_before));
             const std::size_t word = at + static_cast<std::size_t>(bit);
-            return { line_start, lines + count_bits(ends_before), word - line_start };
+            // Its line end, when the window holds it (none above bit 63: the shift gives 0).
+            const std::uint64_t ends_after = m_line_ends & ~((std::uint64_t { 2 } << bit) - 1);
+            const std::size_t line_end = ends_after ? at + static_cast<std::size_t>(std::countr_zero(ends_after)) : LineFound::unknown;
+            return { line_start, lines + count_bits(ends_before), word - line_start, line_end };
         }
         lines += count_bits(ends);
         if (ends)

@@ -15,6 +15,8 @@ struct LineFound {
     std::size_t start; // of the line found; the text's size when there is none
     int lines_passed; // line ends between `from` and the line found
     std::size_t indent = 0; // the blanks before its word
+    std::size_t line_end = unknown; // where its '\n' is, when the scan saw it
+    static constexpr std::size_t unknown = ~std::size_t { 0 };
 };
 
 class WordLineScanner {

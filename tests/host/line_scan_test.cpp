@@ -38,7 +38,16 @@ std::vector<std::pair<std::size_t, int>> word_lines(const std::string& text, Nex
 std::vector<std::pair<std::size_t, int>> scanned(const std::string& text, host::WordLineScanner::Steps steps = host::WordLineScanner::Steps::widest)
 {
     host::WordLineScanner scanner(text, steps);
-    return word_lines(text, [&](const std::string&, std::size_t from) { return scanner.next(from); });
+    return word_lines(text, [&](const std::string&, std::size_t from) {
+        host::LineFound found = scanner.next(from);
+        if (found.start < text.size()) {
+            EXPECT_EQ(text.find_first_not_of(" \t", found.start), found.start + found.indent) << "the indent of the line at " << found.start;
+            if (found.line_end != host::LineFound::unknown) {
+                EXPECT_EQ(found.line_end, text.find('\n', found.start)) << "the line end of the line at " << found.start;
+            }
+        }
+        return found;
+    });
 }
 
 void expect_same(const std::string& text)
