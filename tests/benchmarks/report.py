@@ -98,6 +98,26 @@ MISSED_NOTES = {
         "opens, writes and closes one file without fsync. The row against a write made durable (one file "
         "and its folder fsynced) shows what the protocol adds to durability itself."
     ),
+    "form/controls_bare": (
+        "Loading many controls is not within 1.5 times of making the same windows bare. The bare windows "
+        "are of the controls' class, but with no control behind them their messages go straight to "
+        "DefWindowProc; a loaded control's window is made with its control, so every message of its "
+        "creation (WM_NCCREATE, WM_CREATE, the sizing and the showing messages) also runs through "
+        "the host's window procedure, TARVIKCTLPROC and VBDefControlProc. Besides, the host reads and checks "
+        "each control's lines (names, kinds and ranges, the names unique), makes its instance with the "
+        "model's defaults, and records what a save right after the load would write, the control's menu "
+        "record among it, so that a save rewrites only what changed. The time per control stays about the "
+        "same from 1,000 to 65,000 controls (above), so the load is linear; the call profile above gives "
+        "the shares."
+    ),
+    "form/real/load": (
+        "Loading a large form of the real shape is not within 3 times of reading its two files. The code "
+        "after the form's last End is never read, and other controls' blocks are scanned for their Begin, "
+        "End, BeginProperty and EndProperty lines only (their property lines are read when a save or a tool "
+        "asks); what is left is one pass over the form's blocks and a record of each structure line, each "
+        "live control's checked properties and its instance and window. The call profile above gives the "
+        "shares."
+    ),
 }
 
 
@@ -404,7 +424,7 @@ def syscall_sentence(results_dir):
 
 
 def missed_note(name, figures, shares=None):
-    text = MISSED_NOTES.get(name)
+    text = MISSED_NOTES.get(name, MISSED_NOTES.get(name.rsplit("/", 1)[0]))
     if text is None:
         return None
     f = figures.get(name, {})
@@ -561,11 +581,15 @@ def main():
     if not all_missed:
         out.append("Every goal was met in this run.")
     else:
+        given = set()
         for name in all_missed:
             if name == "wine":
                 out.append("- Building under Wine: no figure in this run (%s)." % args.wine_status)
                 continue
             note = missed_note(name, figures, load_profile(args.profile))
+            if note in given:
+                note = "The same as the row above."
+            given.add(note)
             out.append("- `%s` not met.%s" % (name, (" " + note) if note else ""))
     out.append("")
     out.append("## Notes")
