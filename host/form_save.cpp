@@ -14,6 +14,7 @@
 // (form_commit.h), so a failed or killed save leaves the old form or the new one, never a mix.
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/text.h"
@@ -130,8 +131,15 @@ public:
 
 private:
     // What every control saves now, and which of the loaded ones are gone.
+    // The loaded controls are indexed by handle once, so a save looks each control up once.
     Status gather()
     {
+        const std::vector<LiveControl>& loaded = m_document.live;
+        std::unordered_map<HCTL, std::size_t> position;
+        position.reserve(loaded.size());
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            position.emplace(loaded[i].hctl, i); // the first of a handle, as a search finds
+        std::vector<bool> kept(loaded.size(), false);
         for (Control control : m_form.controls()) {
             const Instance* instance = find_instance(control.hctl());
             if (!instance)
@@ -139,12 +147,16 @@ private:
             auto values = saved_values(control.hctl(), m_path);
             if (!values)
                 return values.status();
-            m_current.push_back({ control.hctl(), instance, m_document.live_control(control.hctl()), std::move(values.value()) });
+            const LiveControl* live = nullptr;
+            if (auto found = position.find(control.hctl()); found != position.end()) {
+                live = &loaded[found->second];
+                kept[found->second] = true;
+            }
+            m_current.push_back({ control.hctl(), instance, live, std::move(values.value()) });
         }
-        for (const LiveControl& live : m_document.live) {
-            bool kept = std::any_of(m_current.begin(), m_current.end(), [&](const Current& current) { return current.live == &live; });
-            if (!kept)
-                m_removed.push_back(&live);
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            if (!kept[i])
+                m_removed.push_back(&loaded[i]);
         }
         return Status::success();
     }

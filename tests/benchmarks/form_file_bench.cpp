@@ -3,7 +3,8 @@
 // directly (fopen, fwrite or fread, fclose). The same form with an empty menu shows what the
 // form costs without the entries. Loading forms of 1,000, 10,000 and 65,000 controls beside
 // reading their bytes shows that the load grows with the form's size, not with its square;
-// beside making the same windows bare, what the host adds to the windows themselves.
+// beside making the same windows bare, what the host adds to the windows themselves; saving
+// them unchanged beside a durable write of the same bytes, that the save is linear too.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -277,6 +278,38 @@ void load_controls(benchmark::State& state, int controls, Baseline baseline)
         state.SkipWithError("a load failed or did not make every control");
 }
 
+// A save of a loaded form of many controls, unchanged, beside a durable write of the same
+// bytes: the save must look each control up once, not search the others for it. The saved
+// text must be the loaded one, byte for byte.
+void save_controls(benchmark::State& state, int controls)
+{
+    DesignProgram program(0);
+    Files files;
+    const std::string frm = files.path("Form1.frm");
+    const std::string text = form_of_controls(controls);
+    const std::vector<char> data(text.begin(), text.end());
+    if (!program.error.empty() || !write_file(frm, data)) {
+        state.SkipWithError(program.error.empty() ? "the form could not be written" : program.error.c_str());
+        return;
+    }
+    auto loaded = program.world.host().load_form(frm, host::Mode::design);
+    if (!loaded || loaded.value()->controls().size() != static_cast<std::size_t>(controls)) {
+        state.SkipWithError(loaded ? "the load did not make every control" : loaded.error().c_str());
+        return;
+    }
+    host::Form& form = *loaded.value();
+    bool failed = false;
+    const std::string direct = files.path("direct.bin");
+    auto through_host = [&] { return bench::timed([&] { failed |= !form.save(frm); }); };
+    auto directly = [&] { return bench::timed([&] { failed |= !write_file_synced(direct, data); }); };
+    bench::alternate(state, "host", through_host, "direct", directly);
+    std::vector<char> saved(static_cast<std::size_t>(size_of(frm)));
+    failed |= !read_file(frm, saved) || saved != data;
+    state.counters["bytes"] = static_cast<double>(data.size());
+    if (failed)
+        state.SkipWithError("a save or a write failed, or the save changed the form's text");
+}
+
 // A large form of the real shape (real_form.h): its load beside a raw read of its two files,
 // and a save after a change to one Tarvik control's menu beside a durable write of the
 // same bytes. The load must make its five Tarvik controls live, each with its menu, with no
@@ -409,6 +442,7 @@ int main(int argc, char** argv)
         const std::string suffix = "/" + std::to_string(controls);
         benchmark::RegisterBenchmark(("form/controls" + suffix).c_str(), load_controls, controls, Baseline::raw_read)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("form/controls_bare" + suffix).c_str(), load_controls, controls, Baseline::bare_windows)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("form/controls_save" + suffix).c_str(), save_controls, controls)->Unit(benchmark::kMillisecond);
     }
     return bench::run_benchmarks(argc, argv);
 }

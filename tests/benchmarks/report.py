@@ -58,6 +58,9 @@ ROWS = {
         ("form/controls_bare/1000", "load, 1,000 controls, vs making the same windows bare (CreateWindow)", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/10000", "load, 10,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/65000", "load, 65,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
+        ("form/controls_save/1000", "save, 1,000 controls unchanged, vs a durable write of the same bytes", "host", "direct", "ratio", None),
+        ("form/controls_save/10000", "save, 10,000 controls, the same", "host", "direct", "ratio", None),
+        ("form/controls_save/65000", "save, 65,000 controls, the same", "host", "direct", "ratio", None),
     ],
     "dialog": [
         ("dialog/fill", "filling the list (FILLLIST) vs 667 bare LB_ADDSTRING + LB_SETCURSEL sent to the list box", "fill", "bare", "ratio", ("<=", 1.5)),
@@ -522,7 +525,8 @@ def main():
          "windows bare: the form's window and every control's, each of the class, text, style, place and size "
          "that the load gave it, read back from a loaded form and replayed with CreateWindow (checked to make "
          "the same windows before timing); goal within 1.5 times at every size, with the time per control "
-         "below the table. A large form of the real shape (tests/benchmarks/real_form.h: the newer dialect "
+         "below the table. The same forms loaded and saved unchanged beside a durable write of the same bytes, "
+         "for comparison (the save checks that the text is kept byte for byte). A large form of the real shape (tests/benchmarks/real_form.h: the newer dialect "
          "with CRLF line ends, 1,040 other controls three deep in frames and picture boxes, Font blocks, "
          "side-file data of other controls, a native menu, 5 Tarvik controls inside containers, two of "
          "them a control array, and 20,000 lines of code after the form): its load beside a raw read of its "
