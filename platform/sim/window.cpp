@@ -25,7 +25,7 @@ constexpr WORD s_last_handle = 0xFFFE;
 
 struct WindowTable {
     std::unordered_map<WORD, std::unique_ptr<Window>> windows;
-    std::vector<HWND> top_level; // creation order; the last one is on top
+    WindowList top_level; // creation order; the last one is on top
     WORD next_handle = s_first_handle; // round-robin, so stale handles rarely alias
 };
 
@@ -55,7 +55,7 @@ WORD allocate_handle()
 
 WORD handle_value(HWND hwnd) { return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(hwnd)); }
 
-std::vector<HWND>& siblings_of(const Window& w)
+WindowList& siblings_of(const Window& w)
 {
     if (auto* parent = find_window(w.parent))
         return parent->children;
@@ -71,9 +71,12 @@ void remove_record(Window& w, bool run_hooks)
             hook(hwnd);
     }
     forget_focus(hwnd);
-    // Searched from the end: the newest windows go first (a form closing its controls).
+    // The oldest sibling goes first when its parent closes, the newest when a form closes its
+    // controls one by one; any other is searched for from the end.
     auto& siblings = siblings_of(w);
-    if (auto found = std::find(siblings.rbegin(), siblings.rend(), hwnd); found != siblings.rend())
+    if (!siblings.empty() && siblings.front() == hwnd)
+        siblings.pop_front();
+    else if (auto found = std::find(siblings.rbegin(), siblings.rend(), hwnd); found != siblings.rend())
         siblings.erase(std::next(found).base());
     --w.window_class->live_windows;
     table().windows.erase(handle_value(hwnd));
@@ -151,7 +154,7 @@ Window* find_window(HWND hwnd)
     return it == windows.end() ? nullptr : it->second.get();
 }
 
-const std::vector<HWND>& top_level_windows() { return table().top_level; }
+const WindowList& top_level_windows() { return table().top_level; }
 
 std::vector<HWND> all_windows()
 {
@@ -281,10 +284,14 @@ void add_window_destroy_hook(WindowDestroyHook hook) { store::add_destroy_hook(h
 
 std::vector<HWND> child_windows(HWND parent)
 {
-    if (!parent)
-        return store::top_level_windows();
-    auto* w = find_window(parent);
-    return w ? w->children : std::vector<HWND> {};
+    const store::WindowList* list = &store::top_level_windows();
+    if (parent) {
+        auto* w = find_window(parent);
+        if (!w)
+            return {};
+        list = &w->children;
+    }
+    return { list->begin(), list->end() };
 }
 
 HWND find_child(HWND parent, int id)

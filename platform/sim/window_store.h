@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/api/window.h"
+#include "platform/sim/window_list.h"
 
 namespace sim::store {
 
@@ -31,7 +32,7 @@ struct Window {
     win16::RECT rect {}; // in the parent's client coordinates for a child, else screen
     std::string text; // what WM_SETTEXT stored through DefWindowProc
     std::vector<unsigned char> extra; // cbWndExtra bytes, zeroed at creation
-    std::vector<win16::HWND> children; // creation order = z-order = tab order
+    WindowList children; // creation order = z-order = tab order
     bool destroying = false; // WM_DESTROY was sent; a second DestroyWindow does nothing
     bool needs_paint = false;
     win16::RECT update {}; // client coordinates, valid when needs_paint
@@ -49,7 +50,7 @@ Window* find_window(win16::HWND hwnd);
 // Every live window, for walks over the whole store (any order).
 std::vector<win16::HWND> all_windows();
 // The top-level windows in creation order (the last one is on top).
-const std::vector<win16::HWND>& top_level_windows();
+const WindowList& top_level_windows();
 win16::HWND to_handle(win16::WORD value);
 
 // Geometry (window_geometry.cpp): the client rectangle in window coordinates.

@@ -76,6 +76,54 @@ TEST_F(WindowTest, DestroyHooksRunChildrenFirstWhileTheWindowIsStillAWindow)
     EXPECT_FALSE(IsWindow(survivor));
 }
 
+// A closing parent drops its children oldest first: each child's destroy hook still finds
+// itself and its later siblings, in order, among the parent's children.
+TEST_F(WindowTest, AClosingParentsChildrenLeaveItsListOneByOneInOrder)
+{
+    static HWND s_parent = nullptr;
+    static std::vector<std::vector<HWND>> s_lists;
+    static bool s_registered = false;
+    if (!s_registered) {
+        sim::add_window_destroy_hook([](HWND hwnd) {
+            if (s_parent && hwnd != s_parent)
+                s_lists.push_back(sim::child_windows(s_parent));
+        });
+        s_registered = true;
+    }
+    s_lists.clear();
+    s_parent = popup();
+    std::vector<HWND> kids;
+    for (int id = 1; id <= 5; ++id)
+        kids.push_back(child(s_parent, id));
+    DestroyWindow(s_parent);
+    s_parent = nullptr;
+    ASSERT_EQ(s_lists.size(), kids.size());
+    for (std::size_t k = 0; k < kids.size(); ++k)
+        EXPECT_EQ(s_lists[k], std::vector<HWND>(kids.begin() + static_cast<std::ptrdiff_t>(k), kids.end())) << "at child " << k;
+}
+
+// Children destroyed one by one, from the middle and both ends, leave the others in order.
+TEST_F(WindowTest, ChildrenDestroyedAnywhereLeaveTheOthersInOrder)
+{
+    HWND parent = popup();
+    std::vector<HWND> kids;
+    for (int id = 1; id <= 6; ++id)
+        kids.push_back(child(parent, id));
+    const struct {
+        std::size_t destroyed;
+        std::vector<std::size_t> left;
+    } steps[] = { { 2, { 0, 1, 3, 4, 5 } }, { 0, { 1, 3, 4, 5 } }, { 1, { 3, 4, 5 } }, { 5, { 3, 4 } }, { 3, { 4 } }, { 4, {} } };
+    for (const auto& step : steps) {
+        DestroyWindow(kids[step.destroyed]);
+        std::vector<HWND> expected;
+        for (std::size_t i : step.left)
+            expected.push_back(kids[i]);
+        EXPECT_EQ(sim::child_windows(parent), expected) << "after child " << step.destroyed;
+    }
+    HWND later = child(parent, 7);
+    EXPECT_EQ(sim::child_windows(parent), std::vector<HWND> { later }) << "a list emptied from the front takes new children";
+}
+
 // The sim's guard: the platform sends WM_DESTROY again for each nested call until its
 // recursion limit, so a procedure must not do this; the sim destroys the window once.
 TEST_F(WindowTest, DestroyWindowFromItsOwnDestroyMessageIsHarmless)
