@@ -315,15 +315,7 @@ TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
                     failed += !m_form->save(path("Form1.frm")).ok();
                     continue;
                 }
-                pid_t cut = fork();
-                if (cut == 0) {
-                    EndAfterCommit ending;
-                    host::testing::set_file_system(&ending);
-                    (void)m_form->save(path("Form1.frm"));
-                    _exit(3);
-                }
-                int status = 0;
-                failed += waitpid(cut, &status, 0) != cut || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+                failed += !save_ended_after_commit();
             }
             _exit(failed == 0 ? 0 : 1);
         }

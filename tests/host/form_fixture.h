@@ -46,6 +46,14 @@ protected:
 
     std::string path(const std::string& name) const { return (m_directory / name).string(); }
 
+    // Gives the form a caption and its control a blob: one version of the form to save.
+    void set_version(const host::Control& control, const char* caption, const char* blob)
+    {
+        m_form->set_caption(caption);
+        fake::states()[control.hctl()].has_blob = true;
+        fake::states()[control.hctl()].blob = blob;
+    }
+
     // Saves the form to Form1.frm in a child process whose save ends right after its commit
     // (EndAfterCommit); true when the child ended there.
     bool save_ended_after_commit()

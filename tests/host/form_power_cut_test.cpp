@@ -9,12 +9,7 @@ namespace {
 
 class PowerCutTest : public FormFileFixture {
 protected:
-    void become(const char* caption, const char* blob)
-    {
-        m_form->set_caption(caption);
-        fake::states()[m_control.hctl()].has_blob = true;
-        fake::states()[m_control.hctl()].blob = blob;
-    }
+    void become(const char* caption, const char* blob) { set_version(m_control, caption, blob); }
 
     // The old form saved, then a save of the new one whose process ends right after its
     // record is renamed into place: the fresh files and the record are there, unsynced.

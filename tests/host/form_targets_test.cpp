@@ -46,12 +46,7 @@ bool is_root() { return ::geteuid() == 0; }
 
 class FormTargetsTest : public FormFileFixture {
 public:
-    void make_version(const char* caption, const char* blob)
-    {
-        m_form->set_caption(caption);
-        fake::states()[m_control.hctl()].has_blob = true;
-        fake::states()[m_control.hctl()].blob = blob;
-    }
+    void make_version(const char* caption, const char* blob) { set_version(m_control, caption, blob); }
 
     // The saved form's caption and its control's blob, "caption/blob"; the load's error
     // otherwise.
