@@ -16,13 +16,26 @@ const LiveControl* FormDocument::live_control(HCTL hctl) const
 
 namespace {
 
-void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& out)
+// The model of the last class looked up: a form's controls come in runs of one class, and a
+// class written the same finds the same model.
+struct LastModel {
+    std::string_view class_name;
+    const Host::ModelEntry* model = nullptr;
+    bool looked_up = false;
+};
+
+void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& out, LastModel& last)
 {
     for (const FormBlock& inner : block.blocks) {
-        const Host::ModelEntry* model = inner.recorded ? host.find_model(inner.short_class()) : nullptr;
+        const Host::ModelEntry* model = nullptr;
+        if (inner.recorded) {
+            if (!last.looked_up || inner.class_name != last.class_name)
+                last = { inner.class_name, host.find_model(inner.short_class()), true };
+            model = last.model;
+        }
         if (model)
             out.push_back({ &inner, model });
-        gather(host, inner, out); // the parser limits the depth
+        gather(host, inner, out, last); // the parser limits the depth
     }
 }
 
@@ -31,7 +44,8 @@ void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& ou
 std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text)
 {
     std::vector<LiveBlock> blocks;
-    gather(host, text.form, blocks);
+    LastModel last;
+    gather(host, text.form, blocks, last);
     return blocks;
 }
 

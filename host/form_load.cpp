@@ -162,6 +162,88 @@ bool is_placement(Standard standard)
     return standard == Standard::left || standard == Standard::top || standard == Standard::width || standard == Standard::height;
 }
 
+// A value of an optional '-' and 1 to 9 digits (most of a form's values), read as
+// parse_form_value reads it, without making a FormValue: false for any other value.
+bool plain_number(std::string_view text, std::int32_t& number)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t digits = text.size() - (negative ? 1 : 0);
+    if (digits == 0 || digits > 9)
+        return false;
+    std::int32_t value = 0;
+    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned { '0' };
+        if (digit > 9)
+            return false;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    number = negative ? -value : value;
+    return true;
+}
+
+// What check_property accepts of a property's value without a second look, from a table
+// made once a model: a number in a range, or a quoted text. Anything else (a reference, a
+// value of another kind, a property a form file does not keep) goes to check_property,
+// which gives the message.
+struct ValueRule {
+    enum class Accepts : std::uint8_t { nothing,
+        number,
+        text };
+    Accepts accepts = Accepts::nothing;
+    std::int32_t low = INT32_MIN, high = INT32_MAX;
+};
+
+ValueRule value_rule(const PropertyEntry& entry)
+{
+    using Accepts = ValueRule::Accepts;
+    switch (entry.standard) {
+    case Standard::ctl_name:
+    case Standard::hwnd:
+    case Standard::parent:
+        return {};
+    case Standard::tag:
+        return { Accepts::text };
+    case Standard::index:
+        return { Accepts::number, 0, INT16_MAX };
+    case Standard::left:
+    case Standard::top:
+        return { Accepts::number };
+    case Standard::width:
+    case Standard::height:
+        return { Accepts::number, 0, INT32_MAX };
+    case Standard::none:
+        break;
+    }
+    if (entry.has(PF_fSaveMsg) || !entry.has(PF_fSaveData))
+        return {};
+    if (entry.type() == DT_HSZ)
+        return { Accepts::text };
+    if (entry.type() == DT_SHORT || entry.type() == DT_BOOL)
+        return { Accepts::number, INT16_MIN, INT16_MAX };
+    if (entry.type() == DT_ENUM)
+        return { Accepts::number, 0, entry.info->enumMax };
+    return { Accepts::number };
+}
+
+// The rules of a model's properties, by their position in its list.
+class ValueRules {
+public:
+    const ValueRule& of(const Host::ModelEntry& model, const PropertyEntry& entry)
+    {
+        if (&model != m_model) {
+            m_model = &model;
+            m_rules.clear();
+            for (const PropertyEntry& each : model.properties)
+                m_rules.push_back(value_rule(each));
+        }
+        return m_rules[entry.index];
+    }
+
+private:
+    const Host::ModelEntry* m_model = nullptr;
+    std::vector<ValueRule> m_rules;
+};
+
 // A live control's property line with what it names, and its kind of value and its number;
 // a text or a reference is read from the line again when it is given to the control.
 struct LiveProperty {
@@ -335,6 +417,11 @@ private:
         return Status::success();
     }
 
+    // Every live control's lines in one pass: its name, then each line's property (which a
+    // line names in the same place as in the block before it of the same class, most often,
+    // so that is tried first), the property given once, its value's kind and range (by the
+    // table of ValueRules, else check_property); then the name unique. Messages are made
+    // only for a warning or an error.
     Status check_controls(const FormText& text, std::vector<LiveBlockLines>& out)
     {
         NameSet names;
@@ -345,14 +432,28 @@ private:
         for (const LiveBlock& live : live_list)
             lines += live.block->properties.size();
         m_properties.reserve(lines);
+        ValueRules rules;
+        const Host::ModelEntry* guessed_model = nullptr;
+        std::vector<const PropertyEntry*> guesses; // by line position, from the last block of guessed_model
         for (const LiveBlock& live : live_list) {
             const FormBlock& block = *live.block;
             const std::size_t first = m_properties.size();
-            if (!is_identifier(block.name))
+            const NameSet::Key key = NameSet::key_of(block.name);
+            if (!key.identifier)
                 return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
+            if (live.model != guessed_model) {
+                guessed_model = live.model;
+                guesses.clear();
+            }
+            if (guesses.size() < block.properties.size())
+                guesses.resize(block.properties.size(), nullptr);
             std::int32_t index = -1;
-            for (const FormProperty& property : block.properties) {
-                const PropertyEntry* entry = live.model->find_property(property.name);
+            for (std::size_t at = 0; at < block.properties.size(); ++at) {
+                const FormProperty& property = block.properties[at];
+                const PropertyEntry* entry = guesses[at];
+                // find_property answers the first entry of a name; a guess is one of its answers.
+                if (!entry || !base::equal_ignoring_case(entry->name, property.name))
+                    entry = guesses[at] = live.model->find_property(property.name);
                 if (!entry) {
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
                     continue;
@@ -362,14 +463,22 @@ private:
                     if (earlier.entry == entry)
                         return error_at(property.line, entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");
                 }
-                FormValue value = property.read();
-                if (Status status = check_property(block, property, *entry, value); !status)
-                    return status;
+                const ValueRule& rule = rules.of(*live.model, *entry);
+                LiveProperty checked { &property, entry, FormValue::Kind::number, 0 };
+                if (!plain_number(property.value, checked.number) || rule.accepts != ValueRule::Accepts::number || checked.number < rule.low || checked.number > rule.high) {
+                    FormValue value = property.read();
+                    if (value.kind != FormValue::Kind::text || rule.accepts != ValueRule::Accepts::text) {
+                        if (Status status = check_property(block, property, *entry, value); !status)
+                            return status;
+                    }
+                    checked.kind = value.kind;
+                    checked.number = value.number;
+                }
                 if (entry->standard == Standard::index)
-                    index = value.number;
-                m_properties.push_back({ &property, entry, value.kind, value.number });
+                    index = checked.number;
+                m_properties.push_back(checked);
             }
-            if (!names.add(block.name, index))
+            if (!names.add(block.name, key.hash, index))
                 return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
             out.push_back({ live.block, live.model, first, m_properties.size() - first });
         }

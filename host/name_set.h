@@ -14,16 +14,25 @@ namespace host {
 
 class NameSet {
 public:
+    // A name's hash for add(), and whether it is a control name (is_identifier), from one
+    // walk over it: a load checks and adds every name of a form.
+    struct Key {
+        std::uint32_t hash = 0;
+        bool identifier = false;
+    };
+    static Key key_of(std::string_view name);
+
     // False when the name is taken already: without an index, or with this one. The text
-    // that `name` views must outlive the set.
+    // that `name` views must outlive the set. `hash` is key_of(name).hash.
     bool add(std::string_view name, std::int32_t index);
+    bool add(std::string_view name, std::uint32_t hash, std::int32_t index);
     // Room for `names` names without growing.
     void reserve(std::size_t names);
 
 private:
     // In the table of names `number` is without_index or indexed; in the table of indices
     // it is the index.
-    struct Key {
+    struct Slot {
         std::string_view name; // empty: a free slot
         std::int32_t number = 0;
         std::uint32_t hash = 0;
@@ -35,14 +44,14 @@ private:
     public:
         // The slot of the key, or the free slot where it would go. `number` counts in the
         // match unless it is null.
-        Key& slot(std::string_view name, std::uint32_t hash, const std::int32_t* number);
+        Slot& slot(std::string_view name, std::uint32_t hash, const std::int32_t* number);
         // Makes room for one more key; references to slots go stale.
         void make_room(std::size_t more = 1);
         void taken() { ++m_used; }
 
     private:
         void rehash(std::size_t slots);
-        std::vector<Key> m_slots; // a power of two of them, at most half in use
+        std::vector<Slot> m_slots; // a power of two of them, at most half in use
         std::size_t m_used = 0;
     };
 

@@ -58,6 +58,12 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "enum out of range", control + "      Choice = 5  'Purple\n" + end, 4, "Fake1.Choice: invalid property value 5 (expected 0 to 2)" },
         { "hex out of range", control + "      Short = &H10000&\n" + end, 4, "Fake1.Short: invalid property value 65536" },
         { "short out of range", control + "      Short = 40000\n" + end, 4, "Fake1.Short: invalid property value 40000" },
+        { "short one past its range", control + "      Short = 32768\n" + end, 4, "Fake1.Short: invalid property value 32768 (expected -32768 to 32767)" },
+        { "short one below its range", control + "      Short = -32769\n" + end, 4, "Fake1.Short: invalid property value -32769 (expected -32768 to 32767)" },
+        { "enum one past its last", control + "      Choice = 3\n" + end, 4, "Fake1.Choice: invalid property value 3 (expected 0 to 2)" },
+        { "bool out of range", control + "      Flag = 70000\n" + end, 4, "Fake1.Flag: invalid property value 70000 (expected -32768 to 32767)" },
+        { "negative height", control + "      Height = -1\n" + end, 4, "Fake1.Height: invalid property value -1 (expected 0 or more)" },
+        { "number too long for 32 bits", control + "      Long = 2147483648\n" + end, 4, "Long: expected a number, found \"2147483648\"" },
         { "negative width", control + "      Width = -5\n" + end, 4, "Fake1.Width: invalid property value -5" },
         { "text for a number", control + "      Short = \"abc\"\n" + end, 4, "Short: expected a number, found a quoted text" },
         { "number for a text", control + "      Tag = 5\n" + end, 4, "Tag: expected a quoted text, found a number" },
@@ -79,6 +85,8 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "one array index twice", control + "      Index = 0\n   End\n   Begin Fake Fake1\n      Index = 0\n   End\nEnd\n", 6, "a second control named Fake1(0)" },
         { "bad Begin line", std::string(header) + "   Begin Fake\n   End\nEnd\n", 3, "expected 'Begin <class> <name>', found \"Begin Fake\"" },
         { "a live control's name", std::string(header) + "   Begin Fake F\xE9\n   End\nEnd\n", 3, "the control name \"F\\xE9\" is not a name" },
+        { "a name of 41 characters", std::string(header) + "   Begin Fake " + std::string(41, 'n') + "\n   End\nEnd\n", 3, " is not a name" },
+        { "a name that starts with an underscore", std::string(header) + "   Begin Fake _n\n   End\nEnd\n", 3, "the control name \"_n\" is not a name" },
         { "form width not a number", std::string(header) + "   ClientWidth = \"wide\"\nEnd\n", 3, "ClientWidth: expected a number, found a quoted text" },
     };
     std::string file = path("Bad.frm");
@@ -129,6 +137,32 @@ TEST_F(FormErrorsTest, ARefusedLineIsQuotedShortAndEscapedOrNotAtAll)
         EXPECT_NE(loaded.error().find(c.expected), std::string::npos) << loaded.error();
         EXPECT_LT(loaded.error().size(), path("Bad.frm").size() + 160) << loaded.error();
     }
+}
+
+// The last values inside each range load as written (the first past them are refused above).
+TEST_F(FormErrorsTest, ValuesAtTheEdgesOfTheirRangesLoad)
+{
+    const std::string name(40, 'n');
+    write(path("Edge.frm"), std::string(header) + "   Begin Fake " + name + "\n"
+                                                                            "      Index = 32767\n      Width = 0\n      Left = -5\n      Short = -32768\n"
+                                                                            "      Choice = 2\n      Flag = 32767\n      Long = -2147483648\n      Tag = \"t\"\n"
+                                                                            "   End\nEnd\n");
+    auto loaded = m_host->load_form(path("Edge.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    const host::Control control = loaded.value()->controls().at(0);
+    EXPECT_EQ(control.name(), name);
+    const std::pair<const char*, host::Value> expected[] = {
+        { "Index", host::Value(32767) },
+        { "Width", host::Value(0) },
+        { "Left", host::Value(-5) },
+        { "Short", host::Value(-32768) },
+        { "Choice", host::Value(2) },
+        { "Flag", host::Value(32767) },
+        { "Long", host::Value(INT32_MIN) },
+        { "Tag", host::Value(std::string("t")) },
+    };
+    for (const auto& [property, value] : expected)
+        EXPECT_EQ(host::get_property(control, property).value(), value) << property;
 }
 
 TEST_F(FormErrorsTest, AMissingFileIsAClearError)
