@@ -118,6 +118,10 @@ Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
                 continue; // the control keeps nothing for it
             sink.bytes(entry, session.bytes);
         } else if (entry.has(PF_fSaveData)) {
+            if (auto number = read_data_number(*instance, entry)) {
+                sink.number(entry, *number);
+                continue;
+            }
             auto value = read_data_property(*instance, entry);
             if (!value)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": " + value.error());
@@ -159,50 +163,95 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 // Appends what visit_saved_values hands it to the records. The bytes a control writes are
 // copied into the records from one session buffer, which keeps its size from load to load:
 // growing a fresh one for every control (to 128 KiB for a large menu) cost more than the copy.
+//
+// While the values other than the standard numbers equal those of the model's shared stretch
+// one by one, nothing is appended; at the first that differs (or at the end, when there are
+// fewer) the stretch's equal start is copied and the rest appended after it.
 class SavedRecords::Recorder {
 public:
-    explicit Recorder(SavedRecords& records)
+    Recorder(SavedRecords& records, Range& range, const Shared* shared)
         : m_records(records)
+        , m_range(range)
+        , m_template(shared)
     {
-        if (!shared().busy) {
-            m_shared = &shared();
-            m_shared->busy = true;
+        if (!session_buffer().busy) {
+            m_buffer = &session_buffer();
+            m_buffer->busy = true;
         }
     }
     ~Recorder()
     {
-        if (m_shared)
-            m_shared->busy = false;
+        if (m_buffer)
+            m_buffer->busy = false;
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
     FormFileWriteSession& session()
     {
-        FormFileWriteSession& session = m_shared ? m_shared->session : m_own;
+        FormFileWriteSession& session = m_buffer ? m_buffer->session : m_own;
         session.bytes.clear();
         return session;
     }
-    void number(const PropertyEntry& entry, std::int32_t number) { m_records.push(entry, SavedValue::Kind::number, number, {}); }
+    void number(const PropertyEntry& entry, std::int32_t number)
+    {
+        if (const int slot = standard_slot(entry); slot >= 0) {
+            m_range.numbers[slot] = number;
+            m_range.numbers_held |= static_cast<std::uint8_t>(1u << slot);
+        } else
+            value(entry, SavedValue::Kind::number, number, {});
+    }
     void text(const PropertyEntry& entry, const std::string& text)
     {
-        m_records.push(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
+        value(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { m_records.push(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { value(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+
+    // Whether every value equalled the shared stretch, all of it.
+    bool shares() const { return m_template && m_matched == m_template->count; }
+    // Copies the equal start of the shared stretch, unless it is shared whole.
+    void finish()
+    {
+        if (m_template && !shares())
+            diverge();
+    }
 
 private:
-    struct Shared {
+    void value(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
+    {
+        if (m_template) {
+            if (m_matched < m_template->count && m_records.equals(m_template->first + m_matched, entry, kind, number, bytes)) {
+                ++m_matched;
+                return;
+            }
+            diverge();
+        }
+        m_records.push(entry, kind, number, bytes);
+    }
+    void diverge()
+    {
+        for (std::uint32_t i = 0; i < m_matched; ++i) {
+            const Entry copy = m_records.m_entries[m_template->first + i];
+            m_records.m_entries.push_back(copy); // its bytes stay where they are
+        }
+        m_template = nullptr;
+    }
+
+    struct Buffer {
         FormFileWriteSession session;
         bool busy = false; // a recorder uses it (a load during a load gets a buffer of its own)
     };
-    static Shared& shared()
+    static Buffer& session_buffer()
     {
-        static Shared buffer;
+        static Buffer buffer;
         return buffer;
     }
 
     SavedRecords& m_records;
-    Shared* m_shared = nullptr;
+    Range& m_range;
+    const Shared* m_template; // null once a value differed
+    std::uint32_t m_matched = 0;
+    Buffer* m_buffer = nullptr;
     FormFileWriteSession m_own;
 };
 
@@ -248,23 +297,50 @@ void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::
 SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
 {
     const std::size_t entries = m_entries.size(), bytes = m_bytes.size();
-    Recorder recorder(*this);
+    Range range;
+    range.first = static_cast<std::uint32_t>(entries);
+    const Instance* instance = find_instance(hctl);
+    const void* model = instance ? instance->model : nullptr;
+    Shared* shared = nullptr;
+    for (Shared& candidate : m_shared) {
+        if (candidate.model == model)
+            shared = &candidate;
+    }
+    Recorder recorder(*this, range, shared);
     if (!visit_saved_values(hctl, path, recorder)) {
         m_entries.resize(entries);
         m_bytes.resize(bytes);
         return { static_cast<std::uint32_t>(entries), 0 };
     }
-    return { static_cast<std::uint32_t>(entries), static_cast<std::uint32_t>(m_entries.size() - entries) };
+    if (recorder.shares()) {
+        range.first = shared->first;
+        range.count = shared->count;
+        return range;
+    }
+    recorder.finish();
+    range.count = static_cast<std::uint32_t>(m_entries.size() - entries);
+    if (shared)
+        *shared = { model, range.first, range.count };
+    else
+        m_shared.push_back({ model, range.first, range.count });
+    return range;
 }
 
 SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)
 {
-    const std::size_t first = m_entries.size();
+    Range range;
+    range.first = static_cast<std::uint32_t>(m_entries.size());
     for (const SavedValue& value : values) {
+        if (const int slot = standard_slot(*value.entry); slot >= 0 && value.kind == SavedValue::Kind::number) {
+            range.numbers[slot] = value.number;
+            range.numbers_held |= static_cast<std::uint8_t>(1u << slot);
+            continue;
+        }
         std::string_view bytes = value.kind == SavedValue::Kind::bytes ? chars_of(value.bytes) : std::string_view(value.text);
         push(*value.entry, value.kind, value.number, bytes);
     }
-    return { static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(values.size()) };
+    range.count = static_cast<std::uint32_t>(m_entries.size() - range.first);
+    return range;
 }
 
 const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& entry) const
@@ -276,9 +352,19 @@ const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& 
     return nullptr;
 }
 
+bool SavedRecords::has(Range range, const PropertyEntry& entry) const
+{
+    const int slot = standard_slot(entry);
+    return (slot >= 0 && (range.numbers_held >> slot & 1u) != 0) || find(range, entry) != nullptr;
+}
+
 bool SavedRecords::holds(Range range, const SavedValue& value) const
 {
-    const Entry* kept = value.entry ? find(range, *value.entry) : nullptr;
+    if (!value.entry)
+        return false;
+    if (const int slot = standard_slot(*value.entry); slot >= 0 && (range.numbers_held >> slot & 1u) != 0)
+        return value.kind == SavedValue::Kind::number && value.number == range.numbers[slot] && value.text.empty() && value.bytes.empty();
+    const Entry* kept = find(range, *value.entry);
     if (!kept || kept->kind != value.kind || kept->number != value.number || kept->start == not_kept)
         return false;
     const std::string_view bytes = std::string_view(m_bytes).substr(kept->start, kept->size);

@@ -41,8 +41,11 @@ SavedValue saved_text(const PropertyEntry* entry, const std::string& text);
 // The control's saved properties, as a save writes them.
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path);
 
-// The saved values of many controls, kept compactly in two arrays (one entry per value, and
-// the bytes of every text and blob), for a later save to compare with value by value.
+// The saved values of many controls, kept compactly for a later save to compare with value
+// by value: each control's standard numbers (Index, Left, Top, Width, Height) in its range,
+// its other values as a stretch of one array of entries (with the bytes of every text and
+// blob in another). Controls of a model whose other values are equal byte for byte share one
+// stretch: most of a form's controls keep their class's defaults.
 class SavedRecords {
 public:
     SavedRecords();
@@ -50,9 +53,11 @@ public:
     SavedRecords(const SavedRecords&) = delete;
     SavedRecords& operator=(const SavedRecords&) = delete;
 
-    // One control's values: a stretch of the entries.
+    // One control's values.
     struct Range {
-        std::uint32_t first = 0, count = 0;
+        std::uint32_t first = 0, count = 0; // its stretch of the entries
+        std::uint8_t numbers_held = 0; // a bit for each standard number held
+        std::int32_t numbers[5] = {}; // by standard_slot
     };
 
     // Records a control's values as visit_saved_values hands them; on an error the control
@@ -63,7 +68,7 @@ public:
     void reserve(std::size_t values) { m_entries.reserve(values); }
 
     // Whether the control's values hold one for `entry`, and whether it equals `value`.
-    bool has(Range range, const PropertyEntry& entry) const { return find(range, entry) != nullptr; }
+    bool has(Range range, const PropertyEntry& entry) const;
     bool holds(Range range, const SavedValue& value) const;
 
 private:
@@ -75,13 +80,44 @@ private:
         std::uint32_t start, size; // in m_bytes: the text or the blob; start not_kept: bytes not kept
     };
     static constexpr std::uint32_t not_kept = UINT32_MAX;
+    // The last stretch recorded for a model, which the next control of the model may share.
+    struct Shared {
+        const void* model;
+        std::uint32_t first, count;
+    };
     class Recorder;
 
+    // Where a standard number goes in Range::numbers, -1 for any other property.
+    static int standard_slot(const PropertyEntry& entry)
+    {
+        switch (entry.standard) {
+        case Standard::index:
+            return 0;
+        case Standard::left:
+            return 1;
+        case Standard::top:
+            return 2;
+        case Standard::width:
+            return 3;
+        case Standard::height:
+            return 4;
+        default:
+            return -1;
+        }
+    }
     const Entry* find(Range range, const PropertyEntry& entry) const;
     void push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
+    // Whether entry `at` holds this value.
+    bool equals(std::uint32_t at, const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes) const
+    {
+        const Entry& kept = m_entries[at];
+        return kept.property == entry.index && kept.kind == kind && kept.number == number && kept.start != not_kept && kept.size == bytes.size()
+            && (bytes.empty() || std::char_traits<char>::compare(m_bytes.data() + kept.start, bytes.data(), bytes.size()) == 0);
+    }
 
     std::vector<Entry> m_entries;
     std::string m_bytes;
+    std::vector<Shared> m_shared; // one a model
 };
 
 } // namespace host

@@ -92,18 +92,28 @@ Result<std::int32_t> number_for(const Value& value, const LazyLabel& label)
 
 // The value in a result slot the control filled, by the property's type. `label()` gives the
 // label of an error, made only when there is one.
-template <typename Label>
-Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const Label& label)
+std::optional<std::int32_t> decode_number(std::uint32_t type, const std::uint8_t* slot)
 {
     switch (type) {
     case DT_ENUM:
-        return Value(static_cast<std::int32_t>(slot[0]));
+        return static_cast<std::int32_t>(slot[0]);
     case DT_SHORT:
     case DT_BOOL:
-        return Value(static_cast<std::int32_t>(load<std::int16_t>(slot)));
+        return static_cast<std::int32_t>(load<std::int16_t>(slot));
     case DT_LONG:
     case DT_COLOR:
-        return Value(load<std::int32_t>(slot));
+        return load<std::int32_t>(slot);
+    default:
+        return std::nullopt;
+    }
+}
+
+template <typename Label>
+Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const Label& label)
+{
+    if (auto number = decode_number(type, slot))
+        return Value(*number);
+    switch (type) {
     case DT_HSZ: {
         HSZ hsz = load<HSZ>(slot);
         if (hsz == 0)
@@ -130,6 +140,11 @@ Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const La
 }
 
 } // namespace
+
+std::optional<std::int32_t> read_data_number(const Instance& instance, const PropertyEntry& entry)
+{
+    return decode_number(entry.type(), instance.record.data() + entry.info->offsetData);
+}
 
 Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ namespace host {
 // `value` is checked against the property's type.
 Result<Value> read_property(const Instance& instance, const PropertyEntry& entry);
 Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry);
+// A data property of a number type as read_data_property reads it; nothing for a text.
+std::optional<std::int32_t> read_data_number(const Instance& instance, const PropertyEntry& entry);
 Status write_data_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Status write_standard_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Result<Value> read_standard_property(const Instance& instance, const PropertyEntry& entry);

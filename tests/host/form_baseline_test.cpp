@@ -1,0 +1,93 @@
+// What a load records for a later save to compare with: controls whose values are equal
+// keep one record, and a change made inside one of them, which the host never sees, is still
+// saved, for that control alone.
+#include "tests/host/form_fixture.h"
+
+namespace host_test {
+namespace {
+
+using FormBaselineTest = FormFileFixture;
+
+// Fake1 to Fake3 keep the class's defaults (one record for the three); Fake4 and Fake5 differ
+// in a data property and in their blob. The lines are spelled as no save writes them.
+const std::string form_text = "VERSION 1.00\n"
+                              "Begin Form Form1\n"
+                              "   Begin Fake Fake1\n"
+                              "      Left=10\n"
+                              "   End\n"
+                              "   Begin Fake Fake2\n"
+                              "      Left=20\n"
+                              "   End\n"
+                              "   Begin Fake Fake3\n"
+                              "      Top=30\n"
+                              "   End\n"
+                              "   Begin Fake Fake4\n"
+                              "      Short=5\n"
+                              "   End\n"
+                              "   Begin Fake Fake5\n"
+                              "      Blob=\"Form1.frx\":0000\n"
+                              "   End\n"
+                              "   Begin Fake Fake6\n"
+                              "   End\n"
+                              "End\n";
+
+// The control of that name.
+host::Control control_named(host::Form& form, const std::string& name)
+{
+    for (host::Control control : form.controls()) {
+        if (control.name() == name)
+            return control;
+    }
+    ADD_FAILURE() << "no control " << name;
+    return form.controls().at(0);
+}
+
+TEST_F(FormBaselineTest, AChangeInsideOneOfControlsWithEqualValuesSavesThatOneAlone)
+{
+    const std::string frx = blob(counted(2, "ab"));
+    struct Case {
+        const char* label;
+        const char* changed; // the control whose blob changes behind the host, or none
+    };
+    const Case cases[] = {
+        { "nothing changed", nullptr },
+        { "the first of three equal", "Fake1" },
+        { "the middle of three equal", "Fake2" },
+        { "one after a control that differs", "Fake6" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write(path("Form1.frm"), form_text);
+        write(path("Form1.frx"), frx);
+        auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        host::Form& form = *loaded.value();
+        ASSERT_TRUE(form.load_warnings().empty()) << form.load_warnings()[0];
+        if (c.changed) {
+            fake::State& state = fake::states()[control_named(form, c.changed).hctl()];
+            state.has_blob = true;
+            state.blob = "new";
+        }
+        ASSERT_TRUE(form.save(path("Form1.frm")).ok());
+        const std::string saved = read(path("Form1.frm"));
+        if (!c.changed) {
+            EXPECT_EQ(saved, form_text);
+            EXPECT_EQ(read(path("Form1.frx")), frx);
+        } else {
+            // One line more, in the changed control's block: its blob, after the one kept.
+            const std::string begin = std::string("   Begin Fake ") + c.changed + "\n";
+            const std::size_t block = saved.find(begin);
+            ASSERT_NE(block, std::string::npos);
+            const std::size_t line = saved.find("      Blob ", block);
+            ASSERT_NE(line, std::string::npos) << saved;
+            std::string without = saved;
+            without.erase(line, saved.find('\n', line) + 1 - line);
+            EXPECT_EQ(without, form_text) << saved;
+            EXPECT_EQ(read(path("Form1.frx")), frx + blob(counted(3, "new")));
+        }
+        m_host->close_form(form);
+    }
+}
+
+} // namespace
+} // namespace host_test
