@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <unordered_map>
 
+#include "base/open_map.h"
 #include "host/active_form.h"
 #include "host/api/control_api.h"
 #include "host/control_window.h"
@@ -33,12 +33,15 @@ bool is_host_message(std::uint16_t msg) { return msg >= first_host_message && ms
 
 struct ClassUse {
     win16::HINSTANCE instance = nullptr;
+    win16::ATOM atom = 0;
     int count = 0;
 };
 
 std::map<std::string, ClassUse> s_control_classes; // window class name -> registrations
 int s_form_class_users = 0;
-std::unordered_map<std::uintptr_t, HCTL> s_window_controls; // window -> its instance
+// Window -> its instance. The bare windows of the class are in no entry: looking one up
+// costs about a probe, and adding a control's window no block.
+base::OpenMap<win16::HWND, HCTL> s_window_controls;
 // The instance whose window CreateWindow is making, and that window once its first message
 // named it: it joins s_window_controls when CreateWindow answers.
 struct Creating {
@@ -48,15 +51,12 @@ struct Creating {
 };
 Creating s_creating;
 
-std::uintptr_t key_of(win16::HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
-
 HCTL control_of_window(win16::HWND hwnd)
 {
     if (s_creating.hwnd == hwnd && hwnd)
         return s_creating.hctl;
-    auto found = s_window_controls.find(key_of(hwnd));
-    if (found != s_window_controls.end())
-        return found->second;
+    if (HCTL hctl = s_window_controls.find(hwnd))
+        return hctl;
     if (s_creating.hctl && !s_creating.named) {
         // The first messages arrive while CreateWindow runs, before it has answered.
         s_creating.hwnd = hwnd;
@@ -71,7 +71,7 @@ HCTL control_of_window(win16::HWND hwnd)
 win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
     HCTL hctl = control_of_window(hwnd);
-    Instance* instance = find_instance(hctl);
+    Instance* instance = hctl ? find_instance(hctl) : nullptr;
     if (!instance) {
         if (msg == win16::WM_NCDESTROY)
             forget_control_window(hwnd);
@@ -110,12 +110,14 @@ Status register_control_window_class(Host::ModelEntry& entry)
         wc.lpfnWndProc = control_window_proc;
         wc.hInstance = entry.instance;
         wc.lpszClassName = entry.window_class.c_str();
-        if (!win16::RegisterClass(&wc)) {
+        use.atom = win16::RegisterClass(&wc);
+        if (!use.atom) {
             s_control_classes.erase(entry.window_class);
             return Status::failure(ERR_LOAD, "model '" + entry.class_name + "': window class " + entry.window_class + " could not be registered");
         }
         use.instance = entry.instance;
     }
+    entry.window_atom = use.atom;
     ++use.count;
     return Status::success();
 }
@@ -140,13 +142,13 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale* given_s
     const Creating outer = s_creating;
     s_creating = { instance.hctl, nullptr, false };
     const ScreenScale scale = given_scale ? *given_scale : screen_scale();
-    win16::HWND hwnd = win16::CreateWindow(instance.model->window_class.c_str(), "", style,
+    win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
         scale.x_pixels(instance.left), scale.y_pixels(instance.top),
         scale.x_pixels(instance.width), scale.y_pixels(instance.height),
         instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
     s_creating = outer;
     if (hwnd) {
-        s_window_controls[key_of(hwnd)] = instance.hctl;
+        s_window_controls.insert(hwnd, instance.hctl);
         instance.hwnd = hwnd;
     }
     return hwnd;
@@ -156,7 +158,7 @@ void forget_control_window(win16::HWND hwnd)
 {
     if (s_creating.hwnd == hwnd)
         s_creating.hwnd = nullptr;
-    s_window_controls.erase(key_of(hwnd));
+    s_window_controls.erase(hwnd);
 }
 
 void place_control_window(const Instance& instance)
@@ -225,11 +227,9 @@ win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std
     default:
         break;
     }
-    if (host::is_host_message(msg))
+    if (host::is_host_message(msg) || !hwnd)
         return 0; // other host messages and notifications: nothing to do by default
-    if (!hwnd || !win16::IsWindow(hwnd))
-        return 0;
-    return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+    return win16::DefWindowProc(hwnd, msg, wparam, lparam); // answers 0 for a window that is gone
 }
 
 win16::HWND VBGetControlHwnd(HCTL hctl)

@@ -66,8 +66,7 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     instance->host = &form.host();
     instance->form = &form;
     instance->model = &model;
-    // At least one byte, so that a model without a record still derefs to a non-null pointer.
-    instance->record.assign(std::max<std::size_t>(model.model->cbCtlExtra, 1), 0);
+    instance->record.assign(model.model->cbCtlExtra); // without a record it still derefs to a non-null pointer
     instance->name = std::move(name);
     instance->index = index;
     instance->left = placement.left;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/zeroed_bytes.h"
 #include "host/api/control_api.h"
 #include "host/model_entry.h"
 #include "host/program.h"
@@ -25,7 +25,7 @@ struct Instance {
     Host* host = nullptr;
     Form* form = nullptr;
     const Host::ModelEntry* model = nullptr;
-    std::vector<std::uint8_t> record; // cbCtlExtra bytes, zero when made
+    base::ZeroedBytes<64> record; // cbCtlExtra bytes, zero when made; most models' fit inside
     std::string name; // CtlName
     std::int32_t index = -1; // control-array index, -1 when not in an array
     std::string tag;

@@ -44,6 +44,7 @@ struct Host::ModelEntry {
     std::string class_name; // npszClassName
     std::string default_name; // npszDefCtlName
     std::string window_class; // the host's window class for the instances
+    win16::ATOM window_atom = 0; // its atom: the instances' windows are made by it, without a search by name
     std::vector<PropertyEntry> properties;
     std::vector<PEVENTINFO> events;
     const ModuleEntry* module = nullptr; // null for a model the program registered itself
