@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "base/text.h"
 #include "host/form_text.h"
@@ -311,6 +312,25 @@ public:
         return found.indent;
     }
 
+    // The next line's shape (see shape_line), its line end kept for next() or take().
+    bool shape_next(LineShape& shape)
+    {
+        if (!shape_line(m_text, m_next, shape))
+            return false;
+        m_end_seen_for = m_next;
+        m_end_seen = m_next + shape.length;
+        return true;
+    }
+    // On past the line shape_next() answered for, as next() goes.
+    void take(const LineShape& shape)
+    {
+        m_start = m_next;
+        m_next = m_start + shape.length + 1;
+        m_line = m_text.substr(m_start, shape.content_end);
+        m_end_seen_for = LineFound::unknown;
+        ++m_number;
+    }
+
     std::string_view line() const { return m_line; }
     std::string_view line_end() const { return m_text.substr(m_start + m_line.size(), m_next - m_start - m_line.size()); }
     std::size_t start() const { return m_start; }
@@ -426,6 +446,12 @@ private:
         bool nested = false; // a nested block was seen: new property lines go before it
     };
 
+    // The classes of the blocks read, each checked once: whether m_record records it.
+    struct KnownClass {
+        std::string_view name;
+        bool recorded;
+    };
+
     Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
     bool group_open(const Open& open) const { return m_groups_open.size() > open.groups; }
 
@@ -523,20 +549,32 @@ private:
         while (true) {
             // In a block not recorded only its word lines matter: the rest is kept unread,
             // passed over by the scanner once the form's spelling of references is known.
-            const bool scanned = !m_stack.back().block.recorded && m_reference_seen;
+            // A recorded block's lines of the common shape are recorded in one step.
+            const bool recorded = m_stack.back().block.recorded;
+            const bool scanned = !recorded && m_reference_seen;
             const std::size_t indent = scanned ? m_lines.skip_to_word_line() : 0;
-            if (!next_line())
-                break;
-            Open& open = m_stack.back();
-            if (!open.block.recorded && !scanned) {
-                const char first = base::lower_ascii(first_byte(m_line));
-                if (first != 'b' && first != 'e') {
-                    if (first != '\'' && m_line.find(':') != std::string_view::npos)
-                        note_spelling(read_body_line(m_line), result);
+            BodyLine line;
+            LineShape shape;
+            if (recorded && m_lines.shape_next(shape)) {
+                if (plain_property_line(m_stack.back(), shape))
                     continue;
+                m_lines.take(shape);
+                m_line = m_lines.line();
+                line = shaped_body_line(shape);
+            } else {
+                if (!next_line())
+                    break;
+                if (!recorded && !scanned) {
+                    const char first = base::lower_ascii(first_byte(m_line));
+                    if (first != 'b' && first != 'e') {
+                        if (first != '\'' && m_line.find(':') != std::string_view::npos)
+                            note_spelling(read_body_line(m_line), result);
+                        continue;
+                    }
                 }
+                line = read_body_line(m_line.substr(indent));
             }
-            const BodyLine line = read_body_line(m_line.substr(indent));
+            Open& open = m_stack.back();
             switch (line.kind) {
             case empty:
                 break;
@@ -597,22 +635,27 @@ private:
         inner.groups = m_groups_open.size();
         if (Status status = begin_line(line.rest, inner.block); !status)
             return status;
-        inner.block.recorded = records(inner.block.class_name);
+        inner.block.recorded = m_begin_class ? m_begin_class->recorded : records(inner.block.class_name);
         return Status::success();
     }
 
     // Whether a block of the class is recorded, asked once a class (as written).
     bool records(std::string_view class_name)
     {
-        if (!m_record)
-            return true;
-        for (const auto& [known, recorded] : m_classes) {
-            if (known == class_name)
-                return recorded;
-        }
-        const bool recorded = m_record(class_name);
-        m_classes.emplace_back(class_name, recorded);
+        if (const KnownClass* known = known_class(class_name))
+            return known->recorded;
+        const bool recorded = !m_record || m_record(class_name);
+        m_classes.push_back({ class_name, recorded });
         return recorded;
+    }
+
+    const KnownClass* known_class(std::string_view class_name) const
+    {
+        for (const KnownClass& known : m_classes) {
+            if (known.name.size() == class_name.size() && std::equal(class_name.begin(), class_name.end(), known.name.begin()))
+                return &known;
+        }
+        return nullptr;
     }
 
     // True when the form's own block ended.
@@ -625,13 +668,15 @@ private:
         block.end = static_cast<std::uint32_t>(m_lines.next_start());
         block.properties = take(m_properties, open.pending.properties, result.stored_properties);
         block.groups = take(m_groups, open.pending.groups, result.stored_groups);
-        block.blocks = take(m_blocks, open.pending.blocks, result.stored_blocks);
         if (m_stack.size() == 1) {
+            // The form's blocks are all that is left: their list is kept as it stands.
+            block.blocks = result.stored_blocks.add(std::move(m_blocks));
             result.form = block;
             result.code_start = block.end;
             m_stack.clear();
             return true;
         }
+        block.blocks = take(m_blocks, open.pending.blocks, result.stored_blocks);
         m_blocks.push_back(block);
         m_stack.pop_back();
         return false;
@@ -655,7 +700,21 @@ private:
 
     Status begin_line(std::string_view rest, FormBlock& block)
     {
-        auto [class_name, name] = class_and_name(rest);
+        // A class seen before was checked then.
+        std::size_t end = 0;
+        while (end < rest.size() && !is_blank(rest[end]))
+            ++end;
+        std::string_view class_name, name;
+        m_begin_class = end < rest.size() ? known_class(rest.substr(0, end)) : nullptr;
+        if (m_begin_class) {
+            std::size_t from = end;
+            while (is_blank(rest[from]))
+                ++from; // `rest` does not end in blanks
+            name = rest.substr(from);
+            class_name = is_name(name) ? rest.substr(0, end) : std::string_view();
+        } else {
+            std::tie(class_name, name) = class_and_name(rest);
+        }
         if (class_name.empty())
             return error("expected 'Begin <class> <name>', found " + excerpt(trim(m_line)));
         block.class_name = class_name;
@@ -699,6 +758,58 @@ private:
             note_spelling(property.value, result);
     }
 
+    // A recorded block's `Name = value` line with no quote, comment or colon (so no side-file
+    // reference to note), one that read_body_line reads as that property: recorded from its
+    // shape, the line taken. Else false, with the line left to be read.
+    bool plain_property_line(Open& open, const LineShape& shape)
+    {
+        if (shape.value_start == LineShape::none || shape.name_end == LineShape::none || shape.special)
+            return false;
+        const char* line = m_text.data() + m_lines.next_start();
+        const std::string_view name(line + shape.indent, shape.name_end - shape.indent);
+        if (!is_property_name(name))
+            return false;
+        // "Begin = 1" is a Begin line (a bad one), as is "BeginProperty = 1".
+        if ((name.size() == 5 || name.size() == 13) && base::lower_ascii(name[0]) == 'b' && shape.name_end < shape.equals)
+            return false;
+        m_lines.take(shape);
+        m_line = m_lines.line();
+        if (!group_open(open) && !open.nested)
+            open.block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
+        FormProperty& property = m_properties.emplace_back();
+        property.name = name;
+        property.value = std::string_view(line + shape.value_start, shape.value_end - shape.value_start);
+        property.line = m_lines.number();
+        property.start = static_cast<std::uint32_t>(m_lines.start());
+        property.end = static_cast<std::uint32_t>(m_lines.next_start());
+        return true;
+    }
+
+    // The current line, read as read_body_line reads it, its shape known: an End line and a
+    // Begin line at once, the rest the general way.
+    BodyLine shaped_body_line(const LineShape& shape) const
+    {
+        const char* text = m_line.data() + shape.indent;
+        const std::size_t size = shape.last - shape.indent;
+        auto folded = [text](std::size_t i) { return static_cast<char>(text[i] | 0x20); };
+        BodyLine out;
+        if (size == 3 && folded(0) == 'e' && folded(1) == 'n' && folded(2) == 'd') {
+            out.kind = BodyLine::Kind::end;
+            out.text = { text, size };
+            return out;
+        }
+        if (size > 6 && folded(0) == 'b' && folded(1) == 'e' && folded(2) == 'g' && folded(3) == 'i' && folded(4) == 'n' && is_blank(text[5])) {
+            std::size_t from = 6;
+            while (is_blank(text[from]))
+                ++from; // the line does not end in blanks
+            out.kind = BodyLine::Kind::begin;
+            out.text = { text, size };
+            out.rest = { text + from, size - from };
+            return out;
+        }
+        return read_body_line(m_line.substr(shape.indent));
+    }
+
     void note_spelling(const BodyLine& line, FormText& result)
     {
         if (!m_reference_seen && line.kind == BodyLine::Kind::property)
@@ -734,7 +845,8 @@ private:
     bool m_reference_seen = false;
     std::vector<Open> m_stack; // the form's block, then the blocks open inside it
     std::vector<OpenGroup> m_groups_open; // of all open blocks, innermost last
-    std::vector<std::pair<std::string_view, bool>> m_classes; // what m_record answered
+    std::vector<KnownClass> m_classes;
+    const KnownClass* m_begin_class = nullptr; // of the last Begin line, when it was known
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.
     std::vector<FormProperty> m_properties;

@@ -132,6 +132,126 @@ void WordLineScanner::read_window(std::size_t at, std::uint64_t carry)
 }
 #endif
 
+#if defined(__SSE2__)
+namespace {
+
+// Of up to 64 bytes from a line's start, bit i for byte i: a '\n', a blank, a '=', a byte
+// that needs a closer reading (a quote, a comment's mark, a ':' of a side-file reference).
+struct ShapeBits {
+    std::uint64_t line_ends = 0, blanks = 0, equals = 0, special = 0;
+};
+
+// The bytes add_shape_bits_wide compares with, each 32 times: kept in memory, where the
+// comparisons read them, rather than made again for every line.
+struct alignas(32) Repeated {
+    char bytes[32];
+};
+constexpr Repeated repeated(char c)
+{
+    Repeated out {};
+    for (char& b : out.bytes)
+        b = c;
+    return out;
+}
+constexpr Repeated shape_bytes[] = { repeated('\n'), repeated(' '), repeated('\t'), repeated('='), repeated('"'), repeated('\''), repeated(':') };
+
+__attribute__((target("avx2"))) inline void add_shape_bits_wide(const char* bytes, unsigned shift, ShapeBits& bits)
+{
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + shift));
+    auto is = [&raw](int which) __attribute__((target("avx2")))
+    {
+        return _mm256_cmpeq_epi8(raw, _mm256_load_si256(reinterpret_cast<const __m256i*>(shape_bytes[which].bytes)));
+    };
+    auto mask = [](__m256i set) __attribute__((target("avx2"))) { return std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(set)) }; };
+    bits.line_ends |= mask(is(0)) << shift;
+    bits.blanks |= mask(_mm256_or_si256(is(1), is(2))) << shift;
+    bits.equals |= mask(is(3)) << shift;
+    bits.special |= mask(_mm256_or_si256(_mm256_or_si256(is(4), is(5)), is(6))) << shift;
+}
+
+inline void add_shape_bits_narrow(const char* bytes, unsigned shift, ShapeBits& bits)
+{
+    auto is = [](__m128i raw, char c) { return _mm_cmpeq_epi8(raw, _mm_set1_epi8(c)); };
+    auto mask = [](__m128i set) { return std::uint64_t { static_cast<std::uint32_t>(_mm_movemask_epi8(set)) }; };
+    for (unsigned at = shift; at < shift + 32; at += 16) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        bits.line_ends |= mask(is(raw, '\n')) << at;
+        bits.blanks |= mask(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << at;
+        bits.equals |= mask(is(raw, '=')) << at;
+        bits.special |= mask(_mm_or_si128(_mm_or_si128(is(raw, '"'), is(raw, '\'')), is(raw, ':'))) << at;
+    }
+}
+
+constexpr std::uint64_t below(std::uint32_t bit) { return (std::uint64_t { 1 } << bit) - 1; }
+
+// The shape from the bits of a window that holds the line's '\n'.
+inline void shape_of(const char* line, const ShapeBits& bits, LineShape& shape)
+{
+    const auto length = static_cast<std::uint32_t>(std::countr_zero(bits.line_ends));
+    const std::uint32_t content_end = length > 0 && line[length - 1] == '\r' ? length - 1 : length;
+    const std::uint64_t content = below(content_end);
+    const std::uint64_t filled = ~bits.blanks & content;
+    shape.length = length;
+    shape.content_end = content_end;
+    shape.indent = filled ? static_cast<std::uint32_t>(std::countr_zero(filled)) : content_end;
+    shape.last = filled ? static_cast<std::uint32_t>(64 - std::countl_zero(filled)) : content_end;
+    shape.special = (bits.special & content) != 0;
+    shape.equals = shape.name_end = shape.value_start = shape.value_end = LineShape::none;
+    if (const std::uint64_t equals = bits.equals & content) {
+        shape.equals = static_cast<std::uint32_t>(std::countr_zero(equals));
+        if (const std::uint64_t name = filled & below(shape.equals))
+            shape.name_end = static_cast<std::uint32_t>(64 - std::countl_zero(name));
+        if (const std::uint64_t value = filled & ~below(shape.equals + 1)) {
+            shape.value_start = static_cast<std::uint32_t>(std::countr_zero(value));
+            shape.value_end = static_cast<std::uint32_t>(64 - std::countl_zero(value));
+        }
+    }
+}
+
+// Both steps of shape_line, made inline in a function for each kind of step.
+template <void (*AddBits)(const char*, unsigned, ShapeBits&)>
+__attribute__((always_inline)) inline bool shape_line_by(const char* line, std::size_t left, LineShape& shape)
+{
+    ShapeBits bits;
+    AddBits(line, 0, bits);
+    if (!bits.line_ends) {
+        if (left < 64)
+            return false;
+        AddBits(line, 32, bits);
+        if (!bits.line_ends)
+            return false;
+    }
+    shape_of(line, bits, shape);
+    return true;
+}
+
+__attribute__((target("avx2"))) bool shape_line_wide(const char* line, std::size_t left, LineShape& shape) { return shape_line_by<add_shape_bits_wide>(line, left, shape); }
+bool shape_line_narrow(const char* line, std::size_t left, LineShape& shape) { return shape_line_by<add_shape_bits_narrow>(line, left, shape); }
+
+const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+} // namespace
+#endif
+
+bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps)
+{
+#if defined(__SSE2__)
+    if (at > text.size() || text.size() - at < 32)
+        return false;
+    const std::size_t left = text.size() - at;
+    return avx2 && steps == Steps::widest ? shape_line_wide(text.data() + at, left, shape) : shape_line_narrow(text.data() + at, left, shape);
+#else
+    (void)text;
+    (void)at;
+    (void)shape;
+    (void)steps;
+    return false;
+#endif
+}
+
 LineFound WordLineScanner::next(std::size_t from)
 {
 #if defined(__SSE2__)

@@ -19,11 +19,13 @@ struct LineFound {
     static constexpr std::size_t unknown = ~std::size_t { 0 };
 };
 
+// Sixteen bytes a step, or 32 where the processor can (the choice is for the tests).
+enum class Steps { narrow,
+    widest };
+
 class WordLineScanner {
 public:
-    // Sixteen bytes a step, or 32 where the processor can (the choice is for the tests).
-    enum class Steps { narrow,
-        widest };
+    using Steps = host::Steps;
     explicit WordLineScanner(std::string_view text, Steps steps = Steps::widest);
 
     // From `from`, the start of a line, the first line (that one included) that starts with
@@ -43,6 +45,24 @@ private:
     std::uint64_t m_words = 0; // bit i: "beg" or "end" starts at byte i, a line's first byte that is no blank
     std::uint64_t m_carry = 0; // the window after it starts in a line's leading blanks
 };
+
+// Where the parts of one line stand, read in a step or two of 32 bytes: the line from `at` to
+// its '\n'. Offsets are from `at`; `none` where the line has no such part.
+struct LineShape {
+    static constexpr std::uint32_t none = ~std::uint32_t { 0 };
+    std::uint32_t length = 0; // to its '\n'
+    std::uint32_t content_end = 0; // to its '\r' before the '\n', else its length
+    std::uint32_t indent = 0; // the blanks before its first other byte (content_end when none)
+    std::uint32_t last = 0; // after its last byte that is no blank (content_end when none)
+    std::uint32_t equals = none; // its first '='
+    std::uint32_t name_end = none; // after the last byte before `equals` that is no blank
+    std::uint32_t value_start = none, value_end = none; // the bytes after `equals` that are no blanks, first to last
+    bool special = false; // a '"', a '\'' or a ':' in it: a value to read with care
+};
+
+// False, for a line the caller reads the general way, when it has no '\n' within 64 bytes or
+// a step would read past the text's end (the text's last 32 bytes).
+bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps = Steps::widest);
 
 // The same search, a byte at a time: what the scanner must answer; the end of a text too
 // short for a wide step.

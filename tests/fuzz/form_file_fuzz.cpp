@@ -22,6 +22,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "control/control_data.h"
 #include "host/form_text.h"
@@ -91,22 +93,26 @@ void check_same_tree(const host::FormBlock& full, const host::FormBlock& bare)
         check_same_tree(full.blocks[i], bare.blocks[i]);
 }
 
-void gather_group_starts(const host::FormGroup& group, std::vector<std::uint32_t>& out)
+// A property line as both reads give it: where it stands, its name and its value.
+using LineRead = std::tuple<std::uint32_t, std::uint32_t, int, std::string_view, std::string_view>;
+LineRead line_read(const host::FormProperty& property) { return { property.start, property.end, property.line, property.name, property.value }; }
+
+void gather_group_lines(const host::FormGroup& group, std::vector<LineRead>& out)
 {
     for (const host::FormProperty& property : group.properties)
-        out.push_back(property.start);
+        out.push_back(line_read(property));
     for (const host::FormGroup& inner : group.groups)
-        gather_group_starts(inner, out);
+        gather_group_lines(inner, out);
 }
 
-void gather_starts(const host::FormBlock& block, std::vector<std::uint32_t>& out)
+void gather_lines(const host::FormBlock& block, std::vector<LineRead>& out)
 {
     for (const host::FormProperty& property : block.properties)
-        out.push_back(property.start);
+        out.push_back(line_read(property));
     for (const host::FormGroup& group : block.groups)
-        gather_group_starts(group, out);
+        gather_group_lines(group, out);
     for (const host::FormBlock& inner : block.blocks)
-        gather_starts(inner, out);
+        gather_lines(inner, out);
 }
 
 void check_text_view(std::string_view text)
@@ -125,13 +131,13 @@ void check_text_view(std::string_view text)
     host::FormText bare;
     FUZZ_CHECK(host::parse_form_text(text, "fuzz.frm", bare, [](std::string_view) { return false; }).ok(), "a text read in full reads without records");
     check_same_tree(parsed.form, bare.form);
-    std::vector<std::uint32_t> recorded;
-    gather_starts(parsed.form, recorded);
+    std::vector<LineRead> recorded;
+    gather_lines(parsed.form, recorded);
     std::sort(recorded.begin(), recorded.end());
-    std::vector<std::uint32_t> read;
+    std::vector<LineRead> read;
     for (const host::FormProperty& property : bare.property_lines(bare.form))
-        read.push_back(property.start);
-    FUZZ_CHECK(read == recorded, "%zu property lines read on demand, %zu recorded", read.size(), recorded.size());
+        read.push_back(line_read(property));
+    FUZZ_CHECK(read == recorded, "%zu property lines read on demand, %zu recorded, the same where they stand, named and valued", read.size(), recorded.size());
 }
 
 struct ControlImage {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/form_document.h"
 #include "host/form_text.h"
@@ -257,6 +259,70 @@ TEST(FormTextTest, TheClassicDialectWritesUnquotedReferences)
     EXPECT_EQ(form.reference_file, "SHOP.FRX");
     EXPECT_EQ(form.line_end, "\n");
     EXPECT_EQ(form.code_start, text.size());
+}
+
+// A recorded block's lines are read in one step where they have the common shape: what that
+// records is what the general reading of the same lines gives, and what it refuses is refused
+// as before. Each line stands inside a control, with the form's code after it, so that the
+// step reads it whole.
+TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
+{
+    struct Case {
+        const char* line;
+        const char* name; // of the property recorded; null when the text is refused
+        const char* value; // or the error
+    };
+    const Case cases[] = {
+        { "      Left            =   120", "Left", "120" },
+        { "\t Top\t=\t1 2 \t", "Top", "1 2" },
+        { "      Tab(0).Caption = x", "Tab(0).Caption", "x" },
+        { "      \xC3\xA9 = \xFF", "\xC3\xA9", "\xFF" },
+        { "      Begin=1", "Begin", "1" },
+        { "      End = 1", "End", "1" },
+        { "      EndProperty = 1", "EndProperty", "1" },
+        { "      BeginX = 1", "BeginX", "1" },
+        { "      Caption = \"a'b\" ' c", "Caption", "\"a'b\"" },
+        { "      Left = 1   ' where", "Left", "1" },
+        { "      Menu = F.FRX:0000", "Menu", "F.FRX:0000" },
+        { "      Begin = 1", nullptr, "Main.frm:4: expected 'Begin <class> <name>', found \"Begin = 1\"" },
+        { "      BEGIN\t= 1", nullptr, "Main.frm:4: expected 'Begin <class> <name>'" },
+        { "      BeginProperty = 1", nullptr, "Main.frm:4: expected 'BeginProperty <name>'" },
+        { "      Bad Name = 1", nullptr, "Main.frm:4: expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found \"Bad Name = 1\"" },
+        { "      9Lives = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
+        { "      Caption =   ", nullptr, "Main.frm:4: \"Caption\": a property line without a value" },
+        { "      Caption = ' none", nullptr, "Main.frm:4: \"Caption\": a property line without a value" },
+        { "      = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
+        { "      Begin Tarvik", nullptr, "Main.frm:4: expected 'Begin <class> <name>', found \"Begin Tarvik\"" },
+    };
+    const std::string code = "Sub Form_Load ()\n" + std::string(70, '\'') + "\nEnd Sub\n";
+    for (const char* line_end : { "\n", "\r\n" }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + (line_end[1] ? " with CRLF" : ""));
+            std::string text;
+            for (const char* line : { "VERSION 2.00", "Begin Form Main", "   Begin Tarvik Tarvik1", c.line, "   end  ", "End" })
+                text += std::string(line) + line_end;
+            text += code;
+            host::FormText form;
+            host::Status status = host::parse_form_text(text, "Main.frm", form);
+            if (!c.name) {
+                EXPECT_EQ(status.message.substr(0, std::string_view(c.value).size()), c.value);
+                continue;
+            }
+            ASSERT_TRUE(status.ok()) << status.message;
+            ASSERT_EQ(form.form.blocks.size(), 1u);
+            const host::FormBlock& control = form.form.blocks[0];
+            ASSERT_EQ(control.properties.size(), 1u);
+            const host::FormProperty& recorded = control.properties[0];
+            EXPECT_EQ(recorded.name, c.name);
+            EXPECT_EQ(recorded.value, c.value);
+            EXPECT_EQ(control.end_line, 5);
+            EXPECT_EQ(form.code_start, text.size() - code.size());
+            const std::vector<host::FormProperty> read = form.property_lines(control);
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(std::tie(read[0].name, read[0].value, read[0].line, read[0].start, read[0].end), std::tie(recorded.name, recorded.value, recorded.line, recorded.start, recorded.end));
+            EXPECT_EQ(form.reference_file, std::string_view(c.name) == "Menu" ? "F.FRX" : "");
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // each line found, as the parser does.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,91 @@ TEST(LineScanTest, AgreesOnGeneratedForms)
             text += "   End";
         SCOPED_TRACE(text);
         expect_same(text);
+    }
+}
+
+// What shape_line must answer for the line at `at`, found a byte at a time; nullopt where it
+// must leave the line to its caller.
+std::optional<host::LineShape> shape_bytewise(const std::string& text, std::size_t at)
+{
+    const std::size_t end = text.find('\n', at);
+    if (text.size() - at < 32 || end == std::string::npos || end - at >= 64 || (end - at >= 32 && text.size() - at < 64))
+        return std::nullopt;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const std::string line = text.substr(at, end - at);
+    host::LineShape shape;
+    shape.length = static_cast<std::uint32_t>(line.size());
+    shape.content_end = !line.empty() && line.back() == '\r' ? shape.length - 1 : shape.length;
+    const std::string content = line.substr(0, shape.content_end);
+    std::uint32_t first = 0, last = shape.content_end;
+    while (first < last && blank(content[first]))
+        ++first;
+    while (last > first && blank(content[last - 1]))
+        --last;
+    shape.indent = first;
+    shape.last = first == shape.content_end ? shape.content_end : last;
+    shape.special = content.find_first_of("\"':") != std::string::npos;
+    const std::size_t equals = content.find('=');
+    if (equals != std::string::npos) {
+        shape.equals = static_cast<std::uint32_t>(equals);
+        std::size_t name_end = equals;
+        while (name_end > 0 && blank(content[name_end - 1]))
+            --name_end;
+        if (name_end > 0)
+            shape.name_end = static_cast<std::uint32_t>(name_end);
+        const std::size_t value = content.find_first_not_of(" \t", equals + 1);
+        if (value != std::string::npos) {
+            shape.value_start = static_cast<std::uint32_t>(value);
+            shape.value_end = last;
+        }
+    }
+    return shape;
+}
+
+std::string shown(const std::optional<host::LineShape>& shape)
+{
+    if (!shape)
+        return "none";
+    const host::LineShape& s = *shape;
+    return std::to_string(s.length) + " " + std::to_string(s.content_end) + " " + std::to_string(s.indent) + " " + std::to_string(s.last) + " " + std::to_string(s.equals) + " "
+        + std::to_string(s.name_end) + " " + std::to_string(s.value_start) + " " + std::to_string(s.value_end) + " " + std::to_string(s.special);
+}
+
+TEST(LineScanTest, ShapesLinesLikeAByteAtATime)
+{
+    const std::vector<std::pair<const char*, std::string>> lines = {
+        { "the designer's layout", "      Left            =   120" },
+        { "CRLF, tabs and blanks after the value", "\t Top\t=\t12 0 \t\r" },
+        { "only a CR kept in the value", "   Top = 1\r\r" },
+        { "no blanks", "a=b" },
+        { "no name", "   = 5" },
+        { "no value", "   Caption =  \t" },
+        { "a second '='", "   Tag = a=b" },
+        { "no '='", "   Begin Tarvik Tarvik1" },
+        { "blank", "    \t " },
+        { "empty", "" },
+        { "a comment", "   ' Left = 1" },
+        { "quotes and a reference", "   Menu = \"F.frx\":0000" },
+        { "a bare reference", "   Menu = F.FRX:0000" },
+        { "31 bytes", std::string(20, ' ') + "X = 1234567" },
+        { "32 bytes", std::string(20, ' ') + "X = 12345678" },
+        { "63 bytes", std::string(40, ' ') + "Name = " + std::string(16, 'v') },
+        { "64 bytes", std::string(40, ' ') + "Name = " + std::string(17, 'v') },
+        { "bytes above ASCII", "   \xC3\xA9t\xC3\xA9 = \xFF" },
+    };
+    const std::string after = "\n" + std::string(80, 'z') + "\n";
+    for (const auto& [label, line] : lines) {
+        for (const std::string& before : { std::string(), std::string(5, 'q') + "\n" }) {
+            for (const std::string& text : { before + line + after, before + line + "\n" + std::string(40, 'z') + "\n", before + line + "\n" }) {
+                SCOPED_TRACE(std::string(label) + ", " + std::to_string(text.size()) + " bytes");
+                const auto expected = shape_bytewise(text, before.size());
+                for (host::Steps steps : { host::Steps::narrow, host::Steps::widest }) {
+                    host::LineShape shape;
+                    const bool read = host::shape_line(text, before.size(), shape, steps);
+                    EXPECT_EQ(shown(read ? std::optional(shape) : std::nullopt), shown(expected));
+                }
+            }
+        }
     }
 }
 
