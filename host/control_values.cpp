@@ -59,16 +59,16 @@ std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinte
 
 // Hands the control's saved properties to `sink` one at a time, in the order of its class's
 // list: number(entry, n), text(entry, text) before it is told apart from bytes (saved_text),
-// bytes(entry, bytes) with what the control wrote into the sink's empty session(). An error names the file being saved (`path`); the sink may then hold
-// some of the values.
+// bytes(entry, bytes) with what the control wrote into the sink's empty session(). An error
+// names the file being saved (`path`); the sink may then hold some of the values.
+// `instance` is find_instance(hctl).
 template <typename Sink>
-Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
+Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string& path, Sink& sink)
 {
-    const Instance* instance = find_instance(hctl);
     if (!instance)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the control went away");
     const Host::ModelEntry* model = instance->model;
-    const std::string name = instance->name;
+    std::string name; // the control's, from before it was first called
     bool called = false; // the control was called: it may have gone meanwhile
     for (const PropertyEntry* saved : model->saved_properties()) {
         const PropertyEntry& entry = *saved;
@@ -107,6 +107,8 @@ Status visit_saved_values(HCTL hctl, const std::string& path, Sink& sink)
             break;
         }
         if (entry.has(PF_fSaveMsg)) {
+            if (name.empty())
+                name = instance->name;
             FormFileWriteSession& session = sink.session();
             HFORMFILE file = open_write_session(session);
             win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
@@ -153,9 +155,10 @@ SavedValue saved_text(const PropertyEntry* entry, const std::string& text)
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 {
     SavedList list;
-    if (const Instance* instance = find_instance(hctl))
+    const Instance* instance = find_instance(hctl);
+    if (instance)
         list.values.reserve(instance->model->properties.size());
-    if (Status status = visit_saved_values(hctl, path, list); !status)
+    if (Status status = visit_saved_values(hctl, instance, path, list); !status)
         return status;
     return std::move(list.values);
 }
@@ -307,7 +310,7 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
             shared = &candidate;
     }
     Recorder recorder(*this, range, shared);
-    if (!visit_saved_values(hctl, path, recorder)) {
+    if (!visit_saved_values(hctl, instance, path, recorder)) {
         m_entries.resize(entries);
         m_bytes.resize(bytes);
         return { static_cast<std::uint32_t>(entries), 0 };

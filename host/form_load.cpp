@@ -452,7 +452,7 @@ private:
                 const FormProperty& property = block.properties[at];
                 const PropertyEntry* entry = guesses[at];
                 // find_property answers the first entry of a name; a guess is one of its answers.
-                if (!entry || !base::equal_ignoring_case(entry->name, property.name))
+                if (!entry || (entry->name != property.name && !base::equal_ignoring_case(entry->name, property.name)))
                     entry = guesses[at] = live.model->find_property(property.name);
                 if (!entry) {
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");

@@ -92,22 +92,6 @@ Result<std::int32_t> number_for(const Value& value, const LazyLabel& label)
 
 // The value in a result slot the control filled, by the property's type. `label()` gives the
 // label of an error, made only when there is one.
-std::optional<std::int32_t> decode_number(std::uint32_t type, const std::uint8_t* slot)
-{
-    switch (type) {
-    case DT_ENUM:
-        return static_cast<std::int32_t>(slot[0]);
-    case DT_SHORT:
-    case DT_BOOL:
-        return static_cast<std::int32_t>(load<std::int16_t>(slot));
-    case DT_LONG:
-    case DT_COLOR:
-        return load<std::int32_t>(slot);
-    default:
-        return std::nullopt;
-    }
-}
-
 template <typename Label>
 Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const Label& label)
 {
@@ -140,11 +124,6 @@ Result<Value> decode_slot(std::uint32_t type, const std::uint8_t* slot, const La
 }
 
 } // namespace
-
-std::optional<std::int32_t> read_data_number(const Instance& instance, const PropertyEntry& entry)
-{
-    return decode_number(entry.type(), instance.record.data() + entry.info->offsetData);
-}
 
 Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,33 @@ namespace host {
 // `value` is checked against the property's type.
 Result<Value> read_property(const Instance& instance, const PropertyEntry& entry);
 Result<Value> read_data_property(const Instance& instance, const PropertyEntry& entry);
+// A number in a record or a result slot, by the property's type; nothing for a text type.
+inline std::optional<std::int32_t> decode_number(std::uint32_t type, const std::uint8_t* slot)
+{
+    switch (type) {
+    case DT_ENUM:
+        return static_cast<std::int32_t>(slot[0]);
+    case DT_SHORT:
+    case DT_BOOL: {
+        std::int16_t number;
+        std::memcpy(&number, slot, sizeof number);
+        return number;
+    }
+    case DT_LONG:
+    case DT_COLOR: {
+        std::int32_t number;
+        std::memcpy(&number, slot, sizeof number);
+        return number;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 // A data property of a number type as read_data_property reads it; nothing for a text.
-std::optional<std::int32_t> read_data_number(const Instance& instance, const PropertyEntry& entry);
+inline std::optional<std::int32_t> read_data_number(const Instance& instance, const PropertyEntry& entry)
+{
+    return decode_number(entry.type(), instance.record.data() + entry.info->offsetData);
+}
 Status write_data_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Status write_standard_property(Instance& instance, const PropertyEntry& entry, const Value& value);
 Result<Value> read_standard_property(const Instance& instance, const PropertyEntry& entry);
