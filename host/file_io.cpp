@@ -45,6 +45,11 @@ void close_file(int file) { ::close(file); }
 
 #endif
 
+struct Closer {
+    int file;
+    ~Closer() { close_file(file); }
+};
+
 } // namespace
 
 Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links)
@@ -57,10 +62,7 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
 #endif
         return failure(path, std::strerror(errno));
     }
-    struct Closer {
-        int file;
-        ~Closer() { close_file(file); }
-    } closer { file };
+    Closer closer { file };
     FileStatus status {};
     if (status_of(file, status) != 0)
         return failure(path, std::strerror(errno));
@@ -90,6 +92,38 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
     FileIdentity identity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
 #endif
     return FileBytes(std::move(bytes), done, identity);
+}
+
+bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    int file = open_for_reading(path, Links::refuse);
+    if (file < 0)
+        return false;
+    Closer closer { file };
+    FileStatus status {};
+    if (status_of(file, status) != 0 || !is_regular(status) || status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != bytes.size())
+        return false;
+#if !defined(_WIN32)
+    if (status.st_nlink != 1)
+        return false;
+#endif
+    // One byte more than the size is asked for: a file that grew meanwhile differs.
+    const std::size_t size = bytes.size();
+    std::unique_ptr<std::uint8_t[]> read(new std::uint8_t[size + 1]);
+    std::size_t done = 0;
+    for (;;) {
+        long got = read_some(file, read.get() + done, size + 1 - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+        if (done > size)
+            return false;
+    }
+    return done == size && (size == 0 || std::memcmp(read.get(), bytes.data(), size) == 0);
 }
 
 #if defined(_WIN32)

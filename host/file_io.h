@@ -67,4 +67,8 @@ enum class Links { follow,
 // ("cannot read <path>: it is a directory"); nothing of a refused file is read.
 Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links = Links::follow);
 
+// Whether the file at `path` is a regular file of one name (no symbolic link, no other hard
+// link) that holds exactly these bytes now; read as above, without following a link.
+bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes);
+
 } // namespace host

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <vector>
@@ -425,6 +427,46 @@ CurrentFiles current_files(const FormPaths& paths, bool finish_it)
     return current;
 }
 
+namespace {
+
+// A save that changes one file at most (the other's place holds its new bytes already): the
+// changed one is written under a fresh name, synced, renamed into place, and the folder
+// synced. That one rename makes the new form the form, so no record is written. The files
+// kept are synced before it (another program may have written one that is not on the disk
+// yet), so that no power cut leaves the renamed file beside an older one. The error's text
+// follows "cannot save <form>: ".
+Status save_one_file(const FormPaths& paths, const std::string* changed, std::span<const std::uint8_t> bytes, std::initializer_list<const std::string*> kept)
+{
+    const std::string unchanged = "; the form's files are as they were";
+    auto failed = [&](const std::string& what) { return Status::failure(ERR_SAVE, what + unchanged); };
+    std::optional<FreshFile> fresh;
+    if (changed) {
+        fresh.emplace(*changed, exists(*changed) ? *changed : paths.frm);
+        if (Status written = fresh->write(bytes); !written)
+            return failed((changed == &paths.frx ? "cannot write its side file beside " + paths.frx : std::string("cannot write the new form file beside it")) + ": " + written.message);
+    }
+    for (const std::string* path : kept) {
+        if (path && !file_system().sync_file(*path))
+            return failed("cannot sync " + *path + ": " + reason());
+    }
+    if (fresh) {
+        if (Status synced = fresh->close(FreshFile::Sync::yes); !synced)
+            return failed("cannot sync its new file: " + synced.message);
+        if (!file_system().rename(fresh->path(), *changed))
+            return failed("cannot rename " + fresh->path() + " to " + *changed + ": " + reason());
+        fresh->keep();
+    }
+    if (!file_system().sync_folder(paths.folder)) {
+        const std::string why = reason();
+        if (!fresh)
+            return failed("cannot sync the folder " + paths.folder + ": " + why);
+        return Status::failure(ERR_SAVE, "the new form is saved, but the folder " + paths.folder + " could not be synced: " + why);
+    }
+    return Status::success();
+}
+
+} // namespace
+
 Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm, std::optional<std::span<const std::uint8_t>> frx)
 {
     const std::string unchanged = "; the form's files are as they were";
@@ -446,6 +488,17 @@ Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm,
         return failure("cannot remove the damaged commit record " + paths.record + ": " + reason());
     }
     remove_leftovers(paths);
+
+    // A file whose place holds its new bytes already is kept as it is (read now, under the
+    // lock); when at most one file changes, its rename alone is the commit.
+    const bool frm_kept = holds_exactly(paths.frm, frm);
+    const bool frx_kept = frx ? holds_exactly(paths.frx, *frx) : !exists(paths.frx);
+    if (frx_kept || (frm_kept && frx)) {
+        const std::string* changed = !frm_kept ? &paths.frm : !frx_kept ? &paths.frx
+                                                                        : nullptr;
+        Status saved = save_one_file(paths, changed, changed == &paths.frx ? *frx : frm, { frm_kept ? &paths.frm : nullptr, frx_kept && frx ? &paths.frx : nullptr });
+        return saved ? saved : failure(saved.message);
+    }
 
     // A new side file is made like the form file it goes with.
     FreshFile frx_file(paths.frx, exists(paths.frx) ? paths.frx : paths.frm);

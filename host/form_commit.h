@@ -4,7 +4,11 @@
 //   1. take the form's lock (form_lock.h); refuse targets that are not regular files (or new
 //      names); finish a save a killed process left committed, or undo one whose files a
 //      power cut kept from the disk;
-//   2. write each new file under a fresh, unpredictable name beside its target, made with
+//   2. keep a file whose place holds its new bytes already (read now, under the lock); when at
+//      most one file changes, write it under a fresh name, sync the kept file and it, rename
+//      it into place and sync the folder: that rename alone is the commit, with no record;
+//   otherwise:
+//      write each new file under a fresh, unpredictable name beside its target, made with
 //      O_EXCL and without following links, and start its writes to the disk;
 //   3. commit: write the record <form>.commit naming the new files with their sizes and
 //      hashes under such a name and rename it into place; fsync the new files, the record and

@@ -1,10 +1,14 @@
 // Saving and loading a form whose Tarvik control holds 667 entries, through the host and the
 // loaded module, beside writing and reading the same number of bytes to and from one file
-// directly (fopen, fwrite or fread, fclose). The same form with an empty menu shows what the
+// directly (fopen, fwrite or fread, fclose). Every timed save follows a change made outside
+// the timed stretch, so that it writes what changed (a save rewrites only files whose bytes
+// change): one entry's checked flag in turn, which changes the side file and not the text, or
+// with an empty menu the form's caption. The same form with an empty menu shows what the
 // form costs without the entries. Loading forms of 1,000, 10,000 and 65,000 controls beside
 // reading their bytes shows that the load grows with the form's size, not with its square;
 // beside making the same windows bare, what the host adds to the windows themselves; saving
-// them unchanged beside a durable write of the same bytes, that the save is linear too.
+// them after a change to one control's Top beside a durable write of the same bytes, that
+// the save is linear too.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -159,12 +163,27 @@ void save(benchmark::State& state, int entries, bool synced)
     const std::string direct = files.path("direct.bin");
     const std::vector<char> data(bytes, 'x');
     bool failed = false;
-    auto through_host = [&] { return bench::timed([&] { failed |= !program.form->save(frm); }); };
+    // The change before each save: the first entry's checked flag, or the form's caption.
+    tarvik::MenuItem* items = tarvik::menu_list(static_cast<const tarvik::ControlData*>(VBDerefControl(program.form->controls()[0].hctl()))->menuList);
+    bool turn = false;
+    auto change = [&] {
+        turn = !turn;
+        if (items)
+            items[0].checked = static_cast<std::int16_t>(items[0].checked ^ 1);
+        else
+            program.form->set_caption(turn ? "Form2" : "Form1");
+    };
+    auto through_host = [&] {
+        change();
+        return bench::timed([&] { failed |= !program.form->save(frm); });
+    };
     auto directly = [&] { return bench::timed([&] { failed |= !(synced ? write_file_synced(direct, data) : write_file(direct, data)); }); };
     bench::alternate(state, "host", through_host, "direct", directly);
+    // The last save wrote every entry again, in files of the same size.
+    failed |= size_of(frm) + size_of(files.path("Form1.frx")) != bytes || (entries > 0 && items == nullptr);
     state.counters["bytes"] = static_cast<double>(bytes);
     if (failed)
-        state.SkipWithError("a write failed");
+        state.SkipWithError("a write failed, or the saved files do not hold every entry");
 }
 
 // both_files: the direct side reads the form's own two files instead of one of their size.
@@ -278,9 +297,10 @@ void load_controls(benchmark::State& state, int controls, Baseline baseline)
         state.SkipWithError("a load failed or did not make every control");
 }
 
-// A save of a loaded form of many controls, unchanged, beside a durable write of the same
-// bytes: the save must look each control up once, not search the others for it. The saved
-// text must be the loaded one, byte for byte.
+// A save of a loaded form of many controls after a change to the last control's Top (made
+// outside the timed stretch), beside a durable write of the same bytes: the save must look
+// each control up once, not search the others for it. The saved text must be the loaded one
+// with that Top, byte for byte.
 void save_controls(benchmark::State& state, int controls)
 {
     DesignProgram program(0);
@@ -300,11 +320,22 @@ void save_controls(benchmark::State& state, int controls)
     host::Form& form = *loaded.value();
     bool failed = false;
     const std::string direct = files.path("direct.bin");
-    auto through_host = [&] { return bench::timed([&] { failed |= !form.save(frm); }); };
+    const host::Control last = form.controls().back();
+    std::int32_t top = 120;
+    auto through_host = [&] {
+        top = top == 120 ? 121 : 120;
+        failed |= !host::set_property(last, "Top", host::Value { top });
+        return bench::timed([&] { failed |= !form.save(frm); });
+    };
     auto directly = [&] { return bench::timed([&] { failed |= !write_file_synced(direct, data); }); };
     bench::alternate(state, "host", through_host, "direct", directly);
+    // The loaded text with the last control's Top as the last save left it.
+    std::vector<char> expected = data;
+    const std::size_t last_top = text.rfind("=   120\n");
+    const std::string top_text = std::to_string(top); // three digits, as 120
+    std::copy(top_text.begin(), top_text.end(), expected.begin() + static_cast<std::ptrdiff_t>(last_top + 4));
     std::vector<char> saved(static_cast<std::size_t>(size_of(frm)));
-    failed |= !read_file(frm, saved) || saved != data;
+    failed |= !read_file(frm, saved) || saved != expected;
     state.counters["bytes"] = static_cast<double>(data.size());
     if (failed)
         state.SkipWithError("a save or a write failed, or the save changed the form's text");
@@ -385,8 +416,8 @@ void save_real_form(benchmark::State& state)
     }
     host::Form& form = *loaded.value();
     auto* record = static_cast<tarvik::ControlData*>(VBDerefControl(form.controls()[0].hctl()));
-    // Two menus of the same size in turn, so that every save changes the control's lines and
-    // its side-file data and the files keep their size.
+    // Two menus of the same size in turn, so that every save changes the control's side-file
+    // data (in its old place, so the text stays) and the files keep their size.
     const int entries = bench::RealShape {}.tarvik_entries;
     const std::vector<tarvik::MenuItem> menus[2] = { bench::shaped_list(bench::MenuShape::flat, entries), bench::shaped_list(bench::MenuShape::deep, entries) };
     int turn = 0;

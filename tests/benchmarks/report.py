@@ -58,7 +58,7 @@ ROWS = {
         ("form/controls_bare/1000", "load, 1,000 controls, vs making the same windows bare (CreateWindow)", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/10000", "load, 10,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
         ("form/controls_bare/65000", "load, 65,000 controls, the same", "host", "bare", "ratio", ("<=", 1.5)),
-        ("form/controls_save/1000", "save, 1,000 controls unchanged, vs a durable write of the same bytes", "host", "direct", "ratio", None),
+        ("form/controls_save/1000", "save, 1,000 controls after a change to one, vs a durable write of the same bytes", "host", "direct", "ratio", None),
         ("form/controls_save/10000", "save, 10,000 controls, the same", "host", "direct", "ratio", None),
         ("form/controls_save/65000", "save, 65,000 controls, the same", "host", "direct", "ratio", None),
     ],
@@ -95,10 +95,11 @@ MISSED_NOTES = {
     ),
     "form/save/667": (
         "Saving is not within 3 times of writing the bytes: a save is made durable and whole "
-        "(docs/FORM_FILES.md): a lock file, both files and a commit record (their sizes and hashes) written "
-        "under fresh names, the record renamed into place, the three files and the folder fsynced, the files "
-        "renamed into place and the folder fsynced again, where the direct write "
-        "opens, writes and closes one file without fsync. The row against a write made durable (one file "
+        "(docs/FORM_FILES.md): under a lock file, the form's two files are read and compared with what is to be "
+        "written; the side file, the one that changes, is written under a fresh name, it and the kept text file "
+        "are fsynced, it is renamed into place and the folder fsynced (a save that changes both files writes "
+        "them and a commit record under fresh names, and fsyncs and renames all of them), where the direct "
+        "write opens, writes and closes one file without fsync. The row against a write made durable (one file "
         "and its folder fsynced) shows what the protocol adds to durability itself."
     ),
     "form/controls_bare": (
@@ -518,15 +519,19 @@ def main():
         ("4. Saving and loading a form with 667 entries", "form",
          "Form::save and Host::load_form (design mode) through the host and the loaded module, against writing "
          "and reading the same number of bytes to and from one file directly (fopen, fwrite/fread, fclose). Goal: within 3 times. "
-         "The load checks that the loaded control holds every entry, with no load warning. The save beside a "
+         "The load checks that the loaded control holds every entry, with no load warning. Every timed save "
+         "follows a change made outside the timed stretch (one entry's checked flag in turn, which changes the "
+         "side file and not the text; with an empty menu, the form's caption), since a save rewrites only a file "
+         "whose bytes change; the save checks that the files still hold every entry. The save beside a "
          "write made durable (fopen, fwrite, fsync of the file, fsync of its folder): goal within 2.5 times. The "
          "load beside a raw read of the form's two files, for comparison. Forms of 1,000 to 65,000 Tarvik "
          "controls (no side file) beside a raw read of their text, for comparison, and beside making the same "
          "windows bare: the form's window and every control's, each of the class, text, style, place and size "
          "that the load gave it, read back from a loaded form and replayed with CreateWindow (checked to make "
          "the same windows before timing); goal within 1.5 times at every size, with the time per control "
-         "below the table. The same forms loaded and saved unchanged beside a durable write of the same bytes, "
-         "for comparison (the save checks that the text is kept byte for byte). A large form of the real shape (tests/benchmarks/real_form.h: the newer dialect "
+         "below the table. The same forms loaded and saved after a change to the last control's Top beside a "
+         "durable write of the same bytes, for comparison (the save checks that the text is the loaded one with "
+         "that Top, byte for byte). A large form of the real shape (tests/benchmarks/real_form.h: the newer dialect "
          "with CRLF line ends, 1,040 other controls three deep in frames and picture boxes, Font blocks, "
          "side-file data of other controls, a native menu, 5 Tarvik controls inside containers, two of "
          "them a control array, and 20,000 lines of code after the form): its load beside a raw read of its "

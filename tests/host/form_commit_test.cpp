@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "host/file_system.h"
@@ -219,6 +220,9 @@ protected:
 
 constexpr FormCommitTest::Version longer_blob { "new", "new and longer" };
 constexpr FormCommitTest::Version no_blob { "bare", nullptr };
+// A blob of the old one's size goes over its bytes: only the side file changes.
+constexpr FormCommitTest::Version same_size_blob { "old", "new" };
+constexpr FormCommitTest::Version new_caption { "new", "old" }; // only the text file changes
 
 TEST_F(FormCommitTest, AFailureAtAnyStepLeavesTheOldFormOrTheNew)
 {
@@ -253,6 +257,28 @@ TEST_F(FormCommitTest, AProcessEndedAtAnyStepKeepsTheOtherControls)
 TEST_F(FormCommitTest, AProcessEndedAtAnyStepOfASaveThatRemovesTheControlKeepsTheOthers)
 {
     stop_at_every_step(no_blob, SteppedFileSystem::Stop::end_process, true);
+}
+
+// A save that changes one file commits by that file's rename alone: failed or ended at any of
+// its steps, it leaves the old form or the new one too.
+TEST_F(FormCommitTest, AFailureAtAnyStepOfASaveThatChangesOnlyTheSideFile)
+{
+    stop_at_every_step(same_size_blob, SteppedFileSystem::Stop::fail);
+}
+
+TEST_F(FormCommitTest, AProcessEndedAtAnyStepOfASaveThatChangesOnlyTheSideFile)
+{
+    stop_at_every_step(same_size_blob, SteppedFileSystem::Stop::end_process);
+}
+
+TEST_F(FormCommitTest, AFailureAtAnyStepOfASaveThatChangesOnlyTheText)
+{
+    stop_at_every_step(new_caption, SteppedFileSystem::Stop::fail);
+}
+
+TEST_F(FormCommitTest, AProcessEndedAtAnyStepOfASaveThatChangesOnlyTheTextKeepsTheOthers)
+{
+    stop_at_every_step(new_caption, SteppedFileSystem::Stop::end_process, true);
 }
 
 // Each child saves its own version many times over; both succeed, taking turns at the lock,
@@ -454,6 +480,70 @@ TEST_F(FormCommitTest, ASaveSyncsEachFileBeforeItGoesIntoPlaceAndRenamesInOrder)
     for (auto& call : recording.calls)
         trace += "\n  " + call;
     EXPECT_EQ(recording.calls, expected) << "calls:" << trace;
+}
+
+// A save that changes one file writes only that one, syncs the kept one and the new one before
+// the rename that is its commit, and writes no record; one that changes nothing syncs what is
+// there and renames nothing.
+TEST_F(FormCommitTest, ASaveOfOneChangedFileRenamesItAloneAfterItsSyncs)
+{
+    const std::vector<std::string> lock = { "create frm.lock", "write frm.lock", "close frm.lock" };
+    struct Case {
+        const char* what;
+        Version version;
+        std::vector<std::string> calls; // between taking the lock and removing it
+    };
+    const Case cases[] = {
+        { "only the side file", { "first", "other" }, { "create frx.tmp", "keep mode frx.tmp", "write frx.tmp", "start sync frx.tmp", "sync frm", "sync frx.tmp", "close frx.tmp", "rename frx.tmp frx", "sync folder" } },
+        { "only the text", { "other", "first" }, { "create frm.tmp", "keep mode frm.tmp", "write frm.tmp", "start sync frm.tmp", "sync frx", "sync frm.tmp", "close frm.tmp", "rename frm.tmp frm", "sync folder" } },
+        { "nothing", { "first", "first" }, { "sync frm", "sync frx", "sync folder" } },
+    };
+    m_control = add();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        become({ "first", "first" });
+        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+        become(c.version);
+        RecordingFileSystem recording(m_directory.string());
+        host::testing::set_file_system(&recording);
+        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+        host::testing::set_file_system(nullptr);
+        std::vector<std::string> expected = lock;
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        expected.push_back("remove frm.lock");
+        std::string trace;
+        for (auto& call : recording.calls)
+            trace += "\n  " + call;
+        EXPECT_EQ(recording.calls, expected) << "calls:" << trace;
+        EXPECT_EQ(loaded_version(c.version), 1);
+    }
+}
+
+// A save compares the bytes it is to write with the files in place now, not with those it
+// loaded: a file changed on the disk since is written again, the other one is kept.
+TEST_F(FormCommitTest, AFileChangedOnTheDiskSinceTheLoadIsWrittenAgain)
+{
+    auto file_number = [&](const char* name) {
+        struct stat status { };
+        return ::stat(path(name).c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    m_control = add();
+    become({ "kept", "kept" });
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    const std::string frm = read(path("Form1.frm")), frx = read(path("Form1.frx"));
+    for (const char* name : { "Form1.frm", "Form1.frx" }) {
+        SCOPED_TRACE(name);
+        const char* other = name == std::string("Form1.frm") ? "Form1.frx" : "Form1.frm";
+        const auto other_number = file_number(other);
+        std::string changed = read(path(name));
+        changed.back() = static_cast<char>(changed.back() ^ 1); // the same size, another byte
+        write(path(name), changed);
+        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+        EXPECT_EQ(read(path("Form1.frm")), frm);
+        EXPECT_EQ(read(path("Form1.frx")), frx);
+        EXPECT_EQ(file_number(other), other_number) << "the unchanged file was written again";
+        EXPECT_EQ(loaded_version({ "kept", "kept" }), 1);
+    }
 }
 
 // A fresh name that exists already (made by someone else between the draw and the create)

@@ -54,19 +54,25 @@ protected:
         fake::states()[control.hctl()].blob = blob;
     }
 
-    // Saves the form to Form1.frm in a child process whose save ends right after its commit
-    // (EndAfterCommit); true when the child ended there.
-    bool save_ended_after_commit()
+    // Saves the form to Form1.frm in a child process whose save ends where `ending` ends it;
+    // true when the child ended there.
+    bool save_ended_by(host::FileSystem& ending)
     {
         pid_t child = fork();
         if (child == 0) {
-            EndAfterCommit ending;
             host::testing::set_file_system(&ending);
             (void)m_form->save(path("Form1.frm"));
             _exit(3);
         }
         int status = 0;
         return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // A save whose process ends right after its commit (EndAfterCommit).
+    bool save_ended_after_commit()
+    {
+        EndAfterCommit ending;
+        return save_ended_by(ending);
     }
 
     static std::string read(const std::string& file)

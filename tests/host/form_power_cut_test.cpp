@@ -131,5 +131,73 @@ TEST_F(PowerCutTest, ARecordOfTheFirstVersionIsStillFinished)
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
 }
 
+// What a power cut can leave of a save that changes one file: it syncs the new file before
+// renaming it into place, so the rename is there with the file's bytes, or the old file is
+// in place beside the fresh one in any state. A load gives the old form or the new, without a
+// warning, and the next save leaves only the form.
+TEST_F(PowerCutTest, ASaveOfOneFileCutAnywhereLeavesTheOldFormOrTheNew)
+{
+    // The process ends just before the fresh file is renamed into place: its commit.
+    class EndBeforeRename : public host::FileSystem {
+    public:
+        bool rename(const std::string&, const std::string&) override { _exit(0); }
+    };
+    struct Cut {
+        const char* what;
+        void (*cut)(const std::string& fresh, const std::string& place);
+        Form loaded;
+    };
+    const Cut one_file_cuts[] = {
+        { "the fresh file whole", [](const std::string&, const std::string&) {}, Form::old_one },
+        { "the fresh file's bytes zeroed", [](const std::string& fresh, const std::string&) { zero(fresh); }, Form::old_one },
+        { "the fresh file's name there, its bytes not", [](const std::string& fresh, const std::string&) { std::filesystem::resize_file(fresh, 0); }, Form::old_one },
+        { "the fresh file's name lost", [](const std::string& fresh, const std::string&) { std::filesystem::remove(fresh); }, Form::old_one },
+        { "the rename on the disk", [](const std::string& fresh, const std::string& place) { std::filesystem::rename(fresh, place); }, Form::new_one },
+    };
+    struct Change {
+        const char* what;
+        const char* caption;
+        const char* blob;
+        const char* file; // the one that changes
+    };
+    for (const Change& change : { Change { "only the side file", "old", "new", "Form1.frx" }, Change { "only the text", "new", "old", "Form1.frm" } }) {
+        for (const Cut& cut : one_file_cuts) {
+            SCOPED_TRACE(std::string(change.what) + ": " + cut.what);
+            std::filesystem::remove_all(m_directory);
+            std::filesystem::create_directories(m_directory);
+            m_form = &m_host->new_form("Form1", host::Mode::design);
+            m_control = add();
+            become("old", "old");
+            ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+            const std::string before[2] = { read(path("Form1.frm")), read(path("Form1.frx")) };
+            become(change.caption, change.blob);
+            EndBeforeRename ending;
+            ASSERT_TRUE(save_ended_by(ending));
+            std::string fresh;
+            for (const std::string& name : listing()) {
+                if (name.ends_with(".tmp"))
+                    fresh = path(name);
+            }
+            ASSERT_TRUE(std::filesystem::path(fresh).filename().string().starts_with(std::string(change.file) + ".")) << fresh;
+            EXPECT_EQ(listing().count("Form1.frm.commit"), 0u) << "a save of one file writes no record";
+            const std::string written = read(fresh);
+            cut.cut(fresh, path(change.file));
+            auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+            ASSERT_TRUE(loaded.ok()) << loaded.error();
+            const bool fresh_form = cut.loaded == Form::new_one;
+            EXPECT_EQ(loaded.value()->caption(), fresh_form ? change.caption : "old");
+            EXPECT_EQ(fake::states()[loaded.value()->controls().at(0).hctl()].blob, fresh_form ? change.blob : "old");
+            EXPECT_TRUE(loaded.value()->load_warnings().empty());
+            m_host->close_form(*loaded.value());
+            const bool frm_changed = change.file == std::string("Form1.frm");
+            EXPECT_EQ(read(path("Form1.frm")), fresh_form && frm_changed ? written : before[0]);
+            EXPECT_EQ(read(path("Form1.frx")), fresh_form && !frm_changed ? written : before[1]);
+            // The next save clears what the cut one left.
+            ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+            EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
+        }
+    }
+}
+
 } // namespace
 } // namespace host_test

@@ -6,7 +6,9 @@
 //                                 Tarvik control) and saves it COUNT times (default: until
 //                                 killed), each a new generation N = 1, 2, ...: the form's
 //                                 caption "gN" in the text file, and the Tarvik control's Tag,
-//                                 "gN", a line break and N % 700 dots, in the side file
+//                                 "gN", a line break, N % 700 dots and "x", in the side file;
+//                                 then two saves that change one file each: the Tag's "x"
+//                                 made "y" (the side file alone), the form's width (the text)
 //   form_saver check DIR          loads the form and prints "generation N" (exit 0), "mixed: ..."
 //                                 (the two files come from different saves, or the other
 //                                 controls' lines or bytes changed, exit 1) or "unloadable: ..."
@@ -80,14 +82,20 @@ int save(const std::string& folder, long count)
     for (long generation = 1; count <= 0 || generation <= count; ++generation) {
         const std::string mark = "g" + std::to_string(generation);
         form.set_caption(mark);
-        std::string tag = mark + "\n" + std::string(static_cast<std::size_t>(generation % 700), '.');
-        if (host::Status status = host::set_property(*control, "Tag", host::Value { tag }); !status) {
-            std::fprintf(stderr, "form_saver: Tag: %s\n", status.message.c_str());
-            return 2;
-        }
-        if (host::Status status = form.save(path); !status) {
-            std::fprintf(stderr, "form_saver: %s\n", status.message.c_str());
-            return 2;
+        std::string tag = mark + "\n" + std::string(static_cast<std::size_t>(generation % 700), '.') + "x";
+        for (int step = 0; step < 3; ++step) {
+            if (step == 1)
+                tag.back() = 'y'; // the same size: the side file alone changes
+            if (step == 2)
+                form.set_client_size(form.client_width() == 4800 ? 4815 : 4800, form.client_height());
+            if (host::Status status = host::set_property(*control, "Tag", host::Value { tag }); !status) {
+                std::fprintf(stderr, "form_saver: Tag: %s\n", status.message.c_str());
+                return 2;
+            }
+            if (host::Status status = form.save(path); !status) {
+                std::fprintf(stderr, "form_saver: %s\n", status.message.c_str());
+                return 2;
+            }
         }
     }
     return 0;
@@ -122,7 +130,8 @@ int check(const std::string& folder)
     const std::string mark = text.substr(0, text.find('\n'));
     const long generation = std::atol(caption.c_str() + 1);
     const std::string expected_tag = caption + "\n" + std::string(static_cast<std::size_t>(generation % 700), '.');
-    if (mark != caption || text != expected_tag) {
+    const bool tag_whole = text.size() == expected_tag.size() + 1 && text.starts_with(expected_tag) && (text.back() == 'x' || text.back() == 'y');
+    if (mark != caption || !tag_whole) {
         std::printf("mixed: caption %s, Tag %s (%zu bytes)\n", caption.c_str(), mark.c_str(), text.size());
         return 1;
     }
