@@ -36,6 +36,13 @@ namespace {
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) { return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() }; }
 
+FileBytes copy_of(std::span<const std::uint8_t> bytes)
+{
+    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    return FileBytes(std::move(block), bytes.size(), {});
+}
+
 // A replacement of the bytes [start, end) of the old text; an insertion when they are equal.
 struct Edit {
     std::uint32_t start, end;
@@ -119,11 +126,11 @@ public:
         if (!base::equal_ignoring_case(m_paths.frx_name, m_document.frx_name))
             rename_references();
         std::string text = assemble();
-        std::vector<std::uint8_t> frx = m_plan ? m_plan->finish() : std::vector<std::uint8_t>(m_document.frx_bytes().begin(), m_document.frx_bytes().end());
-        const bool has_side_file = !frx.empty() || (m_document.frx && !m_plan);
+        FileBytes frx = m_plan ? m_plan->finish() : copy_of(m_document.frx_bytes());
+        const bool has_side_file = !frx.bytes().empty() || (m_document.frx && !m_plan);
         std::optional<std::span<const std::uint8_t>> side;
         if (has_side_file)
-            side = std::span<const std::uint8_t>(frx);
+            side = frx.bytes();
         if (Status status = save_form_pair(m_paths, bytes_of(text), side); !status)
             return status;
         return document_of(std::move(text), has_side_file ? std::optional(std::move(frx)) : std::nullopt);
@@ -404,7 +411,7 @@ private:
     }
 
     // The document of the files just written: the next save edits them.
-    Result<std::unique_ptr<FormDocument>> document_of(std::string text, std::optional<std::vector<std::uint8_t>> frx)
+    Result<std::unique_ptr<FormDocument>> document_of(std::string text, std::optional<FileBytes> frx)
     {
         auto document = std::make_unique<FormDocument>();
         auto bytes = std::make_unique<std::uint8_t[]>(text.size());
@@ -424,11 +431,7 @@ private:
             document->live.push_back({ found->second->hctl, live.block, document->saved.add(found->second->values) });
         }
         document->frx_name = m_paths.frx_name;
-        if (frx) {
-            auto side = std::make_unique<std::uint8_t[]>(frx->size());
-            std::copy(frx->begin(), frx->end(), side.get());
-            document->frx = FileBytes(std::move(side), frx->size(), {});
-        }
+        document->frx = std::move(frx);
         document->caption = m_form.caption();
         document->client_width = m_form.client_width();
         document->client_height = m_form.client_height();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace host {
 
@@ -67,40 +68,50 @@ std::uint32_t SideFilePlan::place(std::span<const std::uint8_t> blob)
 {
     if (!m_prepared)
         prepare();
-    Placed placed;
-    const auto length = static_cast<std::uint32_t>(blob.size());
-    for (std::size_t i = 0; i < length_bytes; ++i)
-        placed.framed.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
-    placed.framed.insert(placed.framed.end(), blob.begin(), blob.end());
+    Placed placed { 0, blob };
+    const std::uint64_t framed = length_bytes + blob.size();
     for (Stretch& stretch : m_free) {
-        if (stretch.end - stretch.start >= placed.framed.size()) {
+        if (stretch.end - stretch.start >= framed) {
             placed.offset = stretch.start;
-            stretch.start += placed.framed.size();
+            stretch.start += framed;
             break;
         }
     }
-    const auto offset = static_cast<std::uint32_t>(placed.offset);
-    m_placed.push_back(std::move(placed));
-    return offset;
+    m_placed.push_back(placed);
+    return static_cast<std::uint32_t>(placed.offset);
 }
 
-std::vector<std::uint8_t> SideFilePlan::finish()
+// One pass over the bytes: the file starts zeroed (what stays free stays so), then gets the
+// original's bytes that are not free and the placed blobs.
+FileBytes SideFilePlan::finish()
 {
     if (!m_prepared)
         prepare();
     // The file ends where its last byte that is not free, or its last placed blob, ends.
     std::uint64_t size = m_free_at_start.empty() ? m_original.size() : std::min<std::uint64_t>(m_free_at_start.back().start, m_original.size());
     for (const Placed& placed : m_placed)
-        size = std::max<std::uint64_t>(size, placed.offset + placed.framed.size());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size), 0);
-    std::copy_n(m_original.begin(), std::min<std::size_t>(m_original.size(), bytes.size()), bytes.begin());
+        size = std::max<std::uint64_t>(size, placed.offset + length_bytes + placed.blob.size());
+    std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[size ? size : 1]());
+    std::uint8_t* const bytes = block.get();
+    const std::uint64_t original_end = std::min<std::uint64_t>(m_original.size(), size);
+    auto keep_original = [&](std::uint64_t from, std::uint64_t to) {
+        if (from < to)
+            std::copy(m_original.begin() + static_cast<std::ptrdiff_t>(from), m_original.begin() + static_cast<std::ptrdiff_t>(to), bytes + from);
+    };
+    std::uint64_t at = 0; // the free stretches are in order and apart
     for (const Stretch& free : m_free_at_start) {
-        for (std::uint64_t i = free.start; i < std::min(free.end, size); ++i)
-            bytes[static_cast<std::size_t>(i)] = 0;
+        keep_original(at, std::min(free.start, original_end));
+        at = std::max(at, free.end);
     }
-    for (const Placed& placed : m_placed)
-        std::copy(placed.framed.begin(), placed.framed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(placed.offset));
-    return bytes;
+    keep_original(at, original_end);
+    for (const Placed& placed : m_placed) {
+        std::uint8_t* out = bytes + placed.offset;
+        const auto length = static_cast<std::uint32_t>(placed.blob.size());
+        for (std::size_t i = 0; i < length_bytes; ++i)
+            *out++ = static_cast<std::uint8_t>(length >> (8 * i));
+        std::copy(placed.blob.begin(), placed.blob.end(), out);
+    }
+    return FileBytes(std::move(block), static_cast<std::size_t>(size), {});
 }
 
 } // namespace host

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "host/file_io.h"
+
 namespace host {
 
 class SideFilePlan {
@@ -28,10 +30,11 @@ public:
     void release(std::uint32_t start, std::uint32_t end);
     void protect(std::uint32_t offset);
 
-    // Adds the blob (its length and bytes) and answers its offset.
+    // Adds the blob (its length and bytes) and answers its offset. The bytes are not copied
+    // here: they must stay where they are until finish().
     std::uint32_t place(std::span<const std::uint8_t> blob);
     // The side file's bytes.
-    std::vector<std::uint8_t> finish();
+    FileBytes finish();
 
 private:
     struct Stretch {
@@ -39,7 +42,7 @@ private:
     };
     struct Placed {
         std::uint64_t offset;
-        std::vector<std::uint8_t> framed;
+        std::span<const std::uint8_t> blob; // written after its 4-byte length
     };
     void prepare();
 
