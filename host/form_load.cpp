@@ -617,7 +617,7 @@ private:
     Result<HCTL> make_control(Form& form, const LiveBlockLines& lines, std::set<const PropertyEntry*>& skipped)
     {
         const FormBlock& block = *lines.block;
-        const std::string name(block.name);
+        const std::string_view name = block.name;
         std::int32_t index = -1;
         Placement placement; // check_property saw these are numbers, sizes not below 0
         const std::span<const LiveProperty> properties(m_properties.data() + lines.first, lines.count);
@@ -644,7 +644,7 @@ private:
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement, &m_scale); // check_controls saw every name
+        auto made = create_instance(form, *lines.model, std::string(name), index, NameCheck::done, placement, &m_scale); // check_controls saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();
@@ -654,7 +654,7 @@ private:
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)
-                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + name + " went away while it was loaded");
+                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + std::string(name) + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
                 if (!load_message_property(form, hctl, name, entry, property.line->read())) {
                     skipped.insert(&entry);
@@ -686,7 +686,7 @@ private:
         return hctl;
     }
 
-    bool load_message_property(Form& form, HCTL hctl, const std::string& control, const PropertyEntry& entry, const FormValue& value)
+    bool load_message_property(Form& form, HCTL hctl, std::string_view control, const PropertyEntry& entry, const FormValue& value)
     {
         auto bytes = blob(form, control, entry.name, value);
         if (!bytes)
