@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 
 namespace base {
@@ -17,7 +16,7 @@ public:
     void assign(std::size_t size)
     {
         m_heap.reset(size > InlineBytes ? new std::uint8_t[size]() : nullptr);
-        std::fill(std::begin(m_inline), std::end(m_inline), std::uint8_t { 0 });
+        std::fill_n(m_inline, std::min(size, InlineBytes), std::uint8_t { 0 });
         m_size = size;
     }
     // Never null, even for no bytes.

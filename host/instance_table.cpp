@@ -62,7 +62,9 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     else if (check == NameCheck::needed && name_in_use(form, name, index, 0))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
 
-    auto instance = std::make_unique<Instance>();
+    // Default-initialised: the members' initialisers say what each starts as, and the object
+    // is not first cleared as a whole.
+    std::unique_ptr<Instance> instance(new Instance);
     instance->host = &form.host();
     instance->form = &form;
     instance->model = &model;
@@ -128,7 +130,9 @@ extern "C" {
 
 void* VBDerefControl(HCTL hctl)
 {
-    host::Instance* instance = host::find_instance(hctl);
+    // The control derefs its instance on every message: the table is asked directly, not
+    // through the library's exported lookup.
+    host::Instance* instance = host::table().find(hctl);
     return instance ? instance->record.data() : nullptr;
 }
 }
