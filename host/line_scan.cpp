@@ -42,10 +42,9 @@ bool starts_a_word_or_passes(std::string_view text, LineFound& found)
 }
 
 [[maybe_unused]] constexpr std::size_t window = 64;
-[[maybe_unused]] constexpr std::size_t lookahead = 2; // the bytes after a window its last words need
 
 // Without a branch: most windows hold one or two line ends.
-int count_bits(std::uint64_t bits)
+[[maybe_unused]] int count_bits(std::uint64_t bits)
 {
     bits -= (bits >> 1) & 0x5555555555555555u;
     bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
@@ -59,7 +58,7 @@ WordLineScanner::WordLineScanner(std::string_view text, Steps steps)
     : m_text(text)
 {
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool wide = __builtin_cpu_supports("avx2");
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     m_wide = wide && steps == Steps::widest;
 #else
     (void)steps;
@@ -73,64 +72,6 @@ LineFound next_word_line_bytewise(std::string_view text, std::size_t from)
     }
     return found;
 }
-
-#if defined(__SSE2__)
-// A 1 added just after each line end carries through the blanks that follow it and stops at
-// the line's first byte that is no blank: only a word there counts. `carry` is 1 when the
-// window starts in the blanks at a line's start.
-void WordLineScanner::keep_window(std::size_t at, std::uint64_t carry, std::uint64_t line_ends, std::uint64_t blanks, std::uint64_t words)
-{
-    const std::uint64_t added = blanks + ((line_ends << 1) | carry);
-    m_window = at;
-    m_line_ends = line_ends;
-    m_words = words & added & ~blanks;
-    m_carry = (line_ends >> 63) | (added < blanks ? 1 : 0);
-}
-
-// With AVX2, where the processor has it: 32 bytes at a time.
-__attribute__((target("avx2"))) void WordLineScanner::read_window_wide(std::size_t at, std::uint64_t carry)
-{
-    const __m256i lower = _mm256_set1_epi8(0x20);
-    std::uint64_t line_ends = 0, blanks = 0, words = 0;
-    for (std::size_t i = 0; i < window; i += 32) {
-        const char* bytes = m_text.data() + at + i;
-        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-        const __m256i first = _mm256_or_si256(raw, lower);
-        const __m256i second = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1)), lower);
-        const __m256i third = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 2)), lower);
-        const __m256i begins = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('b')), _mm256_cmpeq_epi8(second, _mm256_set1_epi8('e'))),
-            _mm256_cmpeq_epi8(third, _mm256_set1_epi8('g')));
-        const __m256i ends = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('e')), _mm256_cmpeq_epi8(second, _mm256_set1_epi8('n'))),
-            _mm256_cmpeq_epi8(third, _mm256_set1_epi8('d')));
-        const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\t')));
-        line_ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n'))))) << i;
-        blanks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(blank))) << i;
-        words |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(begins, ends)))) << i;
-    }
-    keep_window(at, carry, line_ends, blanks, words);
-}
-
-void WordLineScanner::read_window(std::size_t at, std::uint64_t carry)
-{
-    if (m_wide)
-        return read_window_wide(at, carry);
-    const __m128i lower = _mm_set1_epi8(0x20);
-    auto load = [&](std::size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text.data() + offset)); };
-    auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    auto bits = [](__m128i set) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))); };
-    std::uint64_t line_ends = 0, blanks = 0, words = 0;
-    for (std::size_t i = 0; i < window; i += 16) {
-        const __m128i raw = load(at + i);
-        const __m128i first = _mm_or_si128(raw, lower), second = _mm_or_si128(load(at + i + 1), lower), third = _mm_or_si128(load(at + i + 2), lower);
-        const __m128i begins = _mm_and_si128(_mm_and_si128(is(first, 'b'), is(second, 'e')), is(third, 'g'));
-        const __m128i ends = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 'n')), is(third, 'd'));
-        line_ends |= bits(is(raw, '\n')) << i;
-        blanks |= bits(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << i;
-        words |= bits(_mm_or_si128(begins, ends)) << i;
-    }
-    keep_window(at, carry, line_ends, blanks, words);
-}
-#endif
 
 #if defined(__SSE2__)
 namespace {
@@ -252,42 +193,112 @@ bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps s
 #endif
 }
 
-LineFound WordLineScanner::next(std::size_t from)
-{
 #if defined(__SSE2__)
+namespace {
+
+// Of 64 bytes, bit i for byte i: a '\n', a blank, a 'b' or an 'e' in either case (where a
+// word may start).
+struct WindowBits {
+    std::uint64_t line_ends = 0, blanks = 0, letters = 0;
+};
+
+__attribute__((target("avx2"))) inline WindowBits window_bits_wide(const char* bytes)
+{
+    WindowBits bits;
+    for (unsigned i = 0; i < window; i += 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i folded = _mm256_or_si256(raw, _mm256_set1_epi8(0x20));
+        const __m256i letters = _mm256_or_si256(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('b')), _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('e')));
+        const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\t')));
+        bits.line_ends |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n')))) } << i;
+        bits.blanks |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(blanks)) } << i;
+        bits.letters |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(letters)) } << i;
+    }
+    return bits;
+}
+
+inline WindowBits window_bits_narrow(const char* bytes)
+{
+    auto is = [](__m128i raw, char c) { return _mm_cmpeq_epi8(raw, _mm_set1_epi8(c)); };
+    auto mask = [](__m128i set) { return std::uint64_t { static_cast<std::uint32_t>(_mm_movemask_epi8(set)) }; };
+    WindowBits bits;
+    for (unsigned i = 0; i < window; i += 16) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
+        bits.line_ends |= mask(is(raw, '\n')) << i;
+        bits.blanks |= mask(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << i;
+        bits.letters |= mask(_mm_or_si128(is(folded, 'b'), is(folded, 'e'))) << i;
+    }
+    return bits;
+}
+
+__attribute__((target("popcnt"))) inline int count_bits_fast(std::uint64_t bits) { return std::popcount(bits); }
+
+} // namespace
+
+// A 1 added just after each line end carries through the blanks that follow it and stops at
+// the line's first byte that is no blank: only a word there counts. `carry` is 1 when the
+// window starts in the blanks at a line's start. The window's 'b' and 'e' there are where a
+// word may start; next() reads the two bytes after each.
+template <auto ReadBits, auto CountBits>
+__attribute__((always_inline)) inline void WordLineScanner::read_window(std::size_t at, std::uint64_t carry)
+{
+    const WindowBits bits = ReadBits(m_text.data() + at);
+    const std::uint64_t added = bits.blanks + ((bits.line_ends << 1) | carry);
+    m_window = at;
+    m_line_ends = bits.line_ends;
+    m_words = bits.letters & added & ~bits.blanks;
+    m_carry = (bits.line_ends >> 63) | (added < bits.blanks ? 1 : 0);
+}
+
+template <auto ReadBits, auto CountBits>
+__attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::size_t from)
+{
     // `line_start`: where the line the scan is in starts.
     int lines = 0;
     std::size_t at = from, line_start = from;
     if (m_window != no_window && from >= m_window && from < m_window + window)
         at = m_window;
-    else if (from + window + lookahead <= m_text.size())
-        read_window(from, 1);
+    else if (from + window <= m_text.size())
+        read_window<ReadBits, CountBits>(from, 1);
     std::uint64_t before_from = (std::uint64_t { 1 } << (from - at)) - 1;
-    while (at + window + lookahead <= m_text.size()) {
+    while (at + window <= m_text.size()) {
         const std::uint64_t ends = m_line_ends & ~before_from;
-        if (const std::uint64_t words = m_words & ~before_from) {
+        for (std::uint64_t words = m_words & ~before_from; words; words &= words - 1) {
             const int bit = std::countr_zero(words);
+            const std::size_t word = at + static_cast<std::size_t>(bit);
+            if (!starts_a_word(m_text, word))
+                continue;
             const std::uint64_t ends_before = ends & ((std::uint64_t { 1 } << bit) - 1);
             if (ends_before)
                 line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends_before));
-            const std::size_t word = at + static_cast<std::size_t>(bit);
             // Its line end, when the window holds it (none above bit 63: the shift gives 0).
             const std::uint64_t ends_after = m_line_ends & ~((std::uint64_t { 2 } << bit) - 1);
             const std::size_t line_end = ends_after ? at + static_cast<std::size_t>(std::countr_zero(ends_after)) : LineFound::unknown;
-            return { line_start, lines + count_bits(ends_before), word - line_start, line_end };
+            return { line_start, lines + CountBits(ends_before), word - line_start, line_end };
         }
-        lines += count_bits(ends);
+        lines += CountBits(ends);
         if (ends)
             line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends));
         before_from = 0;
         at += window;
-        if (at + window + lookahead <= m_text.size())
-            read_window(at, m_carry);
+        if (at + window <= m_text.size())
+            read_window<ReadBits, CountBits>(at, m_carry);
     }
     // The rest a byte at a time, from the start of the line `at` is in.
     LineFound rest = next_word_line_bytewise(m_text, line_start);
     rest.lines_passed += lines;
     return rest;
+}
+
+__attribute__((target("avx2,popcnt"))) LineFound WordLineScanner::next_wide(std::size_t from) { return next_by<window_bits_wide, count_bits_fast>(from); }
+LineFound WordLineScanner::next_narrow(std::size_t from) { return next_by<window_bits_narrow, count_bits>(from); }
+#endif
+
+LineFound WordLineScanner::next(std::size_t from)
+{
+#if defined(__SSE2__)
+    return m_wide ? next_wide(from) : next_narrow(from);
 #else
     return next_word_line_bytewise(m_text, from);
 #endif

@@ -33,16 +33,20 @@ public:
     LineFound next(std::size_t from);
 
 private:
+    // The search for each kind of step, the same code made for each.
+    LineFound next_wide(std::size_t from);
+    LineFound next_narrow(std::size_t from);
+    template <auto ReadBits, auto CountBits>
+    LineFound next_by(std::size_t from);
+    template <auto ReadBits, auto CountBits>
     void read_window(std::size_t at, std::uint64_t carry);
-    void read_window_wide(std::size_t at, std::uint64_t carry);
-    void keep_window(std::size_t at, std::uint64_t carry, std::uint64_t line_ends, std::uint64_t blanks, std::uint64_t words);
 
     std::string_view m_text;
     bool m_wide = false; // the processor reads 32 bytes at a time
     static constexpr std::size_t no_window = ~std::size_t { 0 };
     std::size_t m_window = no_window; // where the window read last starts
     std::uint64_t m_line_ends = 0; // in it, bit i: byte i is '\n'
-    std::uint64_t m_words = 0; // bit i: "beg" or "end" starts at byte i, a line's first byte that is no blank
+    std::uint64_t m_words = 0; // bit i: byte i is a 'b' or an 'e', a line's first byte that is no blank
     std::uint64_t m_carry = 0; // the window after it starts in a line's leading blanks
 };
 
