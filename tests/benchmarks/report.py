@@ -110,7 +110,8 @@ MISSED_NOTES = {
         "the host's window procedure, TARVIKCTLPROC and VBDefControlProc. Besides, the host reads and checks "
         "each control's lines (names, kinds and ranges, the names unique), makes its instance with the "
         "model's defaults, and records what a save right after the load would write, the control's menu "
-        "record among it, so that a save rewrites only what changed. The time per control stays about the "
+        "record among it (asked from each control; controls whose values are equal byte for byte keep one "
+        "record), so that a save rewrites only what changed. The time per control stays about the "
         "same from 1,000 to 65,000 controls (above), so the load is linear; the call profile above gives "
         "the shares."
     ),
