@@ -649,6 +649,17 @@ private:
         return recorded;
     }
 
+    // The known class that `rest` starts with, followed by a blank.
+    const KnownClass* class_known_at(std::string_view rest) const
+    {
+        for (const KnownClass& known : m_classes) {
+            const std::size_t size = known.name.size();
+            if (rest.size() > size && is_blank(rest[size]) && std::equal(known.name.begin(), known.name.end(), rest.begin()))
+                return &known;
+        }
+        return nullptr;
+    }
+
     const KnownClass* known_class(std::string_view class_name) const
     {
         for (const KnownClass& known : m_classes) {
@@ -701,12 +712,10 @@ private:
     Status begin_line(std::string_view rest, FormBlock& block)
     {
         // A class seen before was checked then.
-        std::size_t end = 0;
-        while (end < rest.size() && !is_blank(rest[end]))
-            ++end;
         std::string_view class_name, name;
-        m_begin_class = end < rest.size() ? known_class(rest.substr(0, end)) : nullptr;
+        m_begin_class = class_known_at(rest);
         if (m_begin_class) {
+            const std::size_t end = m_begin_class->name.size();
             std::size_t from = end;
             while (is_blank(rest[from]))
                 ++from; // `rest` does not end in blanks

@@ -323,6 +323,20 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
             EXPECT_EQ(form.reference_file, std::string_view(c.name) == "Menu" ? "F.FRX" : "");
         }
     }
+
+    // A class checked once is known by its bytes and a blank after them: the name after it
+    // is still checked, and a longer class is a class of its own.
+    const std::string two = "VERSION 2.00\nBegin Form Main\n   Begin Tarvik T1\n   End\n   Begin TarvikX T2\n   End\n   Begin Tarvik  T-3\n   End\nEnd\n" + code;
+    host::FormText form;
+    host::Status refused = host::parse_form_text(two, "Main.frm", form);
+    EXPECT_EQ(refused.message, "Main.frm:7: expected 'Begin <class> <name>', found \"Begin Tarvik  T-3\"");
+    std::string fixed = two;
+    fixed.replace(fixed.find("T-3"), 3, "T3");
+    ASSERT_TRUE(host::parse_form_text(fixed, "Main.frm", form).ok());
+    ASSERT_EQ(form.form.blocks.size(), 3u);
+    EXPECT_EQ(form.form.blocks[1].class_name, "TarvikX");
+    EXPECT_EQ(form.form.blocks[2].class_name, "Tarvik");
+    EXPECT_EQ(form.form.blocks[2].name, "T3");
 }
 
 } // namespace
