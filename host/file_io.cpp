@@ -107,21 +107,18 @@ bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
     if (status.st_nlink != 1)
         return false;
 #endif
-    // One byte more than the size is asked for: a file that grew meanwhile differs.
+    // One byte more than the size is asked for, so one read answers all: a file that grew
+    // since the fstat gives more bytes, and differs.
     const std::size_t size = bytes.size();
     std::unique_ptr<std::uint8_t[]> read(new std::uint8_t[size + 1]);
     std::size_t done = 0;
-    for (;;) {
+    while (done < size) {
         long got = read_some(file, read.get() + done, size + 1 - done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got <= 0)
             return false;
-        if (got == 0)
-            break;
         done += static_cast<std::size_t>(got);
-        if (done > size)
-            return false;
     }
     return done == size && (size == 0 || std::memcmp(read.get(), bytes.data(), size) == 0);
 }

@@ -16,6 +16,7 @@
 
 #if !defined(_WIN32)
 #include <csignal>
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
@@ -62,12 +63,23 @@ std::string fresh_name(const std::string& target)
     return target + "." + digits + ".tmp";
 }
 
-bool is_fresh_name_of(const std::string& name, const std::string& target)
+// The last part of a path, without making a std::filesystem path of it.
+std::string_view last_part(const std::string& path)
 {
-    std::string stem = file_name(target) + ".";
-    if (name.size() != stem.size() + random_digits + 4 || name.compare(0, stem.size(), stem) != 0 || name.compare(name.size() - 4, 4, ".tmp") != 0)
+#if defined(_WIN32)
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.find_last_of('/');
+#endif
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool is_fresh_name_of(std::string_view name, const std::string& target)
+{
+    const std::string_view stem = last_part(target);
+    if (name.size() != stem.size() + 1 + random_digits + 4 || !name.starts_with(stem) || name[stem.size()] != '.' || !name.ends_with(".tmp"))
         return false;
-    for (std::size_t i = stem.size(); i < stem.size() + random_digits; ++i) {
+    for (std::size_t i = stem.size() + 1; i < stem.size() + 1 + random_digits; ++i) {
         if (!std::isxdigit(static_cast<unsigned char>(name[i])))
             return false;
     }
@@ -285,13 +297,24 @@ Status finish(const FormPaths& paths, const CommitRecord& record, const Located&
 // holder writes fresh files, so the caller, holding the lock, finds nothing but leftovers.
 void remove_leftovers(const FormPaths& paths)
 {
-    std::error_code error;
     std::vector<std::string> leftovers;
-    for (fs::directory_iterator entry(paths.folder, error), end; !error && entry != end; entry.increment(error)) {
-        std::string name = entry->path().filename().string();
+    auto look_at = [&](std::string_view name) {
         if (is_fresh_name_of(name, paths.frm) || is_fresh_name_of(name, paths.frx))
-            leftovers.push_back(entry->path().string());
+            leftovers.push_back(in_folder(paths, std::string(name)));
+    };
+#if defined(_WIN32)
+    std::error_code error;
+    for (fs::directory_iterator entry(paths.folder, error), end; !error && entry != end; entry.increment(error))
+        look_at(entry->path().filename().string());
+#else
+    // The folder read with the system's own calls: a save runs this every time, and
+    // std::filesystem takes a few more calls for it.
+    if (DIR* folder = ::opendir(paths.folder.c_str())) {
+        while (const dirent* entry = ::readdir(folder))
+            look_at(entry->d_name);
+        ::closedir(folder);
     }
+#endif
     for (const std::string& leftover : leftovers)
         (void)file_system().remove(leftover);
 }
