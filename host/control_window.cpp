@@ -43,42 +43,46 @@ int s_form_class_users = 0;
 // costs about a probe, and adding a control's window no block.
 base::OpenMap<win16::HWND, HCTL> s_window_controls;
 // The instance whose window CreateWindow is making, and that window once its first message
-// named it: it joins s_window_controls when CreateWindow answers.
+// named it: it joins s_window_controls when CreateWindow answers. The records of windows
+// being made inside one another's messages form a chain, innermost first. An instance goes
+// only after its window, and a window going clears itself from every record of the chain, so
+// while a record names a window its instance is alive: messages during creation reach the
+// instance without a lookup.
 struct Creating {
-    HCTL hctl = 0;
+    Instance* instance = nullptr;
     win16::HWND hwnd = nullptr; // null again once that window is destroyed
     bool named = false;
+    Creating* outer = nullptr;
 };
-Creating s_creating;
+Creating* s_creating = nullptr;
 
-HCTL control_of_window(win16::HWND hwnd)
+// The instance of a control's window, null for the bare windows of the class.
+Instance* instance_of_window(win16::HWND hwnd)
 {
-    if (s_creating.hwnd == hwnd && hwnd)
-        return s_creating.hctl;
+    if (s_creating && s_creating->hwnd == hwnd && hwnd)
+        return s_creating->instance;
     if (HCTL hctl = s_window_controls.find(hwnd))
-        return hctl;
-    if (s_creating.hctl && !s_creating.named) {
+        return find_instance(hctl);
+    if (s_creating && !s_creating->named) {
         // The first messages arrive while CreateWindow runs, before it has answered.
-        s_creating.hwnd = hwnd;
-        s_creating.named = true;
-        if (Instance* instance = find_instance(s_creating.hctl))
-            instance->hwnd = hwnd;
-        return s_creating.hctl;
+        s_creating->hwnd = hwnd;
+        s_creating->named = true;
+        s_creating->instance->hwnd = hwnd;
+        return s_creating->instance;
     }
-    return 0;
+    return nullptr;
 }
 
 win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
-    HCTL hctl = control_of_window(hwnd);
-    Instance* instance = hctl ? find_instance(hctl) : nullptr;
+    Instance* instance = instance_of_window(hwnd);
     if (!instance) {
         if (msg == win16::WM_NCDESTROY)
             forget_control_window(hwnd);
         return win16::DefWindowProc(hwnd, msg, wparam, lparam);
     }
     PCTLPROC proc = instance->model->model->pctlproc;
-    win16::LRESULT answer = proc(hctl, hwnd, msg, wparam, lparam);
+    win16::LRESULT answer = proc(instance->hctl, hwnd, msg, wparam, lparam);
     if (msg == win16::WM_NCDESTROY)
         forget_control_window(hwnd);
     return answer;
@@ -139,14 +143,14 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale* given_s
     win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
     if (visible_in_mode(instance))
         style |= win16::WS_VISIBLE;
-    const Creating outer = s_creating;
-    s_creating = { instance.hctl, nullptr, false };
+    Creating creating { &instance, nullptr, false, s_creating };
+    s_creating = &creating;
     const ScreenScale scale = given_scale ? *given_scale : screen_scale();
     win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
         scale.x_pixels(instance.left), scale.y_pixels(instance.top),
         scale.x_pixels(instance.width), scale.y_pixels(instance.height),
         instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
-    s_creating = outer;
+    s_creating = creating.outer;
     if (hwnd) {
         s_window_controls.insert(hwnd, instance.hctl);
         instance.hwnd = hwnd;
@@ -156,8 +160,10 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale* given_s
 
 void forget_control_window(win16::HWND hwnd)
 {
-    if (s_creating.hwnd == hwnd)
-        s_creating.hwnd = nullptr;
+    for (Creating* creating = s_creating; creating; creating = creating->outer) {
+        if (creating->hwnd == hwnd)
+            creating->hwnd = nullptr;
+    }
     s_window_controls.erase(hwnd);
 }
 

@@ -1,6 +1,8 @@
 // Control instances: handles, records, names, windows.
 #include "tests/host/host_fixture.h"
 
+#include <vector>
+
 #include "platform/api/window.h"
 
 namespace host_test {
@@ -99,6 +101,34 @@ TEST_F(InstanceTest, WindowIsAChildOfTheFormAndRoutesToTheControlProcedure)
     EXPECT_EQ(fake::calls().back().hctl, control.hctl());
     EXPECT_EQ(fake::calls().back().msg, win16::WM_USER + 7);
     EXPECT_EQ(fake::calls().back().wparam, 3);
+}
+
+// The messages of a window's creation come before CreateWindow answers; each must reach the
+// control being made, in the platform's order. A bare window of the same class reaches none.
+TEST_F(InstanceTest, CreationMessagesReachTheControlBeingMadeAndBareWindowsNone)
+{
+    host::Control first = add();
+    fake::calls().clear();
+    host::Control second = add();
+    std::vector<std::uint16_t> seen;
+    for (const fake::Call& call : fake::calls()) {
+        EXPECT_EQ(call.hctl, second.hctl()) << "message " << call.msg;
+        seen.push_back(call.msg);
+    }
+    const std::vector<std::uint16_t> expected { win16::WM_CREATE, win16::WM_SIZE, win16::WM_MOVE, win16::WM_SHOWWINDOW };
+    EXPECT_EQ(seen, expected);
+
+    char class_name[128] = {};
+    ASSERT_GT(win16::GetClassName(first.hwnd(), class_name, sizeof class_name), 0);
+    fake::calls().clear();
+    win16::HWND bare = win16::CreateWindow(class_name, "", win16::WS_CHILD | win16::WS_VISIBLE, 0, 0, 10, 10, m_form->hwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(bare, nullptr);
+    win16::SendMessage(bare, win16::WM_USER + 7, 3, 0);
+    win16::DestroyWindow(bare);
+    EXPECT_TRUE(fake::calls().empty()) << "a bare window reached control " << fake::calls().front().hctl;
+    win16::SendMessage(first.hwnd(), win16::WM_USER + 7, 3, 0);
+    ASSERT_EQ(fake::calls().size(), 1u);
+    EXPECT_EQ(fake::calls().back().hctl, first.hctl());
 }
 
 TEST_F(InstanceTest, DestroyingAnInstanceSendsWmDestroyWhileItsRecordIsThere)
