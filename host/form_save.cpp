@@ -192,17 +192,20 @@ private:
             } else
                 keep(form.property(form_names[i]));
         }
+        // A control's values, now and as loaded, are of its model's saved properties, in their
+        // order: the values now are walked along with them.
         for (const Current& current : m_current) {
             if (!current.live)
                 continue;
             const FormBlock& block = *current.live->block;
-            for (const PropertyEntry& entry : current.instance->model->properties) {
-                const SavedValue* now = find(current.values, entry);
-                const bool then = m_document.saved.has(current.live->baseline, entry);
-                const FormProperty* line = block.property(entry.name);
+            std::size_t next = 0;
+            for (const PropertyEntry* saved : current.instance->model->saved_properties()) {
+                const PropertyEntry& entry = *saved;
+                const SavedValue* now = next < current.values.size() && current.values[next].entry == &entry ? &current.values[next++] : nullptr;
                 if (now && m_document.saved.holds(current.live->baseline, *now)) {
-                    keep(line);
-                } else if (now || then) {
+                    keep(block.property(entry.name));
+                } else if (now || m_document.saved.has(current.live->baseline, entry)) {
+                    const FormProperty* line = block.property(entry.name);
                     m_changes.push_back({ &block, entry.name, line, now });
                     release(line);
                 }
@@ -213,15 +216,6 @@ private:
             for (const FormProperty& line : removed->block->properties)
                 release(&line);
         }
-    }
-
-    static const SavedValue* find(const std::vector<SavedValue>& values, const PropertyEntry& entry)
-    {
-        for (const SavedValue& value : values) {
-            if (value.entry == &entry)
-                return &value;
-        }
-        return nullptr;
     }
 
     // The stretch of the own side file a line's reference names.
