@@ -231,14 +231,15 @@ char first_byte(std::string_view line)
     return 0;
 }
 
-BodyLine read_body_line(std::string_view line)
+// Into `out`, a BodyLine as made (filled in place: a parser reads its fields one by one
+// right after, and a copy of the whole would be written and read back in other widths).
+void read_body_line(std::string_view line, BodyLine& out)
 {
-    BodyLine out;
     std::size_t indent = 0;
     while (indent < line.size() && is_blank(line[indent]))
         ++indent;
     if (indent == line.size() || line[indent] == '\'')
-        return out;
+        return;
     std::string_view text = line.substr(indent);
     const char first = base::lower_ascii(text[0]);
     if (first == 'b' || first == 'e') {
@@ -247,7 +248,7 @@ BodyLine read_body_line(std::string_view line)
         out.text = text;
         out.kind = word_line(text, out.rest);
         if (out.kind != BodyLine::Kind::property)
-            return out;
+            return;
     }
     out.text = text;
     std::size_t end = 0;
@@ -258,7 +259,7 @@ BodyLine read_body_line(std::string_view line)
         ++end;
     if (end == text.size() || text[end] != '=' || out.name.empty() || out.name.size() > max_name_bytes || !is_name_start(out.name[0])) {
         out.kind = BodyLine::Kind::malformed;
-        return out;
+        return;
     }
     ++end;
     while (end < text.size() && is_blank(text[end]))
@@ -266,6 +267,13 @@ BodyLine read_body_line(std::string_view line)
     // The value is empty exactly when nothing or a comment follows the blanks.
     out.kind = end == text.size() || text[end] == '\'' ? BodyLine::Kind::no_value : BodyLine::Kind::property;
     out.rest = text.substr(end);
+    return;
+}
+
+BodyLine read_body_line(std::string_view line)
+{
+    BodyLine out;
+    read_body_line(line, out);
     return out;
 }
 
@@ -275,6 +283,7 @@ public:
     LineReader(std::string_view text, std::size_t from, int number_before)
         : m_text(text)
         , m_scanner(text)
+        , m_shaper(text)
         , m_next(from)
         , m_number(number_before)
     {
@@ -291,7 +300,7 @@ public:
         m_end_seen_for = LineFound::unknown;
         const std::size_t end = found ? static_cast<std::size_t>(found - m_text.data()) : m_text.size();
         m_next = found ? end + 1 : end;
-        m_line = m_text.substr(m_start, end - m_start);
+        m_line = { m_text.data() + m_start, end - m_start };
         if (!m_line.empty() && m_line.back() == '\r')
             m_line.remove_suffix(1);
         ++m_number;
@@ -315,7 +324,7 @@ public:
     // The next line's shape (see shape_line), its line end kept for next() or take().
     bool shape_next(LineShape& shape)
     {
-        if (!shape_line(m_text, m_next, shape))
+        if (!m_shaper.shape(m_next, shape))
             return false;
         m_end_seen_for = m_next;
         m_end_seen = m_next + shape.length;
@@ -326,7 +335,7 @@ public:
     {
         m_start = m_next;
         m_next = m_start + shape.length + 1;
-        m_line = m_text.substr(m_start, shape.content_end);
+        m_line = { m_text.data() + m_start, shape.content_end };
         m_end_seen_for = LineFound::unknown;
         ++m_number;
     }
@@ -340,6 +349,7 @@ public:
 private:
     std::string_view m_text;
     WordLineScanner m_scanner;
+    LineShaper m_shaper;
     std::string_view m_line;
     std::size_t m_start = 0;
     std::size_t m_next = 0;
@@ -560,7 +570,7 @@ private:
                     continue;
                 m_lines.take(shape);
                 m_line = m_lines.line();
-                line = shaped_body_line(shape);
+                word_body_line(shape.indent, shape.last, line);
             } else {
                 if (!next_line())
                     break;
@@ -572,7 +582,14 @@ private:
                         continue;
                     }
                 }
-                line = read_body_line(m_line.substr(indent));
+                if (scanned) {
+                    std::size_t last = m_line.size();
+                    while (last > indent && is_blank(m_line[last - 1]))
+                        --last;
+                    word_body_line(indent, last, line);
+                } else {
+                    read_body_line(m_line.substr(indent), line);
+                }
             }
             Open& open = m_stack.back();
             switch (line.kind) {
@@ -719,8 +736,8 @@ private:
             std::size_t from = end;
             while (is_blank(rest[from]))
                 ++from; // `rest` does not end in blanks
-            name = rest.substr(from);
-            class_name = is_name(name) ? rest.substr(0, end) : std::string_view();
+            name = { rest.data() + from, rest.size() - from };
+            class_name = is_name(name) ? std::string_view(rest.data(), end) : std::string_view();
         } else {
             std::tie(class_name, name) = class_and_name(rest);
         }
@@ -794,18 +811,17 @@ private:
         return true;
     }
 
-    // The current line, read as read_body_line reads it, its shape known: an End line and a
-    // Begin line at once, the rest the general way.
-    BodyLine shaped_body_line(const LineShape& shape) const
+    // The current line, read as read_body_line reads it, where its first and last bytes that
+    // are no blanks are known: an End line and a Begin line at once, the rest the general way.
+    [[gnu::always_inline]] void word_body_line(std::size_t indent, std::size_t last, BodyLine& out) const
     {
-        const char* text = m_line.data() + shape.indent;
-        const std::size_t size = shape.last - shape.indent;
+        const char* text = m_line.data() + indent;
+        const std::size_t size = last - indent;
         auto folded = [text](std::size_t i) { return static_cast<char>(text[i] | 0x20); };
-        BodyLine out;
         if (size == 3 && folded(0) == 'e' && folded(1) == 'n' && folded(2) == 'd') {
             out.kind = BodyLine::Kind::end;
             out.text = { text, size };
-            return out;
+            return;
         }
         if (size > 6 && folded(0) == 'b' && folded(1) == 'e' && folded(2) == 'g' && folded(3) == 'i' && folded(4) == 'n' && is_blank(text[5])) {
             std::size_t from = 6;
@@ -814,9 +830,9 @@ private:
             out.kind = BodyLine::Kind::begin;
             out.text = { text, size };
             out.rest = { text + from, size - from };
-            return out;
+            return;
         }
-        return read_body_line(m_line.substr(shape.indent));
+        read_body_line({ text, m_line.size() - indent }, out);
     }
 
     void note_spelling(const BodyLine& line, FormText& result)

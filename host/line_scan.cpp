@@ -177,21 +177,25 @@ const bool avx2 = [] {
 } // namespace
 #endif
 
-bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps)
+#if !defined(__SSE2__)
+namespace {
+bool shape_line_narrow(const char*, std::size_t, LineShape&) { return false; }
+} // namespace
+#endif
+
+LineShaper::LineShaper(std::string_view text, Steps steps)
+    : m_text(text)
+    , m_shape(shape_line_narrow)
 {
 #if defined(__SSE2__)
-    if (at > text.size() || text.size() - at < 32)
-        return false;
-    const std::size_t left = text.size() - at;
-    return avx2 && steps == Steps::widest ? shape_line_wide(text.data() + at, left, shape) : shape_line_narrow(text.data() + at, left, shape);
+    if (avx2 && steps == Steps::widest)
+        m_shape = shape_line_wide;
 #else
-    (void)text;
-    (void)at;
-    (void)shape;
     (void)steps;
-    return false;
 #endif
 }
+
+bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps) { return LineShaper(text, steps).shape(at, shape); }
 
 #if defined(__SSE2__)
 namespace {

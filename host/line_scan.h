@@ -68,6 +68,20 @@ struct LineShape {
 // a step would read past the text's end (the text's last 32 bytes).
 bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps = Steps::widest);
 
+// shape_line for many lines of one text, the kind of step chosen once.
+class LineShaper {
+public:
+    explicit LineShaper(std::string_view text, Steps steps = Steps::widest);
+    bool shape(std::size_t at, LineShape& shape) const
+    {
+        return at <= m_text.size() && m_text.size() - at >= 32 && m_shape(m_text.data() + at, m_text.size() - at, shape);
+    }
+
+private:
+    std::string_view m_text;
+    bool (*m_shape)(const char* line, std::size_t left, LineShape& shape);
+};
+
 // The same search, a byte at a time: what the scanner must answer; the end of a text too
 // short for a wide step.
 LineFound next_word_line_bytewise(std::string_view text, std::size_t from);
