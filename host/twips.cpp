@@ -14,7 +14,6 @@ namespace host {
 
 namespace {
 
-constexpr std::int64_t twips_per_inch = 1440;
 constexpr int fallback_pixels_per_inch = 96;
 
 int pixels_per_inch(win16::HDC dc, int index)
@@ -30,16 +29,6 @@ int screen_pixels_per_inch(int index)
     if (dc)
         win16::ReleaseDC(nullptr, dc);
     return value;
-}
-
-std::int16_t clamp16(std::int64_t value)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
-std::int32_t twips_to_pixels(std::int32_t twips, int pixels_per_inch)
-{
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(twips) * pixels_per_inch / twips_per_inch);
 }
 
 std::int32_t pixels_to_twips(std::int32_t pixels, int pixels_per_inch)
@@ -61,21 +50,18 @@ ScreenScale screen_scale()
     return scale;
 }
 
-std::int16_t ScreenScale::x_pixels(std::int32_t twips) const { return clamp16(twips_to_pixels(twips, x_per_inch)); }
-std::int16_t ScreenScale::y_pixels(std::int32_t twips) const { return clamp16(twips_to_pixels(twips, y_per_inch)); }
-
 } // namespace host
 
 extern "C" {
 
 std::int16_t VBXTwipsToPixels(std::int32_t twips)
 {
-    return host::clamp16(host::twips_to_pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSX)));
+    return host::ScreenScale::pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSX));
 }
 
 std::int16_t VBYTwipsToPixels(std::int32_t twips)
 {
-    return host::clamp16(host::twips_to_pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSY)));
+    return host::ScreenScale::pixels(twips, host::screen_pixels_per_inch(win16::LOGPIXELSY));
 }
 
 std::int32_t VBXPixelsToTwips(std::int16_t pixels)

@@ -3,15 +3,25 @@
 // VBXTwipsToPixels family (truncation toward zero, a result clamped to 16 bits).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace host {
 
+constexpr std::int64_t twips_per_inch = 1440;
+
 struct ScreenScale {
     int x_per_inch;
     int y_per_inch;
-    std::int16_t x_pixels(std::int32_t twips) const;
-    std::int16_t y_pixels(std::int32_t twips) const;
+    // Inline: a load converts four values for every control it makes.
+    std::int16_t x_pixels(std::int32_t twips) const { return pixels(twips, x_per_inch); }
+    std::int16_t y_pixels(std::int32_t twips) const { return pixels(twips, y_per_inch); }
+
+    static std::int16_t pixels(std::int32_t twips, int per_inch)
+    {
+        const std::int64_t value = static_cast<std::int64_t>(twips) * per_inch / twips_per_inch;
+        return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
+    }
 };
 
 // The screen's pixels per inch on each axis, as they are now.
