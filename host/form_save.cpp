@@ -235,7 +235,7 @@ private:
     void keep(const FormProperty* line)
     {
         if (line)
-            m_live_lines.insert(line->start);
+            m_live_lines.push_back(line->start);
         if (auto region = region_of(line))
             m_kept.push_back(*region);
     }
@@ -243,7 +243,7 @@ private:
     void release(const FormProperty* line)
     {
         if (line)
-            m_live_lines.insert(line->start);
+            m_live_lines.push_back(line->start);
         if (auto region = region_of(line))
             m_released.push_back(*region);
     }
@@ -259,8 +259,9 @@ private:
             return;
         bool others = false;
         std::vector<std::uint32_t> offsets;
+        std::sort(m_live_lines.begin(), m_live_lines.end());
         for (const FormProperty& property : m_document.text.property_lines(m_document.text.form)) {
-            if (m_live_lines.count(property.start) || !looks_like_reference(property.value))
+            if (std::binary_search(m_live_lines.begin(), m_live_lines.end(), property.start) || !looks_like_reference(property.value))
                 continue;
             FormValue value = property.read();
             if (value.kind == FormValue::Kind::blob && base::equal_ignoring_case(value.text, m_document.frx_name)) {
@@ -444,7 +445,7 @@ private:
     std::vector<SavedValue> m_form_now, m_form_then;
     std::vector<Change> m_changes;
     std::vector<Edit> m_edits;
-    std::unordered_set<std::uint32_t> m_live_lines; // where the lines of the host's own properties start
+    std::vector<std::uint32_t> m_live_lines; // where the lines of the host's own properties start (sorted when a plan needs them)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kept, m_released;
     std::optional<SideFilePlan> m_plan;
 };
