@@ -313,9 +313,11 @@ TEST_F(FormCommitTest, TwoProcessesSavingOneFormTakeTurns)
     EXPECT_EQ(listing(), (std::set<std::string> { "Form1.frm", "Form1.frx" }));
 }
 
-// A reader beside a saver: one process saves two versions in turn, every other save killed
-// right after its commit, so that the next save finishes it; another process loads the form
-// over and over meanwhile. Every load is one whole version.
+// A reader beside a saver: one process saves versions in turn, another loads the form over
+// and over meanwhile. Every load is one whole version. The saver either changes both files
+// each time, every other save killed right after its commit (the next save finishes it), or
+// one file at a time: a file put in place in any way but whole and at once shows, and so
+// would a pair that was never saved ("a" with "blob z").
 TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
 {
     m_control = add();
@@ -325,53 +327,59 @@ TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
         int create_exclusive(const std::string&) override { return errno = EACCES, -1; }
         bool remove(const std::string&) override { return errno = EACCES, false; }
     };
-    const Version versions[] = { { "first", "first's blob" }, { "second", "second's much longer blob" } };
+    struct Saving {
+        const char* what;
+        std::vector<Version> versions; // saved in turn, round after round
+        bool cut; // every other save ends after its commit
+    };
+    const Saving savings[] = {
+        { "both files, cut saves", { { "first", "first's blob" }, { "second", "second's much longer blob" } }, true },
+        { "one file at a time", { { "a", "blob x" }, { "a", "blob y" }, { "b", "blob y" }, { "b", "blob z" }, { "c", "blob z" }, { "c", "blob x" } }, false },
+    };
     ReaderFileSystem no_write;
-    for (host::FileSystem* reader : { static_cast<host::FileSystem*>(nullptr), static_cast<host::FileSystem*>(&no_write) }) {
-        SCOPED_TRACE(reader ? "a reader that cannot take the lock" : "a reader that can");
-        become(versions[0]);
-        ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
-        pid_t saver = fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            int failed = 0;
-            for (int round = 0; round < 60; ++round) {
-                become(versions[round % 2]);
-                if (round % 2 == 0) {
-                    failed += !m_form->save(path("Form1.frm")).ok();
-                    continue;
+    for (const Saving& saving : savings) {
+        for (host::FileSystem* reader : { static_cast<host::FileSystem*>(nullptr), static_cast<host::FileSystem*>(&no_write) }) {
+            SCOPED_TRACE(std::string(saving.what) + (reader ? ", a reader that cannot take the lock" : ", a reader that can"));
+            become(saving.versions[0]);
+            ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+            pid_t saver = fork();
+            ASSERT_GE(saver, 0);
+            if (saver == 0) {
+                int failed = 0;
+                for (std::size_t round = 1; round <= 60; ++round) {
+                    become(saving.versions[round % saving.versions.size()]);
+                    failed += saving.cut && round % 2 == 1 ? !save_ended_after_commit() : !m_form->save(path("Form1.frm")).ok();
                 }
-                failed += !save_ended_after_commit();
+                _exit(failed == 0 ? 0 : 1);
             }
-            _exit(failed == 0 ? 0 : 1);
-        }
-        host::testing::set_file_system(reader);
-        int loads = 0, exit_status = 0;
-        std::string failure;
-        while (failure.empty() && waitpid(saver, &exit_status, WNOHANG) == 0) {
-            auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
-            ++loads;
-            if (!loaded.ok()) {
-                failure = loaded.error();
-                break;
+            host::testing::set_file_system(reader);
+            int loads = 0, exit_status = 0;
+            std::string failure;
+            while (failure.empty() && waitpid(saver, &exit_status, WNOHANG) == 0) {
+                auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+                ++loads;
+                if (!loaded.ok()) {
+                    failure = loaded.error();
+                    break;
+                }
+                const std::string caption = loaded.value()->caption();
+                const std::string blob = fake::states()[loaded.value()->controls().at(0).hctl()].blob;
+                m_host->close_form(*loaded.value());
+                bool whole = false;
+                for (const Version& version : saving.versions)
+                    whole |= caption == version.caption && blob == version.blob;
+                if (!whole)
+                    failure = "mixed caption \"" + caption + "\" with blob \"" + blob + "\"";
             }
-            const std::string caption = loaded.value()->caption();
-            const std::string blob = fake::states()[loaded.value()->controls().at(0).hctl()].blob;
-            m_host->close_form(*loaded.value());
-            bool whole = false;
-            for (const Version& version : versions)
-                whole |= caption == version.caption && blob == version.blob;
-            if (!whole)
-                failure = "mixed caption \"" + caption + "\" with blob \"" + blob + "\"";
+            host::testing::set_file_system(nullptr);
+            if (!failure.empty()) {
+                kill(saver, SIGKILL);
+                waitpid(saver, &exit_status, 0);
+                FAIL() << "load " << loads << ": " << failure;
+            }
+            EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << "status " << exit_status;
+            EXPECT_GT(loads, 10);
         }
-        host::testing::set_file_system(nullptr);
-        if (!failure.empty()) {
-            kill(saver, SIGKILL);
-            waitpid(saver, &exit_status, 0);
-            FAIL() << "load " << loads << ": " << failure;
-        }
-        EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << "status " << exit_status;
-        EXPECT_GT(loads, 10);
     }
 }
 
