@@ -123,52 +123,6 @@ inline void add_shape_bits_narrow(const char* bytes, unsigned shift, ShapeBits& 
     }
 }
 
-constexpr std::uint64_t below(std::uint32_t bit) { return (std::uint64_t { 1 } << bit) - 1; }
-
-// The shape from the bits of a window that holds the line's '\n'.
-inline void shape_of(const char* line, const ShapeBits& bits, LineShape& shape)
-{
-    const auto length = static_cast<std::uint32_t>(std::countr_zero(bits.line_ends));
-    const std::uint32_t content_end = length > 0 && line[length - 1] == '\r' ? length - 1 : length;
-    const std::uint64_t content = below(content_end);
-    const std::uint64_t filled = ~bits.blanks & content;
-    shape.length = length;
-    shape.content_end = content_end;
-    shape.indent = filled ? static_cast<std::uint32_t>(std::countr_zero(filled)) : content_end;
-    shape.last = filled ? static_cast<std::uint32_t>(64 - std::countl_zero(filled)) : content_end;
-    shape.special = (bits.special & content) != 0;
-    shape.equals = shape.name_end = shape.value_start = shape.value_end = LineShape::none;
-    if (const std::uint64_t equals = bits.equals & content) {
-        shape.equals = static_cast<std::uint32_t>(std::countr_zero(equals));
-        if (const std::uint64_t name = filled & below(shape.equals))
-            shape.name_end = static_cast<std::uint32_t>(64 - std::countl_zero(name));
-        if (const std::uint64_t value = filled & ~below(shape.equals + 1)) {
-            shape.value_start = static_cast<std::uint32_t>(std::countr_zero(value));
-            shape.value_end = static_cast<std::uint32_t>(64 - std::countl_zero(value));
-        }
-    }
-}
-
-// Both steps of shape_line, made inline in a function for each kind of step.
-template <void (*AddBits)(const char*, unsigned, ShapeBits&)>
-__attribute__((always_inline)) inline bool shape_line_by(const char* line, std::size_t left, LineShape& shape)
-{
-    ShapeBits bits;
-    AddBits(line, 0, bits);
-    if (!bits.line_ends) {
-        if (left < 64)
-            return false;
-        AddBits(line, 32, bits);
-        if (!bits.line_ends)
-            return false;
-    }
-    shape_of(line, bits, shape);
-    return true;
-}
-
-__attribute__((target("avx2"))) bool shape_line_wide(const char* line, std::size_t left, LineShape& shape) { return shape_line_by<add_shape_bits_wide>(line, left, shape); }
-bool shape_line_narrow(const char* line, std::size_t left, LineShape& shape) { return shape_line_by<add_shape_bits_narrow>(line, left, shape); }
-
 const bool avx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
@@ -177,19 +131,55 @@ const bool avx2 = [] {
 } // namespace
 #endif
 
-#if !defined(__SSE2__)
-namespace {
-bool shape_line_narrow(const char*, std::size_t, LineShape&) { return false; }
-} // namespace
+// The bytes from `at`: 64 of them where the text holds them, else 32 (the shaper is asked
+// for none closer to the end).
+template <auto AddBits>
+__attribute__((always_inline)) inline bool LineShaper::read(LineShaper& shaper, std::size_t at, LineShape& shape)
+{
+#if defined(__SSE2__)
+    ShapeBits bits;
+    const char* line = shaper.m_text.data() + at;
+    AddBits(line, 0, bits);
+    if (shaper.m_text.size() - at >= 64)
+        AddBits(line, 32, bits);
+    shaper.m_window = at;
+    shaper.m_line_ends = bits.line_ends;
+    shaper.m_blanks = bits.blanks;
+    shaper.m_equals = bits.equals;
+    shaper.m_special = bits.special;
+    if (!bits.line_ends)
+        return false;
+    shape_of(line, bits.line_ends, bits.blanks, bits.equals, bits.special, shape);
+    return true;
+#else
+    (void)shaper;
+    (void)at;
+    (void)shape;
+    return false;
+#endif
+}
+
+#if defined(__SSE2__)
+__attribute__((target("avx2"))) bool LineShaper::read_wide(LineShaper& shaper, std::size_t at, LineShape& shape)
+{
+    return read<add_shape_bits_wide>(shaper, at, shape);
+}
+bool LineShaper::read_narrow(LineShaper& shaper, std::size_t at, LineShape& shape) { return read<add_shape_bits_narrow>(shaper, at, shape); }
+#else
+bool LineShaper::read_narrow(LineShaper&, std::size_t, LineShape&)
+{
+    return false;
+}
+bool LineShaper::read_wide(LineShaper&, std::size_t, LineShape&) { return false; }
 #endif
 
 LineShaper::LineShaper(std::string_view text, Steps steps)
     : m_text(text)
-    , m_shape(shape_line_narrow)
+    , m_read(read_narrow)
 {
 #if defined(__SSE2__)
     if (avx2 && steps == Steps::widest)
-        m_shape = shape_line_wide;
+        m_read = read_wide;
 #else
     (void)steps;
 #endif

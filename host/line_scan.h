@@ -5,6 +5,7 @@
 // read one by one.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -68,18 +69,59 @@ struct LineShape {
 // a step would read past the text's end (the text's last 32 bytes).
 bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps steps = Steps::widest);
 
-// shape_line for many lines of one text, the kind of step chosen once.
+// shape_line for many lines of one text, the kind of step chosen once. The 64 bytes read for
+// one line are kept, and the lines that end in them are shaped from what was read: the
+// reading of the next bytes does not wait for the line before. It answers as shape_line
+// does, and may also shape a line near the text's end that ends in bytes it read.
 class LineShaper {
 public:
     explicit LineShaper(std::string_view text, Steps steps = Steps::widest);
-    bool shape(std::size_t at, LineShape& shape) const
+    bool shape(std::size_t at, LineShape& shape)
     {
-        return at <= m_text.size() && m_text.size() - at >= 32 && m_shape(m_text.data() + at, m_text.size() - at, shape);
+        const std::size_t offset = at - m_window;
+        if (offset < 64 && (m_line_ends >> offset) != 0) {
+            shape_of(m_text.data() + at, m_line_ends >> offset, m_blanks >> offset, m_equals >> offset, m_special >> offset, shape);
+            return true;
+        }
+        return at <= m_text.size() && m_text.size() - at >= 32 && m_read(*this, at, shape);
     }
 
 private:
+    // The shape from the bits of bytes from the line's start that hold its '\n'.
+    static void shape_of(const char* line, std::uint64_t line_ends, std::uint64_t blanks, std::uint64_t equals, std::uint64_t special, LineShape& shape)
+    {
+        auto below = [](std::uint32_t bit) { return (std::uint64_t { 1 } << bit) - 1; };
+        const auto length = static_cast<std::uint32_t>(std::countr_zero(line_ends));
+        const std::uint32_t content_end = length > 0 && line[length - 1] == '\r' ? length - 1 : length;
+        const std::uint64_t content = below(content_end);
+        const std::uint64_t filled = ~blanks & content;
+        shape.length = length;
+        shape.content_end = content_end;
+        shape.indent = filled ? static_cast<std::uint32_t>(std::countr_zero(filled)) : content_end;
+        shape.last = filled ? static_cast<std::uint32_t>(64 - std::countl_zero(filled)) : content_end;
+        shape.special = (special & content) != 0;
+        shape.equals = shape.name_end = shape.value_start = shape.value_end = LineShape::none;
+        if ((equals &= content) != 0) {
+            shape.equals = static_cast<std::uint32_t>(std::countr_zero(equals));
+            if (const std::uint64_t name = filled & below(shape.equals))
+                shape.name_end = static_cast<std::uint32_t>(64 - std::countl_zero(name));
+            if (const std::uint64_t value = filled & ~below(shape.equals + 1)) {
+                shape.value_start = static_cast<std::uint32_t>(std::countr_zero(value));
+                shape.value_end = static_cast<std::uint32_t>(64 - std::countl_zero(value));
+            }
+        }
+    }
+    template <auto AddBits>
+    static bool read(LineShaper& shaper, std::size_t at, LineShape& shape);
+    static bool read_wide(LineShaper& shaper, std::size_t at, LineShape& shape);
+    static bool read_narrow(LineShaper& shaper, std::size_t at, LineShape& shape);
+
     std::string_view m_text;
-    bool (*m_shape)(const char* line, std::size_t left, LineShape& shape);
+    bool (*m_read)(LineShaper& shaper, std::size_t at, LineShape& shape);
+    // Where the bytes read start, and bit i for byte i from there: '\n', blank, '=' and the
+    // bytes that need a closer reading (bits of bytes not read are 0).
+    std::size_t m_window = 0;
+    std::uint64_t m_line_ends = 0, m_blanks = 0, m_equals = 0, m_special = 0;
 };
 
 // The same search, a byte at a time: what the scanner must answer; the end of a text too

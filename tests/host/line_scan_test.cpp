@@ -170,6 +170,29 @@ TEST(LineScanTest, ShapesLinesLikeAByteAtATime)
         { "64 bytes", std::string(40, ' ') + "Name = " + std::string(17, 'v') },
         { "bytes above ASCII", "   \xC3\xA9t\xC3\xA9 = \xFF" },
     };
+    // One shaper walking a text's lines shapes each as a fresh one does, and, from bytes it
+    // read for the lines before, may shape lines near the text's end too.
+    for (host::Steps steps : { host::Steps::narrow, host::Steps::widest }) {
+        std::string text;
+        for (const auto& [label, line] : lines)
+            text += line + "\n";
+        text += "   End";
+        host::LineShaper shaper(text, steps);
+        for (std::size_t at = 0; at < text.size();) {
+            SCOPED_TRACE("the line at " + std::to_string(at));
+            host::LineShape walked, fresh;
+            const bool read = shaper.shape(at, walked);
+            if (host::shape_line(text, at, fresh, steps)) {
+                ASSERT_TRUE(read);
+                EXPECT_EQ(shown(walked), shown(fresh));
+            } else if (read) {
+                std::string alone = text.substr(at, text.find('\n', at) + 1 - at) + std::string(64, 'z');
+                EXPECT_EQ(shown(walked), shown(shape_bytewise(alone, 0)));
+            }
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+    }
     const std::string after = "\n" + std::string(80, 'z') + "\n";
     for (const auto& [label, line] : lines) {
         for (const std::string& before : { std::string(), std::string(5, 'q') + "\n" }) {
