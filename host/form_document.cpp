@@ -35,7 +35,8 @@ void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& ou
         }
         if (model)
             out.push_back({ &inner, model });
-        gather(host, inner, out, last); // the parser limits the depth
+        if (!inner.blocks.empty())
+            gather(host, inner, out, last); // the parser limits the depth
     }
 }
 
