@@ -19,6 +19,7 @@ struct PlannedWindow {
     win16::DWORD style = 0;
     int x = 0, y = 0, width = 0, height = 0; // a child's place is in its parent's client area
     win16::HINSTANCE instance = nullptr;
+    win16::ATOM atom = 0; // the class's atom when the host makes the window by it, else 0
     bool operator==(const PlannedWindow&) const = default;
 };
 
@@ -30,7 +31,7 @@ struct WindowPlan {
 
 namespace detail {
 
-inline PlannedWindow planned(win16::HWND hwnd, win16::HWND parent, win16::HINSTANCE instance)
+inline PlannedWindow planned(win16::HWND hwnd, win16::HWND parent, win16::HINSTANCE instance, win16::ATOM atom = 0)
 {
     using namespace win16;
     PlannedWindow window;
@@ -51,20 +52,21 @@ inline PlannedWindow planned(win16::HWND hwnd, win16::HWND parent, win16::HINSTA
     window.width = rect.right - rect.left;
     window.height = rect.bottom - rect.top;
     window.instance = instance;
+    window.atom = atom;
     return window;
 }
 
 } // namespace detail
 
 // The plan of a loaded form's windows. Every control's window is of its model's class, made
-// with its model's module instance.
+// with its model's module instance and, as the host makes it, by the class's atom.
 inline WindowPlan plan_of(host::Host& host, host::Form& form)
 {
     WindowPlan plan;
     plan.form = detail::planned(form.hwnd(), nullptr, nullptr);
     for (const host::Control& control : form.controls()) {
         const host::Host::ModelEntry* model = host.find_model(control.class_name());
-        plan.children.push_back(detail::planned(control.hwnd(), form.hwnd(), model ? model->instance : nullptr));
+        plan.children.push_back(detail::planned(control.hwnd(), form.hwnd(), model ? model->instance : nullptr, model ? model->window_atom : 0));
     }
     return plan;
 }
@@ -78,7 +80,8 @@ inline win16::HWND replay(const WindowPlan& plan, std::vector<win16::HWND>* chil
     if (!form)
         return nullptr;
     for (const PlannedWindow& c : plan.children) {
-        HWND child = CreateWindow(c.class_name.c_str(), c.text.c_str(), c.style, c.x, c.y, c.width, c.height, form, nullptr, c.instance, nullptr);
+        const char* class_name = c.atom ? MAKEINTRESOURCE(c.atom) : c.class_name.c_str();
+        HWND child = CreateWindow(class_name, c.text.c_str(), c.style, c.x, c.y, c.width, c.height, form, nullptr, c.instance, nullptr);
         if (!child) {
             DestroyWindow(form);
             return nullptr;
@@ -99,7 +102,7 @@ inline bool replay_matches(const WindowPlan& plan)
     WindowPlan made;
     made.form = detail::planned(form, nullptr, nullptr);
     for (std::size_t i = 0; i < children.size(); ++i)
-        made.children.push_back(detail::planned(children[i], form, plan.children[i].instance));
+        made.children.push_back(detail::planned(children[i], form, plan.children[i].instance, plan.children[i].atom));
     win16::DestroyWindow(form);
     return made == plan;
 }
