@@ -292,6 +292,16 @@ TEST_F(FormTargetsTest, ASaveKeepsModeAndAnotherNameKeepsTheOldForm)
     fs::remove(path("Form1.frx"));
     ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
     EXPECT_EQ(fs::status(path("Form1.frx")).permissions(), fs::perms(0600)) << "a new side file is made like the form file";
+
+    // A text file with another name is written again even when its bytes stay (only the
+    // blob changes, in its old place): the other name keeps the old file.
+    fs::create_hard_link(path("Form1.frm"), path("again.frm"));
+    const std::string frm = read(path("Form1.frm"));
+    make_version("new", "new, other  blob");
+    ASSERT_TRUE(m_form->save(path("Form1.frm")).ok());
+    EXPECT_EQ(read(path("Form1.frm")), frm);
+    EXPECT_FALSE(fs::equivalent(path("Form1.frm"), path("again.frm")));
+    EXPECT_EQ(loaded(), "new/new, other  blob");
 }
 
 TEST_F(FormTargetsTest, ASaveKeepsTheOwner)
