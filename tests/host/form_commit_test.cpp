@@ -331,10 +331,11 @@ TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
         const char* what;
         std::vector<Version> versions; // saved in turn, round after round
         bool cut; // every other save ends after its commit
+        std::size_t rounds; // enough for the reader to load many times meanwhile
     };
     const Saving savings[] = {
-        { "both files, cut saves", { { "first", "first's blob" }, { "second", "second's much longer blob" } }, true },
-        { "one file at a time", { { "a", "blob x" }, { "a", "blob y" }, { "b", "blob y" }, { "b", "blob z" }, { "c", "blob z" }, { "c", "blob x" } }, false },
+        { "both files, cut saves", { { "first", "first's blob" }, { "second", "second's much longer blob" } }, true, 60 },
+        { "one file at a time", { { "a", "blob x" }, { "a", "blob y" }, { "b", "blob y" }, { "b", "blob z" }, { "c", "blob z" }, { "c", "blob x" } }, false, 240 },
     };
     ReaderFileSystem no_write;
     for (const Saving& saving : savings) {
@@ -346,7 +347,7 @@ TEST_F(FormCommitTest, ALoadBesideASaverReadsOneWholeVersion)
             ASSERT_GE(saver, 0);
             if (saver == 0) {
                 int failed = 0;
-                for (std::size_t round = 1; round <= 60; ++round) {
+                for (std::size_t round = 1; round <= saving.rounds; ++round) {
                     become(saving.versions[round % saving.versions.size()]);
                     failed += saving.cut && round % 2 == 1 ? !save_ended_after_commit() : !m_form->save(path("Form1.frm")).ok();
                 }
