@@ -7,6 +7,8 @@
 // line (a line break in a Tag) become bytes of the side file too.
 #include "host/control_values.h"
 
+#include <algorithm>
+
 #include "host/control_window.h"
 #include "host/form_io.h"
 #include "host/form_text.h"
@@ -44,6 +46,7 @@ struct SavedList {
         value.kind = SavedValue::Kind::bytes;
         value.bytes = std::move(bytes);
     }
+    std::size_t skip(std::size_t at, const Instance&) const { return at; }
     // Each value takes the bytes its session gathered.
     FormFileWriteSession& session()
     {
@@ -59,7 +62,8 @@ std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinte
 
 // Hands the control's saved properties to `sink` one at a time, in the order of its class's
 // list: number(entry, n), text(entry, text) before it is told apart from bytes (saved_text),
-// bytes(entry, bytes) with what the control wrote into the sink's empty session(). An error
+// bytes(entry, bytes) with what the control wrote into the sink's empty session(); skip(at,
+// instance) may pass over saved properties from `at` on, returning where to go on. An error
 // names the file being saved (`path`); the sink may then hold some of the values.
 // `instance` is find_instance(hctl).
 template <typename Sink>
@@ -70,14 +74,17 @@ Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string
     const Host::ModelEntry* model = instance->model;
     std::string name; // the control's, from before it was first called
     bool called = false; // the control was called: it may have gone meanwhile
-    for (const PropertyEntry* saved : model->saved_properties()) {
-        const PropertyEntry& entry = *saved;
+    const std::span<const PropertyEntry* const> saved = model->saved_properties();
+    for (std::size_t at = 0; at < saved.size(); ++at) {
         if (called) {
             instance = find_instance(hctl);
             if (!instance)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + " went away while it was saved");
             called = false;
         }
+        if (at = sink.skip(at, *instance); at == saved.size())
+            break;
+        const PropertyEntry& entry = *saved[at];
         switch (entry.standard) {
         case Standard::index:
             if (instance->index >= 0)
@@ -169,13 +176,16 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
 //
 // While the values other than the standard numbers equal those of the model's shared stretch
 // one by one, nothing is appended; at the first that differs (or at the end, when there are
-// fewer) the stretch's equal start is copied and the rest appended after it.
+// fewer) the stretch's equal start is copied and the rest appended after it. The model's run
+// of data numbers is passed over whole where the stretch holds it at the same place and the
+// record's bytes under it are those of the stretch's control.
 class SavedRecords::Recorder {
 public:
-    Recorder(SavedRecords& records, Range& range, const Shared* shared)
+    Recorder(SavedRecords& records, Range& range, Shared& shared)
         : m_records(records)
         , m_range(range)
-        , m_template(shared)
+        , m_shared(shared)
+        , m_template(shared.recorded ? &shared : nullptr)
     {
         if (!session_buffer().busy) {
             m_buffer = &session_buffer();
@@ -209,6 +219,34 @@ public:
         value(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
     void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { value(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    std::size_t skip(std::size_t at, const Instance& instance)
+    {
+        const Run& run = m_shared.run;
+        if (at != run.begin || run.begin == run.end || run.high > instance.record.size())
+            return at;
+        const std::string_view bytes(reinterpret_cast<const char*>(instance.record.data()) + run.low, run.high - run.low);
+        m_run_at = m_values;
+        if (m_template && m_matched == m_template->run_at && bytes == m_template->run_bytes) {
+            m_matched += run.end - run.begin;
+            m_values += run.end - run.begin;
+            m_run = RunState::shared;
+            return run.end;
+        }
+        m_records.m_run_bytes.assign(bytes);
+        m_run = RunState::own;
+        return at;
+    }
+
+    // Makes the stretch just recorded (`first`, `count`) the model's shared one.
+    void share(std::uint32_t first, std::uint32_t count)
+    {
+        m_shared.recorded = true;
+        m_shared.first = first;
+        m_shared.count = count;
+        m_shared.run_at = m_run == RunState::none ? not_kept : m_run_at;
+        if (m_run == RunState::own)
+            m_shared.run_bytes.swap(m_records.m_run_bytes);
+    }
 
     // Whether every value equalled the shared stretch, all of it.
     bool shares() const { return m_template && m_matched == m_template->count; }
@@ -222,6 +260,7 @@ public:
 private:
     void value(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes)
     {
+        ++m_values;
         if (m_template) {
             if (m_matched < m_template->count && m_records.equals(m_template->first + m_matched, entry, kind, number, bytes)) {
                 ++m_matched;
@@ -252,8 +291,16 @@ private:
 
     SavedRecords& m_records;
     Range& m_range;
+    Shared& m_shared;
     const Shared* m_template; // null once a value differed
     std::uint32_t m_matched = 0;
+    std::uint32_t m_values = 0; // values handed so far: where the next goes in the stretch
+    // Whether the run was reached, with bytes the shared stretch's control had or others.
+    enum class RunState : std::uint8_t { none,
+        shared,
+        own };
+    RunState m_run = RunState::none;
+    std::uint32_t m_run_at = 0;
     Buffer* m_buffer = nullptr;
     FormFileWriteSession m_own;
 };
@@ -303,13 +350,19 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
     Range range;
     range.first = static_cast<std::uint32_t>(entries);
     const Instance* instance = find_instance(hctl);
-    const void* model = instance ? instance->model : nullptr;
+    if (!instance)
+        return range; // the control went away: nothing to record
     Shared* shared = nullptr;
     for (Shared& candidate : m_shared) {
-        if (candidate.model == model)
+        if (candidate.model == instance->model)
             shared = &candidate;
     }
-    Recorder recorder(*this, range, shared);
+    if (!shared) {
+        shared = &m_shared.emplace_back();
+        shared->model = instance->model;
+        shared->run = run_of(instance->model->saved_properties());
+    }
+    Recorder recorder(*this, range, *shared);
     if (!visit_saved_values(hctl, instance, path, recorder)) {
         m_entries.resize(entries);
         m_bytes.resize(bytes);
@@ -322,11 +375,32 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
     }
     recorder.finish();
     range.count = static_cast<std::uint32_t>(m_entries.size() - entries);
-    if (shared)
-        *shared = { model, range.first, range.count };
-    else
-        m_shared.push_back({ model, range.first, range.count });
+    recorder.share(range.first, range.count);
     return range;
+}
+
+SavedRecords::Run SavedRecords::run_of(std::span<const PropertyEntry* const> saved)
+{
+    // A data property of a number type: its value is its record bytes, at most four of them.
+    static constexpr std::uint8_t zeros[4] = {};
+    auto in_run = [](const PropertyEntry& entry) {
+        return entry.standard == Standard::none && !entry.has(PF_fSaveMsg) && entry.has(PF_fSaveData) && decode_number(entry.type(), zeros).has_value();
+    };
+    Run best;
+    for (std::uint32_t at = 0; at < saved.size();) {
+        std::uint32_t end = at;
+        Run run { at, at, UINT32_MAX, 0 };
+        for (; end < saved.size() && in_run(*saved[end]); ++end) {
+            const std::uint32_t offset = saved[end]->info->offsetData;
+            run.low = std::min(run.low, offset);
+            run.high = std::max(run.high, offset + 4);
+        }
+        run.end = end;
+        if (end - at > best.end - best.begin)
+            best = run;
+        at = end == at ? at + 1 : end;
+    }
+    return best;
 }
 
 SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)

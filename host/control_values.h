@@ -80,11 +80,23 @@ private:
         std::uint32_t start, size; // in m_bytes: the text or the blob; start not_kept: bytes not kept
     };
     static constexpr std::uint32_t not_kept = UINT32_MAX;
+    // The data numbers a model saves one after another (its saved properties [begin, end)),
+    // all read from the record's bytes [low, high): a control whose bytes there equal those of
+    // the control that made the shared stretch holds the same values, compared in one go.
+    struct Run {
+        std::uint32_t begin = 0, end = 0; // begin == end: none
+        std::uint32_t low = 0, high = 0;
+    };
     // The last stretch recorded for a model, which the next control of the model may share.
     struct Shared {
-        const void* model;
-        std::uint32_t first, count;
+        const void* model = nullptr;
+        Run run;
+        bool recorded = false; // first and count name a stretch
+        std::uint32_t first = 0, count = 0;
+        std::uint32_t run_at = not_kept; // where the run's values start in the stretch; not_kept: not there
+        std::string run_bytes; // the record's bytes [low, high) its control had
     };
+    static Run run_of(std::span<const PropertyEntry* const> saved);
     class Recorder;
 
     // Where a standard number goes in Range::numbers, -1 for any other property.
@@ -118,6 +130,7 @@ private:
     std::vector<Entry> m_entries;
     std::string m_bytes;
     std::vector<Shared> m_shared; // one a model
+    std::string m_run_bytes; // a recorder's copy of its control's run bytes
 };
 
 } // namespace host

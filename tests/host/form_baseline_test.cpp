@@ -9,7 +9,8 @@ namespace {
 using FormBaselineTest = FormFileFixture;
 
 // Fake1 to Fake3 keep the class's defaults (one record for the three); Fake4 and Fake5 differ
-// in a data property and in their blob. The lines are spelled as no save writes them.
+// in a data property and in their blob; Fake7's Tag puts its data numbers one value later in
+// its record than Fake8 has them. The lines are spelled as no save writes them.
 const std::string form_text = "VERSION 1.00\n"
                               "Begin Form Form1\n"
                               "   Begin Fake Fake1\n"
@@ -28,6 +29,11 @@ const std::string form_text = "VERSION 1.00\n"
                               "      Blob=\"Form1.frx\":0000\n"
                               "   End\n"
                               "   Begin Fake Fake6\n"
+                              "   End\n"
+                              "   Begin Fake Fake7\n"
+                              "      Tag=\"t\"\n"
+                              "   End\n"
+                              "   Begin Fake Fake8\n"
                               "   End\n"
                               "End\n";
 
@@ -54,6 +60,7 @@ TEST_F(FormBaselineTest, AChangeInsideOneOfControlsWithEqualValuesSavesThatOneAl
         { "the first of three equal", "Fake1" },
         { "the middle of three equal", "Fake2" },
         { "one after a control that differs", "Fake6" },
+        { "one after a control with one value more", "Fake8" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -87,6 +94,22 @@ TEST_F(FormBaselineTest, AChangeInsideOneOfControlsWithEqualValuesSavesThatOneAl
         }
         m_host->close_form(form);
     }
+}
+
+// Fake4 follows controls of the class's defaults and differs from them in one data number
+// alone: its record must hold that number, or setting it to the default is no change.
+TEST_F(FormBaselineTest, ADataNumberSetToTheDefaultAfterTheLoadIsSaved)
+{
+    write(path("Form1.frm"), form_text);
+    write(path("Form1.frx"), blob(counted(2, "ab")));
+    auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    host::Form& form = *loaded.value();
+    ASSERT_TRUE(host::set_property(control_named(form, "Fake4"), "Short", 0).ok());
+    ASSERT_TRUE(form.save(path("Form1.frm")).ok());
+    const std::string saved = read(path("Form1.frm"));
+    EXPECT_EQ(saved.find("Short=5"), std::string::npos) << saved;
+    m_host->close_form(form);
 }
 
 } // namespace
