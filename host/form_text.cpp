@@ -6,6 +6,10 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/text.h"
 #include "host/form_text.h"
 #include "host/line_scan.h"
@@ -17,6 +21,7 @@ namespace {
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::size_t max_depth = 100; // blocks and groups open at once
 constexpr std::size_t max_name_bytes = 255;
+constexpr std::size_t bytes_a_block = 64; // the fewest a block of a large form takes, most often
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -58,15 +63,34 @@ std::pair<std::string_view, std::string_view> split_word(std::string_view text)
     return { text.substr(0, end), trim(text.substr(end)) };
 }
 
-bool is_name(std::string_view text)
+// Whether `text`, a part of `whole`, holds name bytes only: 16 in one step where `whole` has
+// 16 from its start.
+bool only_name_bytes(std::string_view text, std::string_view whole)
 {
-    if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
-        return false;
+#if defined(__SSE2__)
+    if (text.size() <= 16 && static_cast<std::size_t>(whole.data() + whole.size() - text.data()) >= 16) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(raw, _mm_set1_epi8('9' + 1)));
+        const __m128i above_ascii = _mm_cmplt_epi8(raw, _mm_setzero_si128()); // signed: 0x80 and above
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(_mm_cmpeq_epi8(raw, _mm_set1_epi8('_')), above_ascii));
+        const unsigned wanted = (1u << text.size()) - 1;
+        return (static_cast<unsigned>(_mm_movemask_epi8(name)) & wanted) == wanted;
+    }
+#else
+    (void)whole;
+#endif
     for (char c : text) {
         if (!name_bytes[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
+}
+
+bool is_name(std::string_view text, std::string_view whole)
+{
+    return !text.empty() && text.size() <= max_name_bytes && is_name_start(text[0]) && only_name_bytes(text, whole);
 }
 
 bool is_property_name(std::string_view text)
@@ -411,7 +435,7 @@ std::pair<std::string_view, std::string_view> class_and_name(std::string_view re
     while (is_blank(rest[end]))
         ++end; // the name follows: `rest` does not end in blanks
     const std::string_view name = rest.substr(end);
-    if (class_name.size() > max_name_bytes || !is_name(name))
+    if (class_name.size() > max_name_bytes || !is_name(name, rest))
         return {};
     return { class_name, name };
 }
@@ -530,6 +554,10 @@ private:
             auto [word, rest] = split_word(line);
             if (base::equal_ignoring_case(word, "Begin")) {
                 m_stack.reserve(max_depth);
+                // Room for a block every 64 bytes of the text (a Begin and an End line and a
+                // property or two), so that a form's thousands of blocks are not moved as the
+                // list grows; the room no block is written to is never touched.
+                m_blocks.reserve(m_text.size() / bytes_a_block);
                 m_stack.emplace_back();
                 m_stack.back().pending = pending_now();
                 if (Status status = begin_line(rest, m_stack.back().block); !status)
@@ -737,7 +765,7 @@ private:
             while (is_blank(rest[from]))
                 ++from; // `rest` does not end in blanks
             name = { rest.data() + from, rest.size() - from };
-            class_name = is_name(name) ? std::string_view(rest.data(), end) : std::string_view();
+            class_name = is_name(name, m_text) ? std::string_view(rest.data(), end) : std::string_view();
         } else {
             std::tie(class_name, name) = class_and_name(rest);
         }
@@ -793,7 +821,8 @@ private:
             return false;
         const char* line = m_text.data() + m_lines.next_start();
         const std::string_view name(line + shape.indent, shape.name_end - shape.indent);
-        if (!is_property_name(name))
+        // Most names are of name bytes only: checked for those in one step.
+        if (!(is_name_start(name[0]) && only_name_bytes(name, m_text)) && !is_property_name(name))
             return false;
         // "Begin = 1" is a Begin line (a bad one), as is "BeginProperty = 1".
         if ((name.size() == 5 || name.size() == 13) && base::lower_ascii(name[0]) == 'b' && shape.name_end < shape.equals)

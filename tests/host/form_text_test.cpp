@@ -289,6 +289,9 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
         { "      BeginProperty = 1", nullptr, "Main.frm:4: expected 'BeginProperty <name>'" },
         { "      Bad Name = 1", nullptr, "Main.frm:4: expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found \"Bad Name = 1\"" },
         { "      9Lives = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
+        { "      Le-ft = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
+        { "      Left\x7F = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
+        { "      _ExtentX = 1", "_ExtentX", "1" },
         { "      Caption =   ", nullptr, "Main.frm:4: \"Caption\": a property line without a value" },
         { "      Caption = ' none", nullptr, "Main.frm:4: \"Caption\": a property line without a value" },
         { "      = 1", nullptr, "Main.frm:4: expected 'Name = value'" },
@@ -328,8 +331,12 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
     // is still checked, and a longer class is a class of its own.
     const std::string two = "VERSION 2.00\nBegin Form Main\n   Begin Tarvik T1\n   End\n   Begin TarvikX T2\n   End\n   Begin Tarvik  T-3\n   End\nEnd\n" + code;
     host::FormText form;
-    host::Status refused = host::parse_form_text(two, "Main.frm", form);
-    EXPECT_EQ(refused.message, "Main.frm:7: expected 'Begin <class> <name>', found \"Begin Tarvik  T-3\"");
+    for (const char* bad : { "T-3", "T.3", "3T", "T(3)" }) {
+        std::string refused_text = two;
+        refused_text.replace(refused_text.find("T-3"), 3, bad);
+        host::Status refused = host::parse_form_text(refused_text, "Main.frm", form);
+        EXPECT_EQ(refused.message, "Main.frm:7: expected 'Begin <class> <name>', found \"Begin Tarvik  " + std::string(bad) + "\"");
+    }
     std::string fixed = two;
     fixed.replace(fixed.find("T-3"), 3, "T3");
     ASSERT_TRUE(host::parse_form_text(fixed, "Main.frm", form).ok());
