@@ -6,8 +6,9 @@
 // never 0. The generation of a slot changes every time its object is removed, and freed
 // slots are reused oldest first, so a stale handle (one kept after its object went away) and
 // a forged one (wrong kind, slot out of range, free slot) are refused: find() answers null
-// and remove() null. Objects live behind unique_ptr so that a pointer to one stays valid
-// while the table grows.
+// and remove() null. A slot keeps the whole handle of its object (0 while free), so a lookup
+// is one range check and one comparison. Objects live behind unique_ptr so that a pointer to
+// one stays valid while the table grows.
 #pragma once
 
 #include <cstddef>
@@ -47,8 +48,9 @@ public:
             m_slots.push_back({});
         }
         m_slots[slot].object = std::move(object);
+        m_slots[slot].handle = make_handle(slot, m_slots[slot].generation);
         ++m_live;
-        return make_handle(slot, m_slots[slot].generation);
+        return m_slots[slot].handle;
     }
 
     // False when add() would answer 0 now.
@@ -68,6 +70,7 @@ public:
             return nullptr;
         std::unique_ptr<T> object = std::move(slot->object);
         slot->generation = slot->generation >= max_generation() ? 1 : static_cast<std::uint16_t>(slot->generation + 1);
+        slot->handle = 0;
         m_free.push_back(static_cast<std::size_t>(slot - m_slots.data()));
         --m_live;
         return object;
@@ -85,6 +88,7 @@ public:
 
 private:
     struct Slot {
+        std::uint32_t handle = 0; // the object's handle, 0 while the slot is free
         std::uint16_t generation = 1; // never 0
         std::unique_ptr<T> object; // null while the slot is free
     };
@@ -97,17 +101,15 @@ private:
         return kind | (static_cast<std::uint32_t>(generation) << 16) | static_cast<std::uint32_t>(slot + 1);
     }
 
+    // The whole handle is compared: kind, generation and slot at once; 0 (a free slot's)
+    // names no slot, since its number wraps round to the largest.
     Slot const* slot_of(std::uint32_t handle) const
     {
-        if (m_kind_bits && (handle >> (32 - m_kind_bits)) != m_kind)
+        const std::size_t index = static_cast<std::size_t>(handle & 0xFFFF) - 1;
+        if (index >= m_slots.size())
             return nullptr;
-        std::uint32_t number = handle & 0xFFFF;
-        if (number == 0 || number > m_slots.size())
-            return nullptr;
-        Slot const& slot = m_slots[number - 1];
-        if (!slot.object || slot.generation != ((handle >> 16) & max_generation()))
-            return nullptr;
-        return &slot;
+        Slot const& slot = m_slots[index];
+        return slot.handle == handle ? &slot : nullptr;
     }
 
     std::uint32_t m_kind = 0;

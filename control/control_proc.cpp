@@ -1,6 +1,9 @@
 // TARVIKCTLPROC, the one procedure through which the host sends every message for every
 // instance: a table of the handled messages and the algorithm that serves one message.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "control/dispatch.h"
 
@@ -73,23 +76,44 @@ constexpr DispatchRow DISPATCH_TABLE[] = {
     { VBN_COMMAND, nullptr, AnswerRule::zero },
 };
 
-} // namespace
+// Each row by the low six bits of its message, in which the rows' messages all differ: a
+// message finds its only possible row in one step instead of a walk of the table.
+constexpr std::size_t ROW_KEYS = 64;
+constexpr std::size_t row_key(std::uint16_t msg) { return msg % ROW_KEYS; }
+constexpr std::int8_t NO_ROW = -1;
 
-std::span<const DispatchRow> dispatch_table() { return DISPATCH_TABLE; }
+constexpr std::array<std::int8_t, ROW_KEYS> index_rows()
+{
+    std::array<std::int8_t, ROW_KEYS> index {};
+    index.fill(NO_ROW);
+    for (std::size_t row = 0; row < std::size(DISPATCH_TABLE); ++row)
+        index[row_key(DISPATCH_TABLE[row].message)] = static_cast<std::int8_t>(row);
+    return index;
+}
 
-win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+constexpr std::array<std::int8_t, ROW_KEYS> ROW_INDEX = index_rows();
+
+constexpr bool every_row_indexed()
+{
+    for (std::size_t row = 0; row < std::size(DISPATCH_TABLE); ++row) {
+        if (ROW_INDEX[row_key(DISPATCH_TABLE[row].message)] != static_cast<std::int8_t>(row))
+            return false;
+    }
+    return true;
+}
+static_assert(every_row_indexed(), "two rows' messages share their low six bits: widen the row key");
+
+// Serves one message by its row (null: no row).
+win16::LONG serve_by_row(TARVIK* control, const DispatchRow* row, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
     if (control == nullptr)
         return default_processing(hctl, hwnd, msg, wparam, lparam);
 
     win16::LONG answer = NOT_HANDLED;
     control->LOADDATA(hctl);
-    if (control->loaded) {
-        auto row = std::find_if(rows.begin(), rows.end(), [msg](const DispatchRow& r) { return r.message == msg; });
-        if (row != rows.end()) {
-            win16::LONG result = row->handler != nullptr ? row->handler(*control, hwnd, wparam, lparam) : 0;
-            answer = row->rule == AnswerRule::zero ? 0 : result;
-        }
+    if (control->loaded && row != nullptr) {
+        win16::LONG result = row->handler != nullptr ? row->handler(*control, hwnd, wparam, lparam) : 0;
+        answer = row->rule == AnswerRule::zero ? 0 : result;
     }
     if (is_not_handled(answer))
         answer = default_processing(hctl, hwnd, msg, wparam, lparam);
@@ -97,9 +121,25 @@ win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PC
     return answer;
 }
 
+} // namespace
+
+std::span<const DispatchRow> dispatch_table() { return DISPATCH_TABLE; }
+
+const DispatchRow* dispatch_row(std::uint16_t msg)
+{
+    const std::int8_t row = ROW_INDEX[row_key(msg)];
+    return row != NO_ROW && DISPATCH_TABLE[row].message == msg ? &DISPATCH_TABLE[row] : nullptr;
+}
+
+win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    auto row = std::find_if(rows.begin(), rows.end(), [msg](const DispatchRow& r) { return r.message == msg; });
+    return serve_by_row(control, row != rows.end() ? &*row : nullptr, default_processing, hctl, hwnd, msg, wparam, lparam);
+}
+
 } // namespace tarvik
 
 TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    return tarvik::serve_message(tarvik::library_object(), tarvik::DISPATCH_TABLE, VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
+    return tarvik::serve_by_row(tarvik::library_object(), tarvik::dispatch_row(msg), VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
 }

@@ -28,6 +28,9 @@ constexpr bool is_not_handled(win16::LONG answer) { return answer == NOT_HANDLED
 
 // The control procedure's rows.
 std::span<const DispatchRow> dispatch_table();
+// The row of dispatch_table() for `msg`, null when it has none; what the control procedure
+// serves by.
+const DispatchRow* dispatch_row(std::uint16_t msg);
 
 // Serves one message for one instance: loads the working copy, dispatches by the rows,
 // runs default processing (the host's VBDefControlProc for the control procedure) for an

@@ -113,6 +113,22 @@ TEST_F(ControlFixture, MessagesReachTheirHandlersOrDefaultProcessing)
     }
 }
 
+// The control procedure finds rows by an index on the messages' low bits: each row must be
+// found, and a message that only shares those bits with a row must find none.
+TEST(DispatchRowTest, EachMessageFindsItsOwnRowOnly)
+{
+    for (const DispatchRow& row : dispatch_table()) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(dispatch_row(row.message), &row);
+        const std::uint16_t sharing[] = { static_cast<std::uint16_t>(row.message ^ 0x40), static_cast<std::uint16_t>(row.message ^ 0x1000), static_cast<std::uint16_t>(row.message ^ 0x8000) };
+        for (std::uint16_t other : sharing)
+            EXPECT_EQ(dispatch_row(other), nullptr) << other;
+    }
+    const std::uint16_t unhandled[] = { win16::WM_CREATE, win16::WM_SIZE, win16::WM_MOVE, win16::WM_SHOWWINDOW, win16::WM_NCDESTROY, 0, 0xFFFF };
+    for (std::uint16_t msg : unhandled)
+        EXPECT_EQ(dispatch_row(msg), nullptr) << msg;
+}
+
 TEST_F(ControlFixture, PropertyTextIsAnsweredZeroForEveryIndex)
 {
     const HCTL hctl = add_instance();
