@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "control/control_data.h"
 #include "control/menu/menu_item.h"
@@ -33,9 +34,30 @@ public:
     std::int16_t dirty = 0; // non-zero: data changed during this message, write it back
     bool loaded = false; // LOADDATA found a record for hctl; without one nothing acts
 
-    // Around every message (control/).
-    void LOADDATA(HCTL instance);
-    void STOREDATA();
+    // Around every message: the record of the instance being served is loaded at the start
+    // and written back at the end when a handler changed it. Without a record for the
+    // instance the copy is cleared, so that nothing can act on the values of the instance
+    // served before.
+    void LOADDATA(HCTL instance)
+    {
+        hctl = instance;
+        const void* record = VBDerefControl(instance);
+        loaded = record != nullptr;
+        if (loaded)
+            std::memcpy(&data, record, sizeof(ControlData));
+        else
+            data = ControlData {};
+        dirty = 0;
+    }
+    void STOREDATA()
+    {
+        if (!dirty)
+            return;
+        dirty = 0;
+        void* record = VBDerefControl(hctl);
+        if (record != nullptr)
+            std::memcpy(record, &data, sizeof(ControlData));
+    }
     void FREEMENULIST();
 
     // Run-time item properties and the Menu property's record (menu/).

@@ -40,8 +40,10 @@ struct ClassUse {
 std::map<std::string, ClassUse> s_control_classes; // window class name -> registrations
 int s_form_class_users = 0;
 // Window -> its instance. The bare windows of the class are in no entry: looking one up
-// costs about a probe, and adding a control's window no block.
-base::OpenMap<win16::HWND, HCTL> s_window_controls;
+// costs about a probe, and adding a control's window no block. An entry goes when its window
+// does (WM_NCDESTROY), and an instance goes only after its window, so an entry's instance is
+// alive: a message reaches it without asking the instance table.
+base::OpenMap<win16::HWND, Instance*> s_window_controls;
 // The instance whose window CreateWindow is making, and that window once its first message
 // named it: it joins s_window_controls when CreateWindow answers. The records of windows
 // being made inside one another's messages form a chain, innermost first. An instance goes
@@ -61,8 +63,8 @@ Instance* instance_of_window(win16::HWND hwnd)
 {
     if (s_creating && s_creating->hwnd == hwnd && hwnd)
         return s_creating->instance;
-    if (HCTL hctl = s_window_controls.find(hwnd))
-        return find_instance(hctl);
+    if (Instance* instance = s_window_controls.find(hwnd))
+        return instance;
     if (s_creating && !s_creating->named) {
         // The first messages arrive while CreateWindow runs, before it has answered.
         s_creating->hwnd = hwnd;
@@ -152,7 +154,7 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale* given_s
         instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
     s_creating = creating.outer;
     if (hwnd) {
-        s_window_controls.insert(hwnd, instance.hctl);
+        s_window_controls.insert(hwnd, &instance);
         instance.hwnd = hwnd;
     }
     return hwnd;
