@@ -45,6 +45,7 @@ void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& ou
 std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text)
 {
     std::vector<LiveBlock> blocks;
+    blocks.reserve(text.form.blocks.size()); // most controls stand in the form itself
     LastModel last;
     gather(host, text.form, blocks, last);
     return blocks;
