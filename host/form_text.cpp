@@ -93,6 +93,21 @@ bool is_name(std::string_view text, std::string_view whole)
     return !text.empty() && text.size() <= max_name_bytes && is_name_start(text[0]) && only_name_bytes(text, whole);
 }
 
+// Whether `size` bytes at `a` and at `b` are the same: up to 16 in two loads each that may
+// overlap, inline (a class name is most often that short), a call for more.
+bool same_bytes(const char* a, const char* b, std::size_t size)
+{
+    auto load = [](const char* at, auto word) {
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    if (size >= 8 && size <= 16)
+        return load(a, std::uint64_t {}) == load(b, std::uint64_t {}) && load(a + size - 8, std::uint64_t {}) == load(b + size - 8, std::uint64_t {});
+    if (size >= 4 && size < 8)
+        return load(a, std::uint32_t {}) == load(b, std::uint32_t {}) && load(a + size - 4, std::uint32_t {}) == load(b + size - 4, std::uint32_t {});
+    return std::equal(a, a + size, b);
+}
+
 bool is_property_name(std::string_view text)
 {
     if (text.empty() || text.size() > max_name_bytes || !is_name_start(text[0]))
@@ -699,7 +714,7 @@ private:
     {
         for (const KnownClass& known : m_classes) {
             const std::size_t size = known.name.size();
-            if (rest.size() > size && is_blank(rest[size]) && std::equal(known.name.begin(), known.name.end(), rest.begin()))
+            if (rest.size() > size && is_blank(rest[size]) && same_bytes(known.name.data(), rest.data(), size))
                 return &known;
         }
         return nullptr;

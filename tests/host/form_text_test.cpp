@@ -346,5 +346,34 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
     EXPECT_EQ(form.form.blocks[2].name, "T3");
 }
 
+// A class known from a block before is matched by all of its bytes: classes of every length
+// that differ in one byte only are told apart, so each is recorded as its own.
+TEST(FormTextTest, AKnownClassIsMatchedByAllItsBytes)
+{
+    const std::pair<const char*, const char*> classes[] = {
+        { "Ab", "Ac" },
+        { "Tarv", "Tbrv" },
+        { "Tarvik", "Tarviq" },
+        { "Tarvik7", "Tarvjk7" },
+        { "Lib.Tarvik", "Lib.Tarviq" },
+        { "Lib.TarvikAB", "Lib.TarwikAB" },
+        { "Library.Tarvik16", "Library.Tarvik17" },
+        { "Library.TarvikPlus17", "Library.TarvikPlux17" },
+    };
+    for (const auto& [recorded, other] : classes) {
+        SCOPED_TRACE(recorded);
+        const std::string text = std::string("VERSION 5.00\nBegin VB.Form Main\n") + "   Begin " + recorded + " A1\n   End\n   Begin " + other + " B1\n   End\n   Begin "
+            + recorded + " A2\n   End\nEnd\n" + std::string(80, '\'') + "\n";
+        host::FormText form;
+        ASSERT_TRUE(host::parse_form_text(text, "Main.frm", form, [&](std::string_view name) { return name == recorded; }).ok());
+        ASSERT_EQ(form.form.blocks.size(), 3u);
+        EXPECT_TRUE(form.form.blocks[0].recorded);
+        EXPECT_FALSE(form.form.blocks[1].recorded);
+        EXPECT_EQ(form.form.blocks[1].class_name, other);
+        EXPECT_TRUE(form.form.blocks[2].recorded);
+        EXPECT_EQ(form.form.blocks[2].class_name, recorded);
+    }
+}
+
 } // namespace
 } // namespace host_test
