@@ -11,13 +11,14 @@
 // afresh without that property, so it keeps nothing of the broken bytes. Loading never writes
 // either file; it finishes a committed save that was cut short (form_commit.h) and says so in
 // a load warning.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <thread>
+#include <vector>
 
 #include "base/text.h"
 #include "host/control_window.h"
@@ -601,7 +602,7 @@ private:
     // again without that property.
     Result<HCTL> load_control(Form& form, const LiveBlockLines& block)
     {
-        std::set<const PropertyEntry*> skipped;
+        std::vector<const PropertyEntry*> skipped; // rarely any: a list, which costs nothing empty
         for (;;) {
             auto outcome = make_control(form, block, skipped);
             if (!outcome)
@@ -614,7 +615,7 @@ private:
     }
 
     // Answers the control when it is done, 0 when it was broken and must be made again.
-    Result<HCTL> make_control(Form& form, const LiveBlockLines& lines, std::set<const PropertyEntry*>& skipped)
+    Result<HCTL> make_control(Form& form, const LiveBlockLines& lines, std::vector<const PropertyEntry*>& skipped)
     {
         const FormBlock& block = *lines.block;
         const std::string_view name = block.name;
@@ -650,14 +651,14 @@ private:
         HCTL hctl = made.value();
         for (const LiveProperty& property : properties) {
             const PropertyEntry& entry = *property.entry;
-            if (entry.standard == Standard::index || is_placement(entry.standard) || skipped.count(&entry))
+            if (entry.standard == Standard::index || is_placement(entry.standard) || std::ranges::find(skipped, &entry) != skipped.end())
                 continue;
             Instance* instance = find_instance(hctl);
             if (!instance)
                 return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + std::string(name) + " went away while it was loaded");
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
                 if (!load_message_property(form, hctl, name, entry, property.line->read())) {
-                    skipped.insert(&entry);
+                    skipped.push_back(&entry);
                     destroy_instance(hctl);
                     return HCTL(0);
                 }
@@ -673,7 +674,7 @@ private:
                 if (!m_refused)
                     return hctl;
                 if (!text) {
-                    skipped.insert(&entry);
+                    skipped.push_back(&entry);
                     continue; // the warning is recorded; the property keeps its default
                 }
                 value = *text;

@@ -21,11 +21,11 @@ namespace {
 
 constexpr std::uint32_t control_kind = 0x3;
 
-base::HandleTable<Instance>& table()
-{
-    static base::HandleTable<Instance> instances { control_kind };
-    return instances;
-}
+// Made when the library loads, before any instance: a lookup (on every message a control
+// serves) tests no guard of a first use.
+base::HandleTable<Instance> s_instances { control_kind };
+
+base::HandleTable<Instance>& table() { return s_instances; }
 
 } // namespace
 
@@ -62,19 +62,22 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     else if (check == NameCheck::needed && name_in_use(form, name, index, 0))
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
 
-    // Default-initialised: the members' initialisers say what each starts as, and the object
-    // is not first cleared as a whole.
-    std::unique_ptr<Instance> instance(new Instance);
-    instance->host = &form.host();
-    instance->form = &form;
-    instance->model = &model;
+    // The members not named start as their initialisers say, and the object is not first
+    // cleared as a whole.
+    std::unique_ptr<Instance> instance(new Instance {
+        .host = &form.host(),
+        .form = &form,
+        .model = &model,
+        .record = {},
+        .name = std::move(name),
+        .index = index,
+        .tag = {},
+        .left = placement.left,
+        .top = placement.top,
+        .width = placement.width,
+        .height = placement.height,
+    });
     instance->record.assign(model.model->cbCtlExtra); // without a record it still derefs to a non-null pointer
-    instance->name = std::move(name);
-    instance->index = index;
-    instance->left = placement.left;
-    instance->top = placement.top;
-    instance->width = placement.width;
-    instance->height = placement.height;
     Instance* raw = instance.get();
     HCTL hctl = table().add(std::move(instance));
     if (!hctl)
