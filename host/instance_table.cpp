@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/handle_table.h"
+#include "base/place_pool.h"
 #include "base/text.h"
 #include "host/api/control_api.h"
 #include "host/control_window.h"
@@ -22,12 +23,23 @@ namespace {
 constexpr std::uint32_t control_kind = 0x3;
 
 // Made when the library loads, before any instance: a lookup (on every message a control
-// serves) tests no guard of a first use.
+// serves) tests no guard of a first use. The places are made first, so that they go last.
+constinit base::PlacePool<sizeof(Instance), alignof(Instance)> s_places;
 base::HandleTable<Instance> s_instances { control_kind };
 
 base::HandleTable<Instance>& table() { return s_instances; }
 
 } // namespace
+
+void* Instance::operator new(std::size_t size) { return size == sizeof(Instance) ? s_places.take() : ::operator new(size); }
+
+void Instance::operator delete(void* at, std::size_t size)
+{
+    if (size == sizeof(Instance))
+        s_places.give(at);
+    else
+        ::operator delete(at);
+}
 
 Instance* find_instance(HCTL hctl) { return table().find(hctl); }
 std::size_t live_instances() { return table().live(); }

@@ -32,6 +32,10 @@ struct Instance {
     std::int32_t left = Placement {}.left, top = Placement {}.top, width = Placement {}.width, height = Placement {}.height; // twips
     win16::HWND hwnd = nullptr;
     bool destroying = false; // its window is being destroyed
+
+    // Instances are made in places of a pool (base/place_pool.h): a load makes thousands.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* at, std::size_t size);
 };
 
 Instance* find_instance(HCTL hctl);
