@@ -209,8 +209,7 @@ public:
     void number(const PropertyEntry& entry, std::int32_t number)
     {
         if (const int slot = standard_slot(entry); slot >= 0) {
-            m_range.numbers[slot] = number;
-            m_range.numbers_held |= static_cast<std::uint8_t>(1u << slot);
+            m_range.hold(slot, number);
         } else
             value(entry, SavedValue::Kind::number, number, {});
     }
@@ -409,8 +408,7 @@ SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)
     range.first = static_cast<std::uint32_t>(m_entries.size());
     for (const SavedValue& value : values) {
         if (const int slot = standard_slot(*value.entry); slot >= 0 && value.kind == SavedValue::Kind::number) {
-            range.numbers[slot] = value.number;
-            range.numbers_held |= static_cast<std::uint8_t>(1u << slot);
+            range.hold(slot, value.number);
             continue;
         }
         std::string_view bytes = value.kind == SavedValue::Kind::bytes ? chars_of(value.bytes) : std::string_view(value.text);
@@ -431,15 +429,14 @@ const SavedRecords::Entry* SavedRecords::find(Range range, const PropertyEntry& 
 
 bool SavedRecords::has(Range range, const PropertyEntry& entry) const
 {
-    const int slot = standard_slot(entry);
-    return (slot >= 0 && (range.numbers_held >> slot & 1u) != 0) || find(range, entry) != nullptr;
+    return range.holds_number(standard_slot(entry)) || find(range, entry) != nullptr;
 }
 
 bool SavedRecords::holds(Range range, const SavedValue& value) const
 {
     if (!value.entry)
         return false;
-    if (const int slot = standard_slot(*value.entry); slot >= 0 && (range.numbers_held >> slot & 1u) != 0)
+    if (const int slot = standard_slot(*value.entry); range.holds_number(slot))
         return value.kind == SavedValue::Kind::number && value.number == range.numbers[slot] && value.text.empty() && value.bytes.empty();
     const Entry* kept = find(range, *value.entry);
     if (!kept || kept->kind != value.kind || kept->number != value.number || kept->start == not_kept)

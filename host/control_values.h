@@ -58,6 +58,13 @@ public:
         std::uint32_t first = 0, count = 0; // its stretch of the entries
         std::uint8_t numbers_held = 0; // a bit for each standard number held
         std::int32_t numbers[5] = {}; // by standard_slot
+
+        void hold(int slot, std::int32_t number)
+        {
+            numbers[slot] = number;
+            numbers_held |= static_cast<std::uint8_t>(1u << slot);
+        }
+        bool holds_number(int slot) const { return slot >= 0 && (numbers_held >> slot & 1u) != 0; }
     };
 
     // Records a control's values as visit_saved_values hands them; on an error the control

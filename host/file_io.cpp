@@ -2,6 +2,7 @@
 #include "host/file_io.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +51,25 @@ struct Closer {
     ~Closer() { close_file(file); }
 };
 
+// Reads until `size` bytes are in or the file ends, each read asking for up to `room - done`
+// bytes (room >= size: a caller may ask for more than it expects). Answers the bytes read,
+// -1 when a read fails (errno says why).
+std::ptrdiff_t read_up_to(int file, std::uint8_t* into, std::size_t size, std::size_t room)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        long got = read_some(file, into + done, room - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break; // the file was made shorter while it was read
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::ptrdiff_t>(done);
+}
+
 } // namespace
 
 Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links)
@@ -75,23 +95,15 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
     auto size = static_cast<std::size_t>(status.st_size);
     // Not zero-filled: every byte kept is read from the file.
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size ? size : 1]);
-    std::size_t done = 0;
-    while (done < size) {
-        long got = read_some(file, bytes.get() + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return failure(path, std::strerror(errno));
-        if (got == 0)
-            break; // the file was made shorter while it was read
-        done += static_cast<std::size_t>(got);
-    }
+    const std::ptrdiff_t done = read_up_to(file, bytes.get(), size, size);
+    if (done < 0)
+        return failure(path, std::strerror(errno));
 #if defined(_WIN32)
     FileIdentity identity;
 #else
     FileIdentity identity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
 #endif
-    return FileBytes(std::move(bytes), done, identity);
+    return FileBytes(std::move(bytes), static_cast<std::size_t>(done), identity);
 }
 
 bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
@@ -111,16 +123,7 @@ bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
     // since the fstat gives more bytes, and differs.
     const std::size_t size = bytes.size();
     std::unique_ptr<std::uint8_t[]> read(new std::uint8_t[size + 1]);
-    std::size_t done = 0;
-    while (done < size) {
-        long got = read_some(file, read.get() + done, size + 1 - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return done == size && (size == 0 || std::memcmp(read.get(), bytes.data(), size) == 0);
+    return read_up_to(file, read.get(), size, size + 1) == static_cast<std::ptrdiff_t>(size) && (size == 0 || std::memcmp(read.get(), bytes.data(), size) == 0);
 }
 
 #if defined(_WIN32)

@@ -452,6 +452,9 @@ CurrentFiles current_files(const FormPaths& paths, bool finish_it)
 
 namespace {
 
+// What a failed save's message ends with when neither of the form's files was touched.
+const std::string unchanged = "; the form's files are as they were";
+
 // A save that changes one file at most (the other's place holds its new bytes already): the
 // changed one is written under a fresh name, synced, renamed into place, and the folder
 // synced. That one rename makes the new form the form, so no record is written. The files
@@ -460,8 +463,7 @@ namespace {
 // follows "cannot save <form>: ".
 Status save_one_file(const FormPaths& paths, const std::string* changed, std::span<const std::uint8_t> bytes, std::initializer_list<const std::string*> kept)
 {
-    const std::string unchanged = "; the form's files are as they were";
-    auto failed = [&](const std::string& what) { return Status::failure(ERR_SAVE, what + unchanged); };
+    auto failed = [](const std::string& what) { return Status::failure(ERR_SAVE, what + unchanged); };
     std::optional<FreshFile> fresh;
     if (changed) {
         fresh.emplace(*changed, exists(*changed) ? *changed : paths.frm);
@@ -492,7 +494,6 @@ Status save_one_file(const FormPaths& paths, const std::string* changed, std::sp
 
 Status save_form_pair(const FormPaths& paths, std::span<const std::uint8_t> frm, std::optional<std::span<const std::uint8_t>> frx)
 {
-    const std::string unchanged = "; the form's files are as they were";
     auto failure = [&](const std::string& what) { return Status::failure(ERR_SAVE, "cannot save " + paths.frm + ": " + what); };
     FileSizeSignalIgnored file_size_signal;
     FormLock lock(paths.frm);
