@@ -38,6 +38,7 @@ struct SavedList {
         if (entry.type() == DT_ENUM && number >= 0 && static_cast<std::size_t>(number) < entry.enum_names.size())
             value.comment = enum_comment(entry.enum_names[static_cast<std::size_t>(number)]);
     }
+    void standard(std::uint8_t, const PropertyEntry& entry, std::int32_t n) { number(entry, n); }
     void text(const PropertyEntry& entry, const std::string& text) { values.push_back(saved_text(&entry, text)); }
     void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes)
     {
@@ -46,7 +47,10 @@ struct SavedList {
         value.kind = SavedValue::Kind::bytes;
         value.bytes = std::move(bytes);
     }
-    std::size_t skip(std::size_t at, const Instance&) const { return at; }
+    std::string& name() { return m_name; }
+    // StepsOf has no steps of these.
+    void numbers(std::uint8_t, const Instance&) const { }
+    std::size_t run(const Instance&) const { return 0; }
     // Each value takes the bytes its session gathered.
     FormFileWriteSession& session()
     {
@@ -56,66 +60,106 @@ struct SavedList {
 
 private:
     FormFileWriteSession m_session;
+    std::string m_name;
 };
 
 std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
-// Hands the control's saved properties to `sink` one at a time, in the order of its class's
-// list: number(entry, n), text(entry, text) before it is told apart from bytes (saved_text),
-// bytes(entry, bytes) with what the control wrote into the sink's empty session(); skip(at,
-// instance) may pass over saved properties from `at` on, returning where to go on. An error
-// names the file being saved (`path`); the sink may then hold some of the values.
-// `instance` is find_instance(hctl).
-template <typename Sink>
-Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string& path, Sink& sink)
+// Where a standard number goes in SavedRecords::Range::numbers, -1 for any other property.
+int standard_slot(const PropertyEntry& entry)
 {
+    switch (entry.standard) {
+    case Standard::index:
+        return 0;
+    case Standard::left:
+        return 1;
+    case Standard::top:
+        return 2;
+    case Standard::width:
+        return 3;
+    case Standard::height:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// The instance's standard numbers, by standard_slot.
+constexpr std::int32_t Instance::*standard_numbers[] = { &Instance::index, &Instance::left, &Instance::top, &Instance::width, &Instance::height };
+
+SaveStep step_of(const PropertyEntry& entry)
+{
+    using Op = SaveStep::Op;
+    if (const int slot = standard_slot(entry); slot >= 0)
+        return { entry.standard == Standard::index ? Op::index : Op::standard, static_cast<std::uint8_t>(slot), &entry };
+    if (entry.standard == Standard::tag)
+        return { Op::tag, 0, &entry };
+    if (entry.standard != Standard::none)
+        return { Op::none, 0, &entry };
+    if (entry.has(PF_fSaveMsg))
+        return { Op::message, 0, &entry };
+    return { entry.has(PF_fSaveData) ? Op::data : Op::none, 0, &entry };
+}
+
+// A model's saved properties as steps, each decided when it is reached (a save walks each
+// control once).
+struct StepsOf {
+    std::span<const PropertyEntry* const> saved;
+
+    std::size_t size() const { return saved.size(); }
+    SaveStep operator[](std::size_t at) const { return step_of(*saved[at]); }
+};
+
+// Hands the control's saved properties to `sink` one at a time, in the order of its class's
+// list, as `steps` (StepsOf, or the steps a model keeps) name them: standard(slot, entry, n)
+// for Left, Top, Width, Height and a set Index, number(entry, n) for a data number,
+// text(entry, text) before it is told apart from bytes (saved_text), bytes(entry, bytes) with
+// what the control wrote into the sink's empty session(); run(instance) at a run step answers
+// how many of the steps after it to pass over. An error names the file being saved (`path`);
+// the sink may then hold some of the values. `instance` is find_instance(hctl).
+template <typename Steps, typename Sink>
+Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string& path, const Steps& steps, Sink& sink)
+{
+    using Op = SaveStep::Op;
     if (!instance)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the control went away");
-    const Host::ModelEntry* model = instance->model;
-    std::string name; // the control's, from before it was first called
+    std::string& name = sink.name(); // the control's, from before it was first called
+    bool named = false;
     bool called = false; // the control was called: it may have gone meanwhile
-    const std::span<const PropertyEntry* const> saved = model->saved_properties();
-    for (std::size_t at = 0; at < saved.size(); ++at) {
+    for (std::size_t at = 0; at < steps.size(); ++at) {
         if (called) {
             instance = find_instance(hctl);
             if (!instance)
                 return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + " went away while it was saved");
             called = false;
         }
-        if (at = sink.skip(at, *instance); at == saved.size())
-            break;
-        const PropertyEntry& entry = *saved[at];
-        switch (entry.standard) {
-        case Standard::index:
-            if (instance->index >= 0)
-                sink.number(entry, instance->index);
+        const SaveStep step = steps[at];
+        const PropertyEntry& entry = *step.entry;
+        switch (step.op) {
+        case Op::index:
+            if (instance->index < 0)
+                continue;
+            [[fallthrough]];
+        case Op::standard:
+            sink.standard(step.slot, entry, instance->*standard_numbers[step.slot]);
             continue;
-        case Standard::left:
-            sink.number(entry, instance->left);
+        case Op::numbers:
+            sink.numbers(step.slot, *instance);
             continue;
-        case Standard::top:
-            sink.number(entry, instance->top);
-            continue;
-        case Standard::width:
-            sink.number(entry, instance->width);
-            continue;
-        case Standard::height:
-            sink.number(entry, instance->height);
-            continue;
-        case Standard::tag:
+        case Op::tag:
             if (!instance->tag.empty())
                 sink.text(entry, instance->tag);
             continue;
-        case Standard::ctl_name:
-        case Standard::hwnd:
-        case Standard::parent:
+        case Op::run:
+            at += sink.run(*instance);
             continue;
-        case Standard::none:
-            break;
-        }
-        if (entry.has(PF_fSaveMsg)) {
-            if (name.empty())
-                name = instance->name;
+        case Op::none:
+            continue;
+        case Op::message: {
+            if (!named) {
+                name.assign(instance->name);
+                named = true;
+            }
             FormFileWriteSession& session = sink.session();
             HFORMFILE file = open_write_session(session);
             win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
@@ -126,19 +170,22 @@ Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string
             if (answer == -1 && session.bytes.empty())
                 continue; // the control keeps nothing for it
             sink.bytes(entry, session.bytes);
-        } else if (entry.has(PF_fSaveData)) {
-            if (auto number = read_data_number(*instance, entry)) {
-                sink.number(entry, *number);
-                continue;
-            }
-            auto value = read_data_property(*instance, entry);
-            if (!value)
-                return Status::failure(ERR_SAVE, "cannot save " + path + ": " + value.error());
-            if (auto* number = std::get_if<std::int32_t>(&value.value()))
-                sink.number(entry, *number);
-            else
-                sink.text(entry, std::get<std::string>(value.value()));
+            continue;
         }
+        case Op::data:
+            break;
+        }
+        if (auto number = read_data_number(*instance, entry)) {
+            sink.number(entry, *number);
+            continue;
+        }
+        auto value = read_data_property(*instance, entry);
+        if (!value)
+            return Status::failure(ERR_SAVE, "cannot save " + path + ": " + value.error());
+        if (auto* number = std::get_if<std::int32_t>(&value.value()))
+            sink.number(entry, *number);
+        else
+            sink.text(entry, std::get<std::string>(value.value()));
     }
     return Status::success();
 }
@@ -165,7 +212,7 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
     const Instance* instance = find_instance(hctl);
     if (instance)
         list.values.reserve(instance->model->properties.size());
-    if (Status status = visit_saved_values(hctl, instance, path, list); !status)
+    if (Status status = visit_saved_values(hctl, instance, path, StepsOf { instance ? instance->model->saved_properties() : std::span<const PropertyEntry* const> {} }, list); !status)
         return status;
     return std::move(list.values);
 }
@@ -187,53 +234,56 @@ public:
         , m_shared(shared)
         , m_template(shared.recorded ? &shared : nullptr)
     {
-        if (!session_buffer().busy) {
-            m_buffer = &session_buffer();
-            m_buffer->busy = true;
-        }
+        Buffer& kept = session_buffer();
+        if (!kept.busy)
+            m_buffer = &kept;
+        m_buffer->busy = true;
     }
-    ~Recorder()
-    {
-        if (m_buffer)
-            m_buffer->busy = false;
-    }
+    ~Recorder() { m_buffer->busy = false; }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
     FormFileWriteSession& session()
     {
-        FormFileWriteSession& session = m_buffer ? m_buffer->session : m_own;
-        session.bytes.clear();
-        return session;
+        m_buffer->session.bytes.clear();
+        return m_buffer->session;
     }
-    void number(const PropertyEntry& entry, std::int32_t number)
+    std::string& name() { return m_buffer->name; }
+    void standard(std::uint8_t slot, const PropertyEntry&, std::int32_t number) { m_range.hold(slot, number); }
+    void numbers(std::uint8_t slots, const Instance& instance)
     {
-        if (const int slot = standard_slot(entry); slot >= 0) {
-            m_range.hold(slot, number);
-        } else
-            value(entry, SavedValue::Kind::number, number, {});
+        if (slots & 1u && instance.index >= 0)
+            m_range.hold(0, instance.index);
+        for (int slot = 1; slot < 5; ++slot) {
+            if (slots >> slot & 1u)
+                m_range.hold(slot, instance.*standard_numbers[slot]);
+        }
     }
+    void number(const PropertyEntry& entry, std::int32_t number) { value(entry, SavedValue::Kind::number, number, {}); }
     void text(const PropertyEntry& entry, const std::string& text)
     {
         value(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
     void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { value(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
-    std::size_t skip(std::size_t at, const Instance& instance)
+    // At the model's run: passes over its numbers when the record's bytes under it are those
+    // of the shared stretch's control and the stretch holds them at this place.
+    std::size_t run(const Instance& instance)
     {
         const Run& run = m_shared.run;
-        if (at != run.begin || run.begin == run.end || run.high > instance.record.size())
-            return at;
+        if (run.high > instance.record.size())
+            return 0;
         const std::string_view bytes(reinterpret_cast<const char*>(instance.record.data()) + run.low, run.high - run.low);
         m_run_at = m_values;
+        const std::uint32_t numbers = run.end - run.begin;
         if (m_template && m_matched == m_template->run_at && bytes == m_template->run_bytes) {
-            m_matched += run.end - run.begin;
-            m_values += run.end - run.begin;
+            m_matched += numbers;
+            m_values += numbers;
             m_run = RunState::shared;
-            return run.end;
+            return numbers;
         }
         m_records.m_run_bytes.assign(bytes);
         m_run = RunState::own;
-        return at;
+        return 0;
     }
 
     // Makes the stretch just recorded (`first`, `count`) the model's shared one.
@@ -280,6 +330,7 @@ private:
 
     struct Buffer {
         FormFileWriteSession session;
+        std::string name;
         bool busy = false; // a recorder uses it (a load during a load gets a buffer of its own)
     };
     static Buffer& session_buffer()
@@ -300,8 +351,8 @@ private:
         own };
     RunState m_run = RunState::none;
     std::uint32_t m_run_at = 0;
-    Buffer* m_buffer = nullptr;
-    FormFileWriteSession m_own;
+    Buffer m_own;
+    Buffer* m_buffer = &m_own;
 };
 
 namespace {
@@ -360,9 +411,10 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
         shared = &m_shared.emplace_back();
         shared->model = instance->model;
         shared->run = run_of(instance->model->saved_properties());
+        shared->steps = steps_of(instance->model->saved_properties(), shared->run);
     }
     Recorder recorder(*this, range, *shared);
-    if (!visit_saved_values(hctl, instance, path, recorder)) {
+    if (!visit_saved_values(hctl, instance, path, std::span<const SaveStep>(shared->steps), recorder)) {
         m_entries.resize(entries);
         m_bytes.resize(bytes);
         return { static_cast<std::uint32_t>(entries), 0 };
@@ -400,6 +452,34 @@ SavedRecords::Run SavedRecords::run_of(std::span<const PropertyEntry* const> sav
         at = end == at ? at + 1 : end;
     }
     return best;
+}
+
+// The standard numbers of a stretch without a call of the control are read in one step: only
+// the control's save call can change them (it runs control code), and where a number is read
+// in the stretch changes no value.
+std::vector<SaveStep> SavedRecords::steps_of(std::span<const PropertyEntry* const> saved, const Run& run)
+{
+    using Op = SaveStep::Op;
+    std::vector<SaveStep> steps;
+    std::size_t numbers = SIZE_MAX; // the stretch's numbers step
+    for (std::uint32_t at = 0; at < saved.size(); ++at) {
+        if (at == run.begin && run.begin != run.end)
+            steps.push_back({ Op::run, 0, saved[at] });
+        SaveStep step = step_of(*saved[at]);
+        if (step.op == Op::standard || step.op == Op::index) {
+            if (numbers == SIZE_MAX) {
+                numbers = steps.size();
+                steps.push_back({ Op::numbers, 0, saved[at] });
+            }
+            steps[numbers].slot |= static_cast<std::uint8_t>(1u << step.slot);
+            continue;
+        }
+        if (step.op == Op::message)
+            numbers = SIZE_MAX;
+        if (step.op != Op::none)
+            steps.push_back(step);
+    }
+    return steps;
 }
 
 SavedRecords::Range SavedRecords::add(std::span<const SavedValue> values)

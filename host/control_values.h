@@ -41,6 +41,22 @@ SavedValue saved_text(const PropertyEntry* entry, const std::string& text);
 // The control's saved properties, as a save writes them.
 Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path);
 
+// One step of the walk over a model's saved properties, decided once from its entry: a load
+// walks thousands of controls of one model.
+struct SaveStep {
+    enum class Op : std::uint8_t { standard, // Left, Top, Width, Height: always
+        index, // when set
+        numbers, // standard numbers read at once (slot: a bit for each, Index when set)
+        tag, // when set
+        message, // the control writes it (PF_fSaveMsg)
+        data, // in the record (PF_fSaveData)
+        run, // the model's run of data numbers starts here; the steps of its numbers follow
+        none }; // nothing saved: CtlName, hWnd, Parent
+    Op op = Op::none;
+    std::uint8_t slot = 0; // standard, index: where SavedRecords::Range keeps the number; numbers: their bits
+    const PropertyEntry* entry = nullptr;
+};
+
 // The saved values of many controls, kept compactly for a later save to compare with value
 // by value: each control's standard numbers (Index, Left, Top, Width, Height) in its range,
 // its other values as a stretch of one array of entries (with the bytes of every text and
@@ -98,32 +114,16 @@ private:
     struct Shared {
         const void* model = nullptr;
         Run run;
+        std::vector<SaveStep> steps; // the model's saved properties as steps, its run marked
         bool recorded = false; // first and count name a stretch
         std::uint32_t first = 0, count = 0;
         std::uint32_t run_at = not_kept; // where the run's values start in the stretch; not_kept: not there
         std::string run_bytes; // the record's bytes [low, high) its control had
     };
     static Run run_of(std::span<const PropertyEntry* const> saved);
+    static std::vector<SaveStep> steps_of(std::span<const PropertyEntry* const> saved, const Run& run);
     class Recorder;
 
-    // Where a standard number goes in Range::numbers, -1 for any other property.
-    static int standard_slot(const PropertyEntry& entry)
-    {
-        switch (entry.standard) {
-        case Standard::index:
-            return 0;
-        case Standard::left:
-            return 1;
-        case Standard::top:
-            return 2;
-        case Standard::width:
-            return 3;
-        case Standard::height:
-            return 4;
-        default:
-            return -1;
-        }
-    }
     const Entry* find(Range range, const PropertyEntry& entry) const;
     void push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
     // Whether entry `at` holds this value.

@@ -27,20 +27,24 @@ struct OpenSession {
     HFORMFILE file;
     Session session;
 };
-// The sessions open now: one for the property being saved or loaded, rarely more (a control
-// that saves another while it saves), so a short list.
+// The sessions open now, the newest last: one for the property being saved or loaded,
+// rarely more (a control that saves another while it saves), so a short list searched from
+// its end. A load opens one for every control it records.
 std::vector<OpenSession> s_sessions;
 HFORMFILE s_next = 1;
 
 const Session* session_of(HFORMFILE file)
 {
-    auto found = std::find_if(s_sessions.begin(), s_sessions.end(), [file](const OpenSession& open) { return open.file == file; });
-    return found == s_sessions.end() ? nullptr : &found->session;
+    for (auto open = s_sessions.rbegin(); open != s_sessions.rend(); ++open) {
+        if (open->file == file)
+            return &open->session;
+    }
+    return nullptr;
 }
 
 HFORMFILE open(Session session)
 {
-    while (s_next == 0 || session_of(s_next))
+    while (s_next == 0 || (!s_sessions.empty() && session_of(s_next)))
         ++s_next;
     HFORMFILE file = s_next++;
     s_sessions.push_back({ file, session });
@@ -53,7 +57,10 @@ HFORMFILE open_write_session(FormFileWriteSession& session) { return open({ &ses
 HFORMFILE open_read_session(FormFileReadSession& session) { return open({ nullptr, &session }); }
 void close_session(HFORMFILE file)
 {
-    std::erase_if(s_sessions, [file](const OpenSession& open) { return open.file == file; });
+    if (!s_sessions.empty() && s_sessions.back().file == file)
+        s_sessions.pop_back();
+    else
+        std::erase_if(s_sessions, [file](const OpenSession& open) { return open.file == file; });
 }
 
 } // namespace host
