@@ -41,7 +41,9 @@ bool starts_a_word_or_passes(std::string_view text, LineFound& found)
     return false;
 }
 
+// A window's bits are of 64 bytes; its words are read from 2 bytes more.
 [[maybe_unused]] constexpr std::size_t window = 64;
+[[maybe_unused]] constexpr std::size_t reach = window + 2;
 
 // Without a branch: most windows hold one or two line ends.
 [[maybe_unused]] int count_bits(std::uint64_t bits)
@@ -190,38 +192,51 @@ bool shape_line(std::string_view text, std::size_t at, LineShape& shape, Steps s
 #if defined(__SSE2__)
 namespace {
 
-// Of 64 bytes, bit i for byte i: a '\n', a blank, a 'b' or an 'e' in either case (where a
-// word may start).
+// Of 64 bytes, bit i for byte i: a '\n', a blank, the start of "beg" or "end" in any case
+// (read from the 66 bytes from the window's start).
 struct WindowBits {
-    std::uint64_t line_ends = 0, blanks = 0, letters = 0;
+    std::uint64_t line_ends = 0, blanks = 0, words = 0;
 };
+
+// The same steps for 32 bytes at a time and for 16: bytes folded to lower case (a 0x20 set)
+// at `i`, `i + 1` and `i + 2` are "beg" or "end".
+__attribute__((target("avx2"))) inline __m256i is_wide(__m256i raw, char c) { return _mm256_cmpeq_epi8(raw, _mm256_set1_epi8(c)); }
+__attribute__((target("avx2"))) inline std::uint64_t mask_wide(__m256i set) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(set)); }
+__attribute__((target("avx2"))) inline __m256i load_wide(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
 
 __attribute__((target("avx2"))) inline WindowBits window_bits_wide(const char* bytes)
 {
+    constexpr auto is = is_wide;
+    constexpr auto mask = mask_wide;
+    const __m256i fold = _mm256_set1_epi8(0x20);
     WindowBits bits;
     for (unsigned i = 0; i < window; i += 32) {
-        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-        const __m256i folded = _mm256_or_si256(raw, _mm256_set1_epi8(0x20));
-        const __m256i letters = _mm256_or_si256(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('b')), _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('e')));
-        const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\t')));
-        bits.line_ends |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_set1_epi8('\n')))) } << i;
-        bits.blanks |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(blanks)) } << i;
-        bits.letters |= std::uint64_t { static_cast<std::uint32_t>(_mm256_movemask_epi8(letters)) } << i;
+        const __m256i raw = load_wide(bytes + i);
+        const __m256i first = _mm256_or_si256(raw, fold), second = _mm256_or_si256(load_wide(bytes + i + 1), fold), third = _mm256_or_si256(load_wide(bytes + i + 2), fold);
+        const __m256i beg = _mm256_and_si256(_mm256_and_si256(is(first, 'b'), is(second, 'e')), is(third, 'g'));
+        const __m256i end = _mm256_and_si256(_mm256_and_si256(is(first, 'e'), is(second, 'n')), is(third, 'd'));
+        bits.line_ends |= mask(is(raw, '\n')) << i;
+        bits.blanks |= mask(_mm256_or_si256(is(raw, ' '), is(raw, '\t'))) << i;
+        bits.words |= mask(_mm256_or_si256(beg, end)) << i;
     }
     return bits;
 }
 
 inline WindowBits window_bits_narrow(const char* bytes)
 {
+    auto load = [bytes](unsigned at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)); };
     auto is = [](__m128i raw, char c) { return _mm_cmpeq_epi8(raw, _mm_set1_epi8(c)); };
     auto mask = [](__m128i set) { return std::uint64_t { static_cast<std::uint32_t>(_mm_movemask_epi8(set)) }; };
+    const __m128i fold = _mm_set1_epi8(0x20);
     WindowBits bits;
     for (unsigned i = 0; i < window; i += 16) {
-        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
+        const __m128i raw = load(i);
+        const __m128i first = _mm_or_si128(raw, fold), second = _mm_or_si128(load(i + 1), fold), third = _mm_or_si128(load(i + 2), fold);
+        const __m128i beg = _mm_and_si128(_mm_and_si128(is(first, 'b'), is(second, 'e')), is(third, 'g'));
+        const __m128i end = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 'n')), is(third, 'd'));
         bits.line_ends |= mask(is(raw, '\n')) << i;
         bits.blanks |= mask(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << i;
-        bits.letters |= mask(_mm_or_si128(is(folded, 'b'), is(folded, 'e'))) << i;
+        bits.words |= mask(_mm_or_si128(beg, end)) << i;
     }
     return bits;
 }
@@ -232,8 +247,7 @@ __attribute__((target("popcnt"))) inline int count_bits_fast(std::uint64_t bits)
 
 // A 1 added just after each line end carries through the blanks that follow it and stops at
 // the line's first byte that is no blank: only a word there counts. `carry` is 1 when the
-// window starts in the blanks at a line's start. The window's 'b' and 'e' there are where a
-// word may start; next() reads the two bytes after each.
+// window starts in the blanks at a line's start.
 template <auto ReadBits, auto CountBits>
 __attribute__((always_inline)) inline void WordLineScanner::read_window(std::size_t at, std::uint64_t carry)
 {
@@ -241,7 +255,7 @@ __attribute__((always_inline)) inline void WordLineScanner::read_window(std::siz
     const std::uint64_t added = bits.blanks + ((bits.line_ends << 1) | carry);
     m_window = at;
     m_line_ends = bits.line_ends;
-    m_words = bits.letters & added & ~bits.blanks;
+    m_words = bits.words & added & ~bits.blanks;
     m_carry = (bits.line_ends >> 63) | (added < bits.blanks ? 1 : 0);
 }
 
@@ -253,22 +267,20 @@ __attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::si
     std::size_t at = from, line_start = from;
     if (m_window != no_window && from >= m_window && from < m_window + window)
         at = m_window;
-    else if (from + window <= m_text.size())
+    else if (from + reach <= m_text.size())
         read_window<ReadBits, CountBits>(from, 1);
     std::uint64_t before_from = (std::uint64_t { 1 } << (from - at)) - 1;
-    while (at + window <= m_text.size()) {
+    while (at + reach <= m_text.size()) {
         const std::uint64_t ends = m_line_ends & ~before_from;
-        for (std::uint64_t words = m_words & ~before_from; words; words &= words - 1) {
+        if (const std::uint64_t words = m_words & ~before_from) {
             const int bit = std::countr_zero(words);
-            const std::size_t word = at + static_cast<std::size_t>(bit);
-            if (!starts_a_word(m_text, word))
-                continue;
             const std::uint64_t ends_before = ends & ((std::uint64_t { 1 } << bit) - 1);
             if (ends_before)
                 line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends_before));
             // Its line end, when the window holds it (none above bit 63: the shift gives 0).
             const std::uint64_t ends_after = m_line_ends & ~((std::uint64_t { 2 } << bit) - 1);
             const std::size_t line_end = ends_after ? at + static_cast<std::size_t>(std::countr_zero(ends_after)) : LineFound::unknown;
+            const std::size_t word = at + static_cast<std::size_t>(bit);
             return { line_start, lines + CountBits(ends_before), word - line_start, line_end };
         }
         lines += CountBits(ends);
@@ -276,7 +288,7 @@ __attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::si
             line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends));
         before_from = 0;
         at += window;
-        if (at + window <= m_text.size())
+        if (at + reach <= m_text.size())
             read_window<ReadBits, CountBits>(at, m_carry);
     }
     // The rest a byte at a time, from the start of the line `at` is in.

@@ -47,7 +47,7 @@ private:
     static constexpr std::size_t no_window = ~std::size_t { 0 };
     std::size_t m_window = no_window; // where the window read last starts
     std::uint64_t m_line_ends = 0; // in it, bit i: byte i is '\n'
-    std::uint64_t m_words = 0; // bit i: byte i is a 'b' or an 'e', a line's first byte that is no blank
+    std::uint64_t m_words = 0; // bit i: "beg" or "end" in any case starts at byte i, a line's first byte that is no blank
     std::uint64_t m_carry = 0; // the window after it starts in a line's leading blanks
 };
 

@@ -27,6 +27,7 @@
 
 #include "control/control_data.h"
 #include "host/form_text.h"
+#include "host/line_scan.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/menu_block_check.h"
 #include "tests/fuzz/module_host.h"
@@ -115,8 +116,31 @@ void gather_lines(const host::FormBlock& block, std::vector<LineRead>& out)
         gather_lines(inner, out);
 }
 
+// The structure-line scan, 16 bytes a step, 32 where the processor can, and a byte at a time:
+// from every line found on, the same next line, lines passed and indent (and the line end
+// where a scan saw it).
+void check_scanners(std::string_view text)
+{
+    host::WordLineScanner narrow(text, host::Steps::narrow), widest(text, host::Steps::widest);
+    for (std::size_t from = 0; from < text.size();) {
+        const host::LineFound bytewise = host::next_word_line_bytewise(text, from);
+        for (host::WordLineScanner* scanner : { &narrow, &widest }) {
+            const host::LineFound found = scanner->next(from);
+            FUZZ_CHECK(found.start == bytewise.start && found.lines_passed == bytewise.lines_passed, "from %zu: the word line at %zu after %d lines, found %zu after %d", from,
+                bytewise.start, bytewise.lines_passed, found.start, found.lines_passed);
+            if (found.start < text.size()) {
+                FUZZ_CHECK(found.indent == bytewise.indent, "the line at %zu: an indent of %zu, found %zu", found.start, bytewise.indent, found.indent);
+                FUZZ_CHECK(found.line_end == host::LineFound::unknown || found.line_end == text.find('\n', found.start), "the line at %zu ends at %zu", found.start, found.line_end);
+            }
+        }
+        const std::size_t end = text.find('\n', bytewise.start);
+        from = end == std::string_view::npos ? text.size() : end + 1;
+    }
+}
+
 void check_text_view(std::string_view text)
 {
+    check_scanners(text);
     host::FormText parsed;
     host::Status status = host::parse_form_text(text, "fuzz.frm", parsed);
     if (!status) {

@@ -72,18 +72,42 @@ TEST(LineScanTest, FindsTheLinesAWordStartsLikeAByteAtATime)
         { "a line longer than a window", std::string(200, 'q') + "\nEnd\n" + std::string(130, 'b') },
         { "a line end at a window's last byte", std::string(63, 'x') + "\n   Begin\n" + std::string(63, 'x') + "\n" + std::string(63, 'x') + "\nE" },
         { "bytes above ASCII", "   \xC2\xA0\n   \xE2 = 1\n   \xC5nd\nEnd\n" },
+        { "words as parts of longer words", "   BeginPropertyX\n   Ending = 1\n   Beg\n   Endx\n" },
+        { "a CR alone ends no line", "x = 1\rEnd\n  a\r  Begin x\nEnd" },
+        { "quotes and comments before a word", "   \"End\n   'Begin\n   ' End\n   End\n" },
+        { "two letters of a word at the text's end", std::string(70, ' ') + "\nEnd\nEn" },
     };
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
         expect_same(text);
         EXPECT_FALSE(scanned(text).empty());
+        // Longer than a window: the same lines read in wide steps.
+        expect_same(text + "\n" + std::string(140, 'z'));
+    }
+}
+
+// A word at every place in a 64-byte window and across its edges (the steps of 16 and 32
+// bytes too), after blanks or a line end at every place.
+TEST(LineScanTest, FindsWordsAcrossTheStepsEdges)
+{
+    for (std::size_t before = 0; before < 140; ++before) {
+        for (const char* word : { "End", "bEGIN x", "EndProperty" }) {
+            SCOPED_TRACE(std::to_string(before) + " bytes before " + word);
+            const std::string text = "x\n" + std::string(before, before % 3 ? ' ' : '\t') + word + "\n" + std::string(before, 'q') + "\nEnd\n" + std::string(70, 'z');
+            expect_same(text);
+            EXPECT_EQ(scanned(text).size(), 2u);
+            const std::string after_line = std::string(before, 'q') + "\n" + word + "\n" + std::string(80, 'z');
+            expect_same(after_line);
+            EXPECT_EQ(scanned(after_line).size(), 1u);
+        }
     }
 }
 
 TEST(LineScanTest, AgreesOnGeneratedForms)
 {
     std::mt19937 random(7);
-    const char* const pieces[] = { "Begin VB.Label l", "End", "BeginProperty Font", "EndProperty", "BackColor = 1", "Caption = \"e\"", "x = b", "", "'comment" };
+    const char* const pieces[] = { "Begin VB.Label l", "End", "BeginProperty Font", "EndProperty", "BackColor = 1", "Caption = \"e\"", "x = b", "", "'comment", "Ending = 1",
+        "BeginPropertyX", "a\rEnd", "\"Begin\"", "bEg", "eN" };
     for (int round = 0; round < 200; ++round) {
         std::string text;
         const int lines = static_cast<int>(random() % 60);
