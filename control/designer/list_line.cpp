@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "control/tarvik.h"
@@ -208,14 +210,40 @@ LineEntry parse_fields(const char* line)
 // The length of `text` up to its terminator, at most `limit`; reads no further.
 int bounded_length(const char* text, int limit) { return static_cast<int>(strnlen(text, static_cast<std::size_t>(limit))); }
 
-// Appends ',' and `value` in decimal; answers the end. Flags and most levels are one digit.
+// The offset of the first zero byte of the eight at `text`, or 8. The lowest byte whose high
+// bit survives (word - 0x01..01) & ~word is the first zero byte (little-endian).
+int first_zero_byte(const char* text)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    return zeros == 0 ? 8 : std::countr_zero(zeros) / 8;
+}
+
+// The length of the text in a field of N bytes: up to its terminator, at most N - 1. The
+// field is read eight bytes at a time, the last word overlapping the one before it, so no
+// byte past the field is read.
+template <std::size_t N>
+int field_length(const char (&field)[N])
+{
+    static_assert(N > 8);
+    constexpr int size = static_cast<int>(N);
+    if constexpr (std::endian::native != std::endian::little) {
+        return bounded_length(field, size - 1);
+    } else {
+        int from = 0;
+        for (; from + 8 < size; from += 8) {
+            if (const int zero = first_zero_byte(field + from); zero < 8)
+                return from + zero;
+        }
+        return std::min(size - 8 + first_zero_byte(field + size - 8), size - 1);
+    }
+}
+
+// Appends ',' and `value` in decimal; answers the end.
 char* append_number(char* out, int value)
 {
     *out++ = ',';
-    if (value >= 0 && value < 10) {
-        *out++ = static_cast<char>('0' + value);
-        return out;
-    }
     if (value < 0)
         *out++ = '-';
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -230,11 +258,62 @@ char* append_number(char* out, int value)
     return out;
 }
 
+// ",<n>" for n below 100 in four bytes, zeros behind the digits, and its length.
+constexpr int SMALL_NUMBERS = 100;
+struct NumberText {
+    char text[4];
+    int length;
+};
+constexpr std::array<NumberText, SMALL_NUMBERS> s_small_numbers = [] {
+    std::array<NumberText, SMALL_NUMBERS> numbers {};
+    for (int n = 0; n < SMALL_NUMBERS; ++n) {
+        NumberText& number = numbers[static_cast<std::size_t>(n)];
+        number.text[0] = ',';
+        if (n < 10) {
+            number.text[1] = static_cast<char>('0' + n);
+            number.length = 2;
+        } else {
+            number.text[1] = static_cast<char>('0' + n / 10);
+            number.text[2] = static_cast<char>('0' + n % 10);
+            number.length = 3;
+        }
+    }
+    return numbers;
+}();
+
+// Appends ',' and `value` (0 to 99) as the four bytes of its table entry, the zeros behind
+// the digits among them; answers the end of the digits.
+char* append_small_number(char* out, int value)
+{
+    const NumberText& number = s_small_numbers[static_cast<std::size_t>(value)];
+    std::memcpy(out, number.text, sizeof number.text);
+    return out + number.length;
+}
+
+// Appends the three flags and the level: ",checked,enabled,visible,level". A list the
+// editor fills has flags of 0 or 1 and levels below 100; they are written from the table.
+char* append_flags_and_level(char* out, const LineFields& fields)
+{
+    const bool small = ((fields.checked | fields.enabled | fields.visible) & ~1) == 0 && static_cast<unsigned>(fields.level) < SMALL_NUMBERS;
+    if (!small) {
+        out = append_number(out, fields.checked);
+        out = append_number(out, fields.enabled);
+        out = append_number(out, fields.visible);
+        return append_number(out, fields.level);
+    }
+    out = append_small_number(out, fields.checked);
+    out = append_small_number(out, fields.enabled);
+    out = append_small_number(out, fields.visible);
+    return append_small_number(out, fields.level);
+}
+
 // The longest line: the display text, " ,", a name of 39, four numbers of an int16 (flags
 // and level), the caption of 49 and its length. The whole-field copies of format_line reach
-// past the line's end, furthest with the caption field copied behind the level.
+// past the line's end: the spaces behind a caption cut at the display width, and behind the
+// level the caption field and the four bytes of its length.
 constexpr int LONGEST_LINE = DISPLAY_WIDTH + 2 + (NAME_FIELD_SIZE - 1) + 4 * 7 + 1 + (CAPTION_FIELD_SIZE - 1) + 3;
-constexpr int FURTHEST_COPY = DISPLAY_WIDTH + 2 + (NAME_FIELD_SIZE - 1) + 4 * 7 + 1 + CAPTION_FIELD_SIZE;
+constexpr int FURTHEST_COPY = std::max({ 3 * MAX_LINE_LEVEL + (CAPTION_FIELD_SIZE - 1) + CAPTION_FIELD_SIZE,
+    LONGEST_LINE - 3 - (CAPTION_FIELD_SIZE - 1) + CAPTION_FIELD_SIZE, LONGEST_LINE - 3 + 4 });
 static_assert(LONGEST_LINE < LINE_BUFFER_SIZE && FURTHEST_COPY <= LINE_BUFFER_SIZE);
 static_assert(DISPLAY_WIDTH >= CAPTION_FIELD_SIZE, "a caption field's width of spaces behind the dashes");
 
@@ -270,15 +349,16 @@ void display_text(int level, const char* caption, char* display)
 }
 
 // Writes the line as "%-90.90s ,%s,%d,%d,%d" and the tail ",%d,%s,%d" would. It is made
-// once per entry when the list is filled, so it formats nothing: the caption and the name are
-// copied as whole fields, each at its place, and what a copy put behind the text is written
+// once per entry when the list is filled, so it formats nothing: the lengths are found a
+// word at a time, the caption and the name are copied as whole fields, each at its place,
+// numbers below 100 are copied from a table, and what a copy put behind the text is written
 // over by what follows it (spaces behind the caption, then the fields, the terminator last).
 // Bytes past the terminator are left as they are.
 void format_line(const LineFields& fields, char* line)
 {
     const int level = fields.level; // the tail keeps it; a level below 0 shows no prefix
-    const int caption_length = bounded_length(fields.caption, CAPTION_FIELD_SIZE - 1);
-    const int name_length = bounded_length(fields.name, NAME_FIELD_SIZE - 1);
+    const int caption_length = field_length(fields.caption);
+    const int name_length = field_length(fields.name);
     const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
     const char* spaces = s_dashes_then_spaces.data() + DISPLAY_WIDTH;
     std::memcpy(line, spaces - dashes, DISPLAY_WIDTH);
@@ -287,15 +367,10 @@ void format_line(const LineFields& fields, char* line)
     line[DISPLAY_WIDTH] = ' ';
     line[DISPLAY_WIDTH + 1] = ',';
     std::memcpy(line + NAME_COLUMN, fields.name, NAME_FIELD_SIZE);
-    char* out = line + NAME_COLUMN + name_length;
-    out = append_number(out, fields.checked);
-    out = append_number(out, fields.enabled);
-    out = append_number(out, fields.visible);
-    out = append_number(out, level);
+    char* out = append_flags_and_level(line + NAME_COLUMN + name_length, fields);
     *out++ = ',';
     std::memcpy(out, fields.caption, CAPTION_FIELD_SIZE);
-    out = append_number(out + caption_length, caption_length);
-    *out = '\0';
+    append_small_number(out + caption_length, caption_length); // its zeros end the line
 }
 
 void format_line(const LineEntry& entry, char* line)

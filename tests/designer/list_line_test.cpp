@@ -1,8 +1,11 @@
 // The list line: its visible layout, reading it back, its level and field extraction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/tarvik.h"
 #include "control/designer/list_line.h"
@@ -64,6 +67,56 @@ TEST(ListLine, VisibleTextFollowsTheLineFormat)
         const std::string line = line_of(c.entry);
         EXPECT_EQ(line, c.visible + c.tail);
         EXPECT_LT(line.size(), static_cast<std::size_t>(tarvik::LINE_BUFFER_SIZE));
+    }
+}
+
+// The line as the printf formats of the line write it, from the texts up to their terminators.
+std::string printed_line(const LineEntry& e)
+{
+    const std::string caption = e.caption;
+    const std::string display = std::string(3 * std::clamp<int>(e.level, 0, tarvik::MAX_LINE_LEVEL), '-') + caption;
+    char line[512];
+    std::snprintf(line, sizeof line, "%-90.90s ,%s,%d,%d,%d,%d,%s,%zu", display.c_str(), e.name, e.checked, e.enabled, e.visible, e.level, e.caption, caption.size());
+    return line;
+}
+
+// Every level the display shows and the ones around it, every caption and name length (each
+// a different word of the length scans and a different cut by the display width) and flags
+// of 0 and 1 and others, with junk behind both terminators: the line is what the formats
+// print. The texts hold what the line takes as it is: commas, dashes, spaces, bytes with the
+// high bit set and 0x01.
+TEST(ListLine, LineIsWhatTheFormatsPrint)
+{
+    const std::string caption_text = "&Entry, -\xE9\x80\xFF\x01 number 123 of  the list, - and more text!";
+    const std::string name_text = "mnu,Entry\xE9\x80\x01_123 name - of the whole list";
+    ASSERT_GE(caption_text.size(), 49u);
+    ASSERT_GE(name_text.size(), 39u);
+    std::vector<int> levels = { -32768, -1, 99, 100, 32767 };
+    for (int level = 0; level <= tarvik::MAX_LINE_LEVEL + 1; ++level)
+        levels.push_back(level);
+    struct Flags {
+        int checked, enabled, visible;
+    };
+    const Flags flags[] = { { 0, 1, 1 }, { 1, 0, 1 }, { 1, 1, 0 }, { 0, 0, 0 }, { 1, 1, 1 }, { 2, 1, 1 }, { 0, -1, 1 }, { 1, 0, 100 } };
+    auto check = [](LineEntry e) {
+        const std::string expected = printed_line(e);
+        const std::size_t caption_end = std::strlen(e.caption) + 1;
+        const std::size_t name_end = std::strlen(e.name) + 1;
+        std::memset(e.caption + caption_end, 'J', sizeof e.caption - caption_end);
+        std::memset(e.name + name_end, ',', sizeof e.name - name_end);
+        EXPECT_EQ(line_of(e), expected) << describe(e);
+    };
+    int turn = 0;
+    for (const int level : levels) {
+        for (std::size_t length = 0; length < tarvik::CAPTION_FIELD_SIZE; ++length) {
+            const Flags& f = flags[static_cast<std::size_t>(turn++) % std::size(flags)];
+            const std::string name = name_text.substr(0, (length + static_cast<std::size_t>(level & 7)) % tarvik::NAME_FIELD_SIZE);
+            check(make_entry(level, caption_text.substr(0, length), name, f.checked, f.enabled, f.visible));
+        }
+    }
+    for (std::size_t length = 0; length < tarvik::NAME_FIELD_SIZE; ++length) {
+        for (const Flags& f : flags)
+            check(make_entry(static_cast<int>(length), "Open", name_text.substr(0, length), f.checked, f.enabled, f.visible));
     }
 }
 
