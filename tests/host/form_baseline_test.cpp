@@ -1,6 +1,8 @@
 // What a load records for a later save to compare with: controls whose values are equal
 // keep one record, and a change made inside one of them, which the host never sees, is still
 // saved, for that control alone.
+#include "host/control_values.h"
+#include "host/instance_table.h"
 #include "tests/host/form_fixture.h"
 
 namespace host_test {
@@ -112,5 +114,56 @@ TEST_F(FormBaselineTest, ADataNumberSetToTheDefaultAfterTheLoadIsSaved)
     m_host->close_form(form);
 }
 
+// A control that moves itself while it saves its Mark (saved by message, listed between Left
+// and Top): what a save right after the load writes has Left from before the call and Top
+// from after it, and the load records the same, so that save finds nothing changed.
+constexpr std::uint16_t P_MARK = 2;
+constexpr std::int32_t moved_top = 999;
+
+win16::LONG moving_procedure(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    if (msg == VBM_SAVEPROPERTY && wparam == P_MARK) {
+        EXPECT_TRUE(host::set_property(host::Control(hctl), "Top", moved_top).ok());
+        EXPECT_TRUE(host::set_property(host::Control(hctl), "Left", moved_top).ok());
+        const std::int16_t none = 0;
+        return VBWriteFormFile(static_cast<HFORMFILE>(win16::LOWORD(static_cast<win16::DWORD>(lparam))), &none, sizeof none);
+    }
+    return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+}
+
+PROPINFO p_mark { "Mark", DT_HLSTR | PF_fSaveMsg, 0, 0, 0, nullptr, 0 };
+const PPROPINFO moving_properties[] = {
+    standard_property_entry(PPROPINFO_STD_CTLNAME),
+    standard_property_entry(PPROPINFO_STD_LEFT),
+    &p_mark,
+    standard_property_entry(PPROPINFO_STD_TOP),
+    nullptr,
+};
+const PEVENTINFO no_events[] = { nullptr };
+MODEL moving_model { VB_VERSION, MODEL_fInvisAtRun, moving_procedure, 0, 0, 4, 8000, "Moving", "Moving", nullptr, moving_properties, no_events, 0xFF, 0, 0, 0 };
+
+TEST_F(FormBaselineTest, NumbersAreRecordedAsTheyStandAroundTheControlsSaveCall)
+{
+    ASSERT_TRUE(m_host->register_model(nullptr, &moving_model).ok());
+    host::Control control = add("Moving1", "Moving");
+    ASSERT_TRUE(host::set_property(control, "Left", 10).ok());
+    ASSERT_TRUE(host::set_property(control, "Top", 30).ok());
+    const host::Host::ModelEntry& model = *host::find_instance(control.hctl())->model;
+    auto number = [&model](const char* name, std::int32_t n) {
+        host::SavedValue value;
+        value.entry = model.find_property(name);
+        value.number = n;
+        return value;
+    };
+    host::SavedRecords records;
+    const host::SavedRecords::Range range = records.record(control.hctl(), "Form1.frm");
+    EXPECT_TRUE(records.holds(range, number("Left", 10))) << "Left is read before the call";
+    EXPECT_TRUE(records.holds(range, number("Top", moved_top))) << "Top is read after the call";
+    // A second control of the model, recorded by the steps the first made.
+    host::Control second = add("Moving2", "Moving");
+    ASSERT_TRUE(host::set_property(second, "Top", 30).ok());
+    const host::SavedRecords::Range again = records.record(second.hctl(), "Form1.frm");
+    EXPECT_TRUE(records.holds(again, number("Top", moved_top)));
+}
 } // namespace
 } // namespace host_test

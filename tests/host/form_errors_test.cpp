@@ -257,6 +257,29 @@ TEST_F(FormErrorsTest, ReadsArePinnedToTheirBlob)
     EXPECT_EQ(VBWriteFormFile(file, buffer, 1), 52);
 }
 
+// Sessions open at once (a control that saves another while it saves) keep their own bytes,
+// whichever closes first.
+TEST_F(FormErrorsTest, SessionsOpenAtOnceKeepTheirOwnBytesWhicheverClosesFirst)
+{
+    for (bool outer_first : { true, false }) {
+        SCOPED_TRACE(outer_first ? "the outer closes first" : "the inner closes first");
+        host::FormFileWriteSession outer, inner;
+        const HFORMFILE outer_file = host::open_write_session(outer);
+        const HFORMFILE inner_file = host::open_write_session(inner);
+        ASSERT_NE(outer_file, inner_file);
+        EXPECT_EQ(VBWriteFormFile(outer_file, "o", 1), 0);
+        EXPECT_EQ(VBWriteFormFile(inner_file, "i", 1), 0);
+        const HFORMFILE first = outer_first ? outer_file : inner_file, second = outer_first ? inner_file : outer_file;
+        host::close_session(first);
+        EXPECT_EQ(VBWriteFormFile(first, "x", 1), 52) << "a closed handle is refused";
+        EXPECT_EQ(VBWriteFormFile(second, "2", 1), 0) << "the other stays open";
+        host::close_session(second);
+        EXPECT_EQ(VBWriteFormFile(second, "x", 1), 52);
+        EXPECT_EQ(std::string(outer.bytes.begin(), outer.bytes.end()), outer_first ? "o" : "o2");
+        EXPECT_EQ(std::string(inner.bytes.begin(), inner.bytes.end()), outer_first ? "i2" : "i");
+    }
+}
+
 // A control's save may write a blob of up to 16 MiB, in writes of any size; the write that
 // would pass that is refused whole.
 TEST_F(FormErrorsTest, ABlobHoldsSixteenMebibytesAndNotAByteMore)
