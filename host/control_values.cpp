@@ -8,6 +8,8 @@
 #include "host/control_values.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "host/control_window.h"
 #include "host/form_io.h"
@@ -62,6 +64,25 @@ private:
     FormFileWriteSession m_session;
     std::string m_name;
 };
+
+// Whether two stretches of `size` bytes are equal. The short ones a record mostly holds (a
+// count, a run of data numbers) are compared a word at a time, two words overlapping.
+inline bool same_bytes(const char* a, const char* b, std::size_t size)
+{
+    auto word = [](const char* at, auto zero) {
+        decltype(zero) value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (size >= 8 && size <= 16)
+        return word(a, std::uint64_t {}) == word(b, std::uint64_t {}) && word(a + size - 8, std::uint64_t {}) == word(b + size - 8, std::uint64_t {});
+    if (size >= 4 && size < 8)
+        return word(a, std::uint32_t {}) == word(b, std::uint32_t {}) && word(a + size - 4, std::uint32_t {}) == word(b + size - 4, std::uint32_t {});
+    if (size > 0 && size < 4)
+        return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
+    return size == 0 || std::memcmp(a, b, size) == 0;
+}
+bool same_bytes(std::string_view a, std::string_view b) { return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size()); }
 
 std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
@@ -217,6 +238,13 @@ Result<std::vector<SavedValue>> saved_values(HCTL hctl, const std::string& path)
     return std::move(list.values);
 }
 
+inline bool SavedRecords::equals(std::uint32_t at, const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes) const
+{
+    const Entry& kept = m_entries[at];
+    return kept.property == entry.index && kept.kind == kind && kept.number == number && kept.start != not_kept && kept.size == bytes.size()
+        && same_bytes(m_bytes.data() + kept.start, bytes.data(), bytes.size());
+}
+
 // Appends what visit_saved_values hands it to the records. The bytes a control writes are
 // copied into the records from one session buffer, which keeps its size from load to load:
 // growing a fresh one for every control (to 128 KiB for a large menu) cost more than the copy.
@@ -235,7 +263,10 @@ public:
         , m_template(shared.recorded ? &shared : nullptr)
     {
         Buffer& kept = session_buffer();
-        if (!kept.busy)
+        if (kept.busy) {
+            m_own = std::make_unique<Buffer>();
+            m_buffer = m_own.get();
+        } else
             m_buffer = &kept;
         m_buffer->busy = true;
     }
@@ -250,10 +281,19 @@ public:
     }
     std::string& name() { return m_buffer->name; }
     void standard(std::uint8_t slot, const PropertyEntry&, std::int32_t number) { m_range.hold(slot, number); }
+    static constexpr std::uint8_t placement = 0x1E; // the bits of Left, Top, Width and Height
     void numbers(std::uint8_t slots, const Instance& instance)
     {
         if (slots & 1u && instance.index >= 0)
             m_range.hold(0, instance.index);
+        if ((slots & placement) == placement) { // Left, Top, Width, Height: the usual
+            m_range.numbers[1] = instance.left;
+            m_range.numbers[2] = instance.top;
+            m_range.numbers[3] = instance.width;
+            m_range.numbers[4] = instance.height;
+            m_range.numbers_held |= placement;
+            return;
+        }
         for (int slot = 1; slot < 5; ++slot) {
             if (slots >> slot & 1u)
                 m_range.hold(slot, instance.*standard_numbers[slot]);
@@ -275,7 +315,7 @@ public:
         const std::string_view bytes(reinterpret_cast<const char*>(instance.record.data()) + run.low, run.high - run.low);
         m_run_at = m_values;
         const std::uint32_t numbers = run.end - run.begin;
-        if (m_template && m_matched == m_template->run_at && bytes == m_template->run_bytes) {
+        if (m_template && m_matched == m_template->run_at && same_bytes(bytes, m_template->run_bytes)) {
             m_matched += numbers;
             m_values += numbers;
             m_run = RunState::shared;
@@ -351,8 +391,8 @@ private:
         own };
     RunState m_run = RunState::none;
     std::uint32_t m_run_at = 0;
-    Buffer m_own;
-    Buffer* m_buffer = &m_own;
+    std::unique_ptr<Buffer> m_own; // made when the kept one is busy
+    Buffer* m_buffer = nullptr;
 };
 
 namespace {
@@ -402,12 +442,15 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
     const Instance* instance = find_instance(hctl);
     if (!instance)
         return range; // the control went away: nothing to record
-    Shared* shared = nullptr;
-    for (Shared& candidate : m_shared) {
-        if (candidate.model == instance->model)
-            shared = &candidate;
+    Shared* shared = m_last < m_shared.size() && m_shared[m_last].model == instance->model ? &m_shared[m_last] : nullptr;
+    for (std::size_t i = 0; !shared && i < m_shared.size(); ++i) {
+        if (m_shared[i].model == instance->model) {
+            shared = &m_shared[i];
+            m_last = i;
+        }
     }
     if (!shared) {
+        m_last = m_shared.size();
         shared = &m_shared.emplace_back();
         shared->model = instance->model;
         shared->run = run_of(instance->model->saved_properties());

@@ -127,16 +127,12 @@ private:
     const Entry* find(Range range, const PropertyEntry& entry) const;
     void push(const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes);
     // Whether entry `at` holds this value.
-    bool equals(std::uint32_t at, const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes) const
-    {
-        const Entry& kept = m_entries[at];
-        return kept.property == entry.index && kept.kind == kind && kept.number == number && kept.start != not_kept && kept.size == bytes.size()
-            && (bytes.empty() || std::char_traits<char>::compare(m_bytes.data() + kept.start, bytes.data(), bytes.size()) == 0);
-    }
+    bool equals(std::uint32_t at, const PropertyEntry& entry, SavedValue::Kind kind, std::int32_t number, std::string_view bytes) const;
 
     std::vector<Entry> m_entries;
     std::string m_bytes;
     std::vector<Shared> m_shared; // one a model
+    std::size_t m_last = 0; // the last used: the controls of a model mostly come together
     std::string m_run_bytes; // a recorder's copy of its control's run bytes
 };
 

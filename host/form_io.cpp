@@ -44,8 +44,12 @@ const Session* session_of(HFORMFILE file)
 
 HFORMFILE open(Session session)
 {
-    while (s_next == 0 || (!s_sessions.empty() && session_of(s_next)))
-        ++s_next;
+    if (s_sessions.empty()) [[likely]]
+        s_next += s_next == 0;
+    else {
+        while (s_next == 0 || session_of(s_next))
+            ++s_next;
+    }
     HFORMFILE file = s_next++;
     s_sessions.push_back({ file, session });
     return file;

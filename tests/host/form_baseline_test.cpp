@@ -165,5 +165,62 @@ TEST_F(FormBaselineTest, NumbersAreRecordedAsTheyStandAroundTheControlsSaveCall)
     const host::SavedRecords::Range again = records.record(second.hctl(), "Form1.frm");
     EXPECT_TRUE(records.holds(again, number("Top", moved_top)));
 }
+// Two controls whose blobs, or data numbers, differ in one byte alone keep a record each:
+// whatever the length and wherever the byte.
+TEST_F(FormBaselineTest, ValuesThatDifferInOneByteAreNotShared)
+{
+    host::Control first = add(), second = add();
+    const host::Host::ModelEntry& model = *host::find_instance(first.hctl())->model;
+    auto blob_value = [&model](const std::string& bytes) {
+        host::SavedValue value;
+        value.entry = model.find_property("Blob");
+        value.kind = host::SavedValue::Kind::bytes;
+        value.bytes.assign(bytes.begin(), bytes.end());
+        return value;
+    };
+    for (std::size_t size = 0; size <= 20; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            SCOPED_TRACE("a blob of " + std::to_string(size) + " bytes, differing at " + std::to_string(at));
+            std::string other(size, 'a');
+            other[at] = 'b';
+            fake::states()[first.hctl()] = { 0, "", true, std::string(size, 'a') };
+            fake::states()[second.hctl()] = { 0, "", true, other };
+            host::SavedRecords records;
+            const host::SavedRecords::Range one = records.record(first.hctl(), "Form1.frm"), two = records.record(second.hctl(), "Form1.frm");
+            EXPECT_TRUE(records.holds(one, blob_value(counted(static_cast<std::int16_t>(size), std::string(size, 'a')))));
+            EXPECT_TRUE(records.holds(two, blob_value(counted(static_cast<std::int16_t>(size), other))));
+            EXPECT_FALSE(records.holds(two, blob_value(counted(static_cast<std::int16_t>(size), std::string(size, 'a')))));
+        }
+    }
+    fake::states()[first.hctl()] = {};
+    fake::states()[second.hctl()] = {};
+    // Short, Choice, Flag and Long are read from the record's bytes 0 to 10 at once.
+    struct Case {
+        const char* property;
+        std::int32_t value;
+    };
+    const Case cases[] = { { "Short", 1 }, { "Short", 0x100 }, { "Choice", 2 }, { "Flag", -1 }, { "Long", 1 }, { "Long", 0x1000000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.value));
+        ASSERT_TRUE(host::set_property(second, c.property, c.value).ok());
+        host::SavedRecords records;
+        const host::SavedRecords::Range one = records.record(first.hctl(), "Form1.frm"), two = records.record(second.hctl(), "Form1.frm");
+        host::SavedValue value;
+        value.entry = model.find_property(c.property);
+        value.number = c.value;
+        EXPECT_TRUE(records.holds(two, value));
+        EXPECT_FALSE(records.holds(one, value));
+        ASSERT_TRUE(host::set_property(second, c.property, 0).ok());
+    }
+    // Tags of three characters that differ in the middle one.
+    ASSERT_TRUE(host::set_property(first, "Tag", host_test::text("abc")).ok());
+    ASSERT_TRUE(host::set_property(second, "Tag", host_test::text("aXc")).ok());
+    host::SavedRecords records;
+    const host::SavedRecords::Range one = records.record(first.hctl(), "Form1.frm"), two = records.record(second.hctl(), "Form1.frm");
+    host::SavedValue tag = host::saved_text(model.find_property("Tag"), "aXc");
+    EXPECT_TRUE(records.holds(two, tag));
+    EXPECT_FALSE(records.holds(one, tag));
+}
+
 } // namespace
 } // namespace host_test
