@@ -200,23 +200,46 @@ struct WindowBits {
 
 // The same steps for 32 bytes at a time and for 16: bytes folded to lower case (a 0x20 set)
 // at `i`, `i + 1` and `i + 2` are "beg" or "end".
-__attribute__((target("avx2"))) inline __m256i is_wide(__m256i raw, char c) { return _mm256_cmpeq_epi8(raw, _mm256_set1_epi8(c)); }
+// The bytes compared with, each repeated, kept in memory where the comparisons read them
+// rather than made again for every window.
+enum WordByte { fold_bit,
+    letter_b,
+    letter_e,
+    letter_n,
+    letter_g,
+    letter_d,
+    space,
+    tab,
+    line_end };
+constexpr Repeated word_bytes[] = { repeated(0x20), repeated('b'), repeated('e'), repeated('n'), repeated('g'), repeated('d'), repeated(' '), repeated('\t'), repeated('\n') };
+
+// The table as the compiler cannot see into: its bytes are read, not made.
+inline const Repeated* word_table()
+{
+    const Repeated* table = word_bytes;
+    asm(""
+        : "+r"(table));
+    return table;
+}
+
+__attribute__((target("avx2"))) inline __m256i is_wide(__m256i raw, const Repeated& c) { return _mm256_cmpeq_epi8(raw, _mm256_load_si256(reinterpret_cast<const __m256i*>(c.bytes))); }
 __attribute__((target("avx2"))) inline std::uint64_t mask_wide(__m256i set) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(set)); }
 __attribute__((target("avx2"))) inline __m256i load_wide(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
 
 __attribute__((target("avx2"))) inline WindowBits window_bits_wide(const char* bytes)
 {
-    constexpr auto is = is_wide;
+    const Repeated* table = word_table();
+    auto is = [table](__m256i raw, WordByte c) __attribute__((target("avx2"))) { return is_wide(raw, table[c]); };
     constexpr auto mask = mask_wide;
-    const __m256i fold = _mm256_set1_epi8(0x20);
+    const __m256i fold = _mm256_load_si256(reinterpret_cast<const __m256i*>(table[fold_bit].bytes));
     WindowBits bits;
     for (unsigned i = 0; i < window; i += 32) {
         const __m256i raw = load_wide(bytes + i);
         const __m256i first = _mm256_or_si256(raw, fold), second = _mm256_or_si256(load_wide(bytes + i + 1), fold), third = _mm256_or_si256(load_wide(bytes + i + 2), fold);
-        const __m256i beg = _mm256_and_si256(_mm256_and_si256(is(first, 'b'), is(second, 'e')), is(third, 'g'));
-        const __m256i end = _mm256_and_si256(_mm256_and_si256(is(first, 'e'), is(second, 'n')), is(third, 'd'));
-        bits.line_ends |= mask(is(raw, '\n')) << i;
-        bits.blanks |= mask(_mm256_or_si256(is(raw, ' '), is(raw, '\t'))) << i;
+        const __m256i beg = _mm256_and_si256(_mm256_and_si256(is(first, letter_b), is(second, letter_e)), is(third, letter_g));
+        const __m256i end = _mm256_and_si256(_mm256_and_si256(is(first, letter_e), is(second, letter_n)), is(third, letter_d));
+        bits.line_ends |= mask(is(raw, line_end)) << i;
+        bits.blanks |= mask(_mm256_or_si256(is(raw, space), is(raw, tab))) << i;
         bits.words |= mask(_mm256_or_si256(beg, end)) << i;
     }
     return bits;
@@ -225,17 +248,18 @@ __attribute__((target("avx2"))) inline WindowBits window_bits_wide(const char* b
 inline WindowBits window_bits_narrow(const char* bytes)
 {
     auto load = [bytes](unsigned at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)); };
-    auto is = [](__m128i raw, char c) { return _mm_cmpeq_epi8(raw, _mm_set1_epi8(c)); };
+    const Repeated* table = word_table();
+    auto is = [table](__m128i raw, WordByte c) { return _mm_cmpeq_epi8(raw, _mm_load_si128(reinterpret_cast<const __m128i*>(table[c].bytes))); };
     auto mask = [](__m128i set) { return std::uint64_t { static_cast<std::uint32_t>(_mm_movemask_epi8(set)) }; };
-    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i fold = _mm_load_si128(reinterpret_cast<const __m128i*>(table[fold_bit].bytes));
     WindowBits bits;
     for (unsigned i = 0; i < window; i += 16) {
         const __m128i raw = load(i);
         const __m128i first = _mm_or_si128(raw, fold), second = _mm_or_si128(load(i + 1), fold), third = _mm_or_si128(load(i + 2), fold);
-        const __m128i beg = _mm_and_si128(_mm_and_si128(is(first, 'b'), is(second, 'e')), is(third, 'g'));
-        const __m128i end = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 'n')), is(third, 'd'));
-        bits.line_ends |= mask(is(raw, '\n')) << i;
-        bits.blanks |= mask(_mm_or_si128(is(raw, ' '), is(raw, '\t'))) << i;
+        const __m128i beg = _mm_and_si128(_mm_and_si128(is(first, letter_b), is(second, letter_e)), is(third, letter_g));
+        const __m128i end = _mm_and_si128(_mm_and_si128(is(first, letter_e), is(second, letter_n)), is(third, letter_d));
+        bits.line_ends |= mask(is(raw, line_end)) << i;
+        bits.blanks |= mask(_mm_or_si128(is(raw, space), is(raw, tab))) << i;
         bits.words |= mask(_mm_or_si128(beg, end)) << i;
     }
     return bits;
