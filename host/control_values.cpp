@@ -28,6 +28,26 @@ std::string enum_comment(const std::string& name)
     return dash == std::string::npos ? name : name.substr(dash + 3);
 }
 
+// A control's name, kept across its save call, which may end the control. A load keeps one
+// for every control it records: a short name is copied into a buffer of its own.
+class NameCopy {
+public:
+    void assign(const std::string& name)
+    {
+        m_size = name.size();
+        if (m_size <= sizeof m_short)
+            std::memcpy(m_short, name.data(), m_size);
+        else
+            m_long = name;
+    }
+    std::string text() const { return m_size <= sizeof m_short ? std::string(m_short, m_size) : m_long; }
+
+private:
+    char m_short[64];
+    std::size_t m_size = 0;
+    std::string m_long;
+};
+
 // Builds the values a save writes.
 struct SavedList {
     std::vector<SavedValue> values;
@@ -49,7 +69,7 @@ struct SavedList {
         value.kind = SavedValue::Kind::bytes;
         value.bytes = std::move(bytes);
     }
-    std::string& name() { return m_name; }
+    NameCopy& name() { return m_name; }
     // StepsOf has no steps of these.
     void numbers(std::uint8_t, const Instance&) const { }
     std::size_t run(const Instance&) const { return 0; }
@@ -62,7 +82,7 @@ struct SavedList {
 
 private:
     FormFileWriteSession m_session;
-    std::string m_name;
+    NameCopy m_name;
 };
 
 // Whether two stretches of `size` bytes are equal. The short ones a record mostly holds (a
@@ -144,14 +164,14 @@ Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string
     using Op = SaveStep::Op;
     if (!instance)
         return Status::failure(ERR_SAVE, "cannot save " + path + ": the control went away");
-    std::string& name = sink.name(); // the control's, from before it was first called
+    NameCopy& name = sink.name(); // the control's, from before it was first called
     bool named = false;
     bool called = false; // the control was called: it may have gone meanwhile
     for (std::size_t at = 0; at < steps.size(); ++at) {
         if (called) {
             instance = find_instance(hctl);
             if (!instance)
-                return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + " went away while it was saved");
+                return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name.text() + " went away while it was saved");
             called = false;
         }
         const SaveStep step = steps[at];
@@ -187,7 +207,7 @@ Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string
             called = true;
             close_session(file);
             if (is_error_answer(answer))
-                return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
+                return Status::failure(ERR_SAVE, "cannot save " + path + ": control " + name.text() + ", property " + entry.name + ": error " + std::to_string(answer) + " from the control");
             if (answer == -1 && session.bytes.empty())
                 continue; // the control keeps nothing for it
             sink.bytes(entry, session.bytes);
@@ -279,7 +299,7 @@ public:
         m_buffer->session.bytes.clear();
         return m_buffer->session;
     }
-    std::string& name() { return m_buffer->name; }
+    NameCopy& name() { return m_buffer->name; }
     void standard(std::uint8_t slot, const PropertyEntry&, std::int32_t number) { m_range.hold(slot, number); }
     static constexpr std::uint8_t placement = 0x1E; // the bits of Left, Top, Width and Height
     void numbers(std::uint8_t slots, const Instance& instance)
@@ -370,7 +390,7 @@ private:
 
     struct Buffer {
         FormFileWriteSession session;
-        std::string name;
+        NameCopy name;
         bool busy = false; // a recorder uses it (a load during a load gets a buffer of its own)
     };
     static Buffer& session_buffer()

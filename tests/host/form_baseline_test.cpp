@@ -222,5 +222,38 @@ TEST_F(FormBaselineTest, ValuesThatDifferInOneByteAreNotShared)
     EXPECT_FALSE(records.holds(one, tag));
 }
 
+// A control that ends itself in its second save call, the first being the load's: the save
+// names it, whatever the length of its name.
+int s_save_calls = 0;
+
+win16::LONG leaving_procedure(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    if (msg == VBM_SAVEPROPERTY && wparam == P_MARK) {
+        if (++s_save_calls == 2)
+            host::destroy_instance(hctl);
+        return 0;
+    }
+    return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+}
+
+MODEL leaving_model { VB_VERSION, MODEL_fInvisAtRun, leaving_procedure, 0, 0, 4, 8000, "Leaving", "Leaving", nullptr, moving_properties, no_events, 0xFF, 0, 0, 0 };
+
+TEST_F(FormBaselineTest, AControlThatEndsWhileItIsSavedIsNamed)
+{
+    ASSERT_TRUE(m_host->register_model(nullptr, &leaving_model).ok());
+    for (const std::string& name : { std::string("Leaving1"), std::string(40, 'L') }) { // the longest a name may be
+        SCOPED_TRACE(name.size());
+        s_save_calls = 0;
+        write(path("Form1.frm"), "VERSION 1.00\nBegin Form Form1\n   Begin Leaving " + name + "\n   End\nEnd\n");
+        auto loaded = m_host->load_form(path("Form1.frm"), host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        host::Form& form = *loaded.value();
+        host::Status status = form.save(path("Form1.frm"));
+        EXPECT_EQ(status.number, host::ERR_SAVE);
+        EXPECT_NE(status.message.find("control " + name + " went away while it was saved"), std::string::npos) << status.message;
+        m_host->close_form(form);
+    }
+}
+
 } // namespace
 } // namespace host_test
