@@ -71,6 +71,19 @@ int decimal_value(const char* text, int from, int to)
 // A flag as a line carries it: set exactly when its text begins with the digit 1.
 std::int16_t flag_of(const char* field) { return field[0] == '1' ? 1 : 0; }
 
+// Whether the first DISPLAY_WIDTH characters of `line` are the display text of a level and
+// a caption of `caption_length` characters (below CAPTION_FIELD_SIZE, no terminator among
+// them): the prefix's dashes, the caption cut at the display width, then spaces.
+bool shows_display_text(const char* line, int level, const char* caption, int caption_length)
+{
+    const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
+    const int shown = std::min(caption_length, DISPLAY_WIDTH - dashes);
+    const int padding = DISPLAY_WIDTH - dashes - shown;
+    return std::memcmp(line, s_dashes_then_spaces.data(), static_cast<std::size_t>(dashes)) == 0
+        && std::memcmp(line + dashes, caption, static_cast<std::size_t>(shown)) == 0
+        && std::memcmp(line + dashes + shown, s_dashes_then_spaces.data() + DISPLAY_WIDTH, static_cast<std::size_t>(padding)) == 0;
+}
+
 // The positions a valid tail fixes in a line.
 struct TailLayout {
     int level = 0;
@@ -128,15 +141,7 @@ bool read_tail(const char* line, TailLayout& tail)
     if (tail.name_end < NAME_COLUMN || tail.name_end - NAME_COLUMN >= NAME_FIELD_SIZE)
         return false;
 
-    char caption[CAPTION_FIELD_SIZE];
-    std::memcpy(caption, line + tail.caption_start, static_cast<std::size_t>(tail.caption_length));
-    caption[tail.caption_length] = '\0';
-    char display[DISPLAY_WIDTH + 1];
-    display_text(tail.level, caption, display);
-    const int shown = static_cast<int>(std::strlen(display));
-    if (std::memcmp(line, display, static_cast<std::size_t>(shown)) != 0)
-        return false;
-    return std::all_of(line + shown, line + DISPLAY_WIDTH, [](char ch) { return ch == ' '; });
+    return shows_display_text(line, tail.level, line + tail.caption_start, tail.caption_length);
 }
 
 void copy_span(char* dest, int size, const char* line, int from, int to)
@@ -338,14 +343,6 @@ void indent_prefix(int level, char* prefix)
     const int dashes = std::clamp(level, 0, MAX_LINE_LEVEL) * 3;
     std::memset(prefix, '-', static_cast<std::size_t>(dashes));
     prefix[dashes] = '\0';
-}
-
-void display_text(int level, const char* caption, char* display)
-{
-    indent_prefix(level, display);
-    const int used = static_cast<int>(std::strlen(display));
-    const int room = std::min(DISPLAY_WIDTH - used, CAPTION_FIELD_SIZE - 1);
-    copy_bounded(display + used, caption, room + 1);
 }
 
 // Writes the line as "%-90.90s ,%s,%d,%d,%d" and the tail ",%d,%s,%d" would. It is made

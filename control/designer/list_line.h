@@ -45,10 +45,6 @@ struct LineEntry {
 // `prefix` holds DISPLAY_WIDTH + 1 bytes.
 void indent_prefix(int level, char* prefix);
 
-// The display text of an entry: the indent prefix and the caption, cut at the display width.
-// `display` holds DISPLAY_WIDTH + 1 bytes.
-void display_text(int level, const char* caption, char* display);
-
 // An entry's fields where they are stored, so that a line can be written without copying
 // them first. `caption` and `name` are read up to their terminator, at most 49 and 39
 // characters; their whole fields are readable, so that they can be copied in one piece. The

@@ -218,6 +218,8 @@ TEST(ListLine, LineWithoutTailReadsByItsLayout)
         { "missing flags", padded("A") + " ,a", make_entry(0, "A", "a", 0, 0, 0) },
         { "tail that does not match its display", padded("A") + " ,a,0,1,1,0,B,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
         { "tail with the wrong length", padded("A") + " ,a,0,1,1,0,A,2", make_entry(0, "A", "a,0,1,1", 0, 0, 0) },
+        { "tail with text behind its caption", padded("A   x") + " ,a,0,1,1,0,A,1", make_entry(0, "A   x", "a,0,1,1", 0, 0, 1) },
+        { "tail without its level's dashes", padded("xxxA") + " ,a,0,1,1,1,A,1", make_entry(0, "xxxA", "a,0,1,1", 1, 0, 1) },
         { "tail with no name field", padded("A") + " ,0,1,1,0,A,1", make_entry(0, "A", "0,1,1", 0, 0, 1) },
         { "tail with a minus and no level", padded("A") + " ,a,0,1,1,-,A,1", make_entry(0, "A", "a,0,1,1", 0, 0, 1) },
         { "negative tail level behind a prefix", padded("---A") + " ,a,0,1,1,-1,A,1", make_entry(1, "A", "a,0,1,1", 0, 0, 1) },
