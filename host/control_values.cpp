@@ -85,25 +85,6 @@ private:
     NameCopy m_name;
 };
 
-// Whether two stretches of `size` bytes are equal. The short ones a record mostly holds (a
-// count, a run of data numbers) are compared a word at a time, two words overlapping.
-inline bool same_bytes(const char* a, const char* b, std::size_t size)
-{
-    auto word = [](const char* at, auto zero) {
-        decltype(zero) value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
-    if (size >= 8 && size <= 16)
-        return word(a, std::uint64_t {}) == word(b, std::uint64_t {}) && word(a + size - 8, std::uint64_t {}) == word(b + size - 8, std::uint64_t {});
-    if (size >= 4 && size < 8)
-        return word(a, std::uint32_t {}) == word(b, std::uint32_t {}) && word(a + size - 4, std::uint32_t {}) == word(b + size - 4, std::uint32_t {});
-    if (size > 0 && size < 4)
-        return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
-    return size == 0 || std::memcmp(a, b, size) == 0;
-}
-bool same_bytes(std::string_view a, std::string_view b) { return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size()); }
-
 std::string_view chars_of(std::span<const std::uint8_t> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
 // Where a standard number goes in SavedRecords::Range::numbers, -1 for any other property.

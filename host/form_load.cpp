@@ -439,7 +439,7 @@ private:
         for (const LiveBlock& live : live_list) {
             const FormBlock& block = *live.block;
             const std::size_t first = m_properties.size();
-            const NameSet::Key key = NameSet::key_of(block.name);
+            const NameSet::Key key = NameSet::key_of(block.name, text.text);
             if (!key.identifier)
                 return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
             if (live.model != guessed_model) {
@@ -453,7 +453,7 @@ private:
                 const FormProperty& property = block.properties[at];
                 const PropertyEntry* entry = guesses[at];
                 // find_property answers the first entry of a name; a guess is one of its answers.
-                if (!entry || (entry->name != property.name && !base::equal_ignoring_case(entry->name, property.name)))
+                if (!entry || (!same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name)))
                     entry = guesses[at] = live.model->find_property(property.name);
                 if (!entry) {
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");

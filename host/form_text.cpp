@@ -1,6 +1,7 @@
 // Reading the text form file as a view of its bytes; see form_text.h for the format.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -63,20 +64,28 @@ std::pair<std::string_view, std::string_view> split_word(std::string_view text)
     return { text.substr(0, end), trim(text.substr(end)) };
 }
 
+#if defined(__SSE2__)
+// Of the 16 bytes at `at`, bit i for byte i: a name byte.
+[[gnu::always_inline]] inline unsigned name_byte_bits(const char* at)
+{
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(raw, _mm_set1_epi8('9' + 1)));
+    const __m128i above_ascii = _mm_cmplt_epi8(raw, _mm_setzero_si128()); // signed: 0x80 and above
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(_mm_cmpeq_epi8(raw, _mm_set1_epi8('_')), above_ascii));
+    return static_cast<unsigned>(_mm_movemask_epi8(name));
+}
+#endif
+
 // Whether `text`, a part of `whole`, holds name bytes only: 16 in one step where `whole` has
 // 16 from its start.
 bool only_name_bytes(std::string_view text, std::string_view whole)
 {
 #if defined(__SSE2__)
     if (text.size() <= 16 && static_cast<std::size_t>(whole.data() + whole.size() - text.data()) >= 16) {
-        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
-        const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(raw, _mm_set1_epi8('9' + 1)));
-        const __m128i above_ascii = _mm_cmplt_epi8(raw, _mm_setzero_si128()); // signed: 0x80 and above
-        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(_mm_cmpeq_epi8(raw, _mm_set1_epi8('_')), above_ascii));
         const unsigned wanted = (1u << text.size()) - 1;
-        return (static_cast<unsigned>(_mm_movemask_epi8(name)) & wanted) == wanted;
+        return (name_byte_bits(text.data()) & wanted) == wanted;
     }
 #else
     (void)whole;
@@ -93,19 +102,37 @@ bool is_name(std::string_view text, std::string_view whole)
     return !text.empty() && text.size() <= max_name_bytes && is_name_start(text[0]) && only_name_bytes(text, whole);
 }
 
-// Whether `size` bytes at `a` and at `b` are the same: up to 16 in two loads each that may
-// overlap, inline (a class name is most often that short), a call for more.
-bool same_bytes(const char* a, const char* b, std::size_t size)
+// How many of the 16 bytes at `at` come before the first that is no name byte (16 when
+// none is); 0 when the first is no name's first byte. The 16 bytes must be in the text.
+std::size_t name_part(const char* at)
 {
-    auto load = [](const char* at, auto word) {
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    };
-    if (size >= 8 && size <= 16)
-        return load(a, std::uint64_t {}) == load(b, std::uint64_t {}) && load(a + size - 8, std::uint64_t {}) == load(b + size - 8, std::uint64_t {});
-    if (size >= 4 && size < 8)
-        return load(a, std::uint32_t {}) == load(b, std::uint32_t {}) && load(a + size - 4, std::uint32_t {}) == load(b + size - 4, std::uint32_t {});
-    return std::equal(a, a + size, b);
+    if (!is_name_start(*at))
+        return 0;
+#if defined(__SSE2__)
+    return static_cast<std::size_t>(std::countr_one(name_byte_bits(at)));
+#else
+    std::size_t size = 0;
+    while (size < 16 && name_bytes[static_cast<unsigned char>(at[size])])
+        ++size;
+    return size;
+#endif
+}
+
+// How many of the 16 bytes at `at` come before the first blank, quote, comment mark, colon,
+// '\r' or '\n' (16 when none is). The 16 bytes must be in the text.
+std::size_t value_part(const char* at)
+{
+#if defined(__SSE2__)
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    auto is = [&raw](char c) { return _mm_cmpeq_epi8(raw, _mm_set1_epi8(c)); };
+    const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('\r'), is('\n'))), _mm_or_si128(_mm_or_si128(is('"'), is('\'')), is(':')));
+    return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(stop)) | 0x10000u));
+#else
+    std::size_t size = 0;
+    while (size < 16 && std::string_view(" \t\r\n\"':").find(at[size]) == std::string_view::npos)
+        ++size;
+    return size;
+#endif
 }
 
 bool is_property_name(std::string_view text)
@@ -379,6 +406,17 @@ public:
         ++m_number;
     }
 
+    // On past `lines` lines read without it, the last of them from `last_start` (its bytes
+    // without its line end `last_size`) to `next`.
+    void pass(int lines, std::size_t last_start, std::size_t last_size, std::size_t next)
+    {
+        m_start = last_start;
+        m_next = next;
+        m_line = { m_text.data() + last_start, last_size };
+        m_end_seen_for = LineFound::unknown;
+        m_number += lines;
+    }
+
     std::string_view line() const { return m_line; }
     std::string_view line_end() const { return m_text.substr(m_start + m_line.size(), m_next - m_start - m_line.size()); }
     std::size_t start() const { return m_start; }
@@ -472,7 +510,9 @@ public:
             return status;
         if (Status status = before_the_form(); !status)
             return status;
-        if (Status status = form_body(result); !status)
+        const Status status = form_body(result);
+        result.stored_properties.add(std::move(m_made));
+        if (!status)
             return status;
         set_parents(result.form, nullptr);
         return Status::success();
@@ -604,12 +644,15 @@ private:
             // passed over by the scanner once the form's spelling of references is known.
             // A recorded block's lines of the common shape are recorded in one step.
             const bool recorded = m_stack.back().block.recorded;
+            if (recorded && !m_repeated.empty() && repeated_block(result))
+                continue;
             const bool scanned = !recorded && m_reference_seen;
             const std::size_t indent = scanned ? m_lines.skip_to_word_line() : 0;
             BodyLine line;
             LineShape shape;
             if (recorded && m_lines.shape_next(shape)) {
-                if (plain_property_line(m_stack.back(), shape))
+                Open& open = m_stack.back();
+                if (plain_property_line(open.block, !group_open(open) && !open.nested, shape))
                     continue;
                 m_lines.take(shape);
                 m_line = m_lines.line();
@@ -650,7 +693,7 @@ private:
                     break;
                 return error(excerpt(line.name) + ": a property line without a value");
             case begin:
-                if (Status status = begin_block(line, open); !status)
+                if (Status status = begin_block(line, open, result); !status)
                     return status;
                 break;
             case begin_group:
@@ -679,7 +722,7 @@ private:
         return error_at(open.block.line, "'Begin " + std::string(open.block.class_name) + " " + std::string(open.block.name) + "' has no End before the end of the file");
     }
 
-    Status begin_block(const BodyLine& line, Open& open)
+    Status begin_block(const BodyLine& line, Open& open, FormText& result)
     {
         if (group_open(open)) {
             const FormGroup& group = m_groups_open.back().group;
@@ -688,15 +731,137 @@ private:
         if (m_stack.size() >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
         open.nested = true;
-        // Copied from a blank one: cheaper than clearing the block field by field.
-        static const Open blank {};
-        Open& inner = m_stack.emplace_back(blank); // `open` is not used after this: the stack may move
-        inner.pending = pending_now();
-        inner.groups = m_groups_open.size();
-        if (Status status = begin_line(line.rest, inner.block); !status)
+        FormBlock block;
+        if (Status status = begin_line(line.rest, block); !status)
             return status;
-        inner.block.recorded = m_begin_class ? m_begin_class->recorded : records(inner.block.class_name);
+        block.recorded = m_begin_class ? m_begin_class->recorded : records(block.class_name);
+        const Pending pending = pending_now();
+        if (block.recorded && whole_leaf_block(block, pending.properties, result)) {
+            m_blocks.push_back(block);
+            return Status::success();
+        }
+        Open& inner = m_stack.emplace_back(); // `open` is not used after this: the stack may move
+        inner.block = block;
+        inner.pending = pending;
+        inner.groups = m_groups_open.size();
         return Status::success();
+    }
+
+    // The rest of a recorded block just begun, where it holds only lines of the common shape
+    // (plain_property_line) and then its End: read to its End in one go, as form_body would
+    // read it, without opening it on the stack. Else false, the lines of the common shape
+    // recorded and the first other line left to be read: the block is opened as it stands.
+    bool whole_leaf_block(FormBlock& block, std::size_t first, FormText& result)
+    {
+        LineShape shape;
+        while (m_lines.shape_next(shape)) {
+            if (plain_property_line(block, true, shape))
+                continue;
+            const char* word = m_text.data() + m_lines.next_start() + shape.indent;
+            auto folded = [word](std::size_t i) { return static_cast<char>(word[i] | 0x20); };
+            if (shape.last - shape.indent != 3 || folded(0) != 'e' || folded(1) != 'n' || folded(2) != 'd')
+                return false;
+            m_lines.take(shape);
+            m_line = m_lines.line();
+            block.end_line = m_lines.number();
+            block.end_start = static_cast<std::uint32_t>(m_lines.start());
+            block.end = static_cast<std::uint32_t>(m_lines.next_start());
+            block.properties = take(m_properties, first, result.stored_properties);
+            remember(block);
+            return true;
+        }
+        return false;
+    }
+
+    // The lines of a block read by whole_leaf_block, for the blocks after it that repeat
+    // them: each line's bytes up to where a block's own part starts.
+    void remember(const FormBlock& block)
+    {
+        m_repeated.clear();
+        if (block.properties.size() + 2 > max_repeated_lines || m_text[block.end - 1] != '\n')
+            return;
+        const char* begin = m_text.data() + block.start;
+        m_repeated.push_back({ { begin, static_cast<std::size_t>(block.name.data() - begin) }, static_cast<std::uint32_t>(block.class_name.data() - begin), static_cast<std::uint32_t>(block.class_name.size()) });
+        for (const FormProperty& property : block.properties) {
+            const char* line = m_text.data() + property.start;
+            m_repeated.push_back({ { line, static_cast<std::size_t>(property.value.data() - line) }, static_cast<std::uint32_t>(property.name.data() - line), static_cast<std::uint32_t>(property.name.size()) });
+        }
+        m_repeated.push_back({ m_text.substr(block.end_start, block.end - block.end_start), 0, 0 });
+    }
+
+    // Where `count` more properties of repeated blocks go, in one run: at the end of m_made,
+    // whose buffer is handed to the text's store when it has no room for them, a larger one
+    // started (the buffer never grows, so the runs in it stay where they are).
+    FormProperty* room_for_properties(std::size_t count, FormText& result)
+    {
+        if (m_made.capacity() - m_made.size() < count) {
+            const std::size_t room = std::max(count, std::clamp<std::size_t>(2 * m_made.capacity(), 64, 4096));
+            result.stored_properties.add(std::move(m_made));
+            m_made = {};
+            m_made.reserve(room);
+        }
+        return m_made.data() + m_made.size();
+    }
+
+    // A block that repeats the one remembered but for its name and values: its Begin line
+    // the same to its name, a name of name bytes; each property line the same to its value,
+    // a value of bytes that are no blanks, quotes, comment marks or colons; each of them
+    // ended right after that by "\n" or "\r\n"; its End line the same. Its lines read then
+    // as whole_leaf_block reads them, they are recorded as it records them; a block that does
+    // not is left to be read the general way (false), nothing taken.
+    bool repeated_block(FormText& result)
+    {
+        Open& open = m_stack.back();
+        if (group_open(open) || m_stack.size() >= max_depth)
+            return false;
+        const char* text = m_text.data();
+        const std::size_t lines = m_repeated.size();
+        std::array<std::uint32_t, max_repeated_lines + 1> starts; // of each line, then after the last
+        std::array<std::uint32_t, max_repeated_lines> parts; // the size of each line's own part
+        std::size_t at = m_lines.next_start();
+        for (std::size_t i = 0; i < lines; ++i) {
+            const RepeatedLine& line = m_repeated[i];
+            // Room for the part's step of 16 and a line end after it.
+            if (m_text.size() - at < line.same.size() + 18 || !same_bytes(text + at, line.same.data(), line.same.size()))
+                return false;
+            starts[i] = static_cast<std::uint32_t>(at);
+            at += line.same.size();
+            if (i + 1 == lines)
+                break; // the End line, with its line end
+            const std::size_t part = i == 0 ? name_part(text + at) : value_part(text + at);
+            const std::size_t line_end = part + (text[at + part] == '\r' ? 1 : 0);
+            if (part == 0 || part >= 16 || text[at + line_end] != '\n')
+                return false;
+            parts[i] = static_cast<std::uint32_t>(part);
+            at += line_end + 1;
+        }
+        starts[lines] = static_cast<std::uint32_t>(at);
+        open.nested = true;
+        FormBlock& block = m_blocks.emplace_back();
+        const char* begin = text + starts[0];
+        block.class_name = { begin + m_repeated[0].name_at, m_repeated[0].name_size };
+        block.name = { begin + m_repeated[0].same.size(), parts[0] };
+        block.line = m_lines.number() + 1;
+        block.start = starts[0];
+        FormProperty* first = room_for_properties(lines - 2, result);
+        for (std::size_t i = 1; i + 1 < lines; ++i) {
+            const RepeatedLine& line = m_repeated[i];
+            const char* start = text + starts[i];
+            FormProperty& property = m_made.emplace_back();
+            property.name = { start + line.name_at, line.name_size };
+            property.value = { start + line.same.size(), parts[i] };
+            property.line = block.line + static_cast<int>(i);
+            property.start = starts[i];
+            property.end = starts[i + 1];
+        }
+        const std::string_view end_line = m_repeated[lines - 1].same;
+        block.insert_at = block.end_start = starts[lines - 1];
+        block.end = starts[lines];
+        block.end_line = block.line + static_cast<int>(lines) - 1;
+        block.properties = { first, lines - 2 };
+        m_lines.pass(static_cast<int>(lines), block.end_start, end_line.size() - (end_line.ends_with("\r\n") ? 2 : 1), block.end);
+        m_line = m_lines.line();
+        return true;
     }
 
     // Whether a block of the class is recorded, asked once a class (as written).
@@ -830,7 +995,9 @@ private:
     // A recorded block's `Name = value` line with no quote, comment or colon (so no side-file
     // reference to note), one that read_body_line reads as that property: recorded from its
     // shape, the line taken. Else false, with the line left to be read.
-    bool plain_property_line(Open& open, const LineShape& shape)
+    // `last_place`: the block's new lines go after this one (it is in no group, and no
+    // nested block came before it).
+    bool plain_property_line(FormBlock& block, bool last_place, const LineShape& shape)
     {
         if (shape.value_start == LineShape::none || shape.name_end == LineShape::none || shape.special)
             return false;
@@ -844,8 +1011,8 @@ private:
             return false;
         m_lines.take(shape);
         m_line = m_lines.line();
-        if (!group_open(open) && !open.nested)
-            open.block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
+        if (last_place)
+            block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
         FormProperty& property = m_properties.emplace_back();
         property.name = name;
         property.value = std::string_view(line + shape.value_start, shape.value_end - shape.value_start);
@@ -916,6 +1083,14 @@ private:
     std::vector<OpenGroup> m_groups_open; // of all open blocks, innermost last
     std::vector<KnownClass> m_classes;
     const KnownClass* m_begin_class = nullptr; // of the last Begin line, when it was known
+    // The lines of the last block read by whole_leaf_block (see remember), when it had few.
+    struct RepeatedLine {
+        std::string_view same; // to a Begin line's name, to a property line's value; an End line whole
+        std::uint32_t name_at = 0, name_size = 0; // a Begin line's class, a property line's name
+    };
+    static constexpr std::size_t max_repeated_lines = 16;
+    std::vector<RepeatedLine> m_repeated;
+    std::vector<FormProperty> m_made; // the properties of repeated blocks (room_for_properties)
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.
     std::vector<FormProperty> m_properties;

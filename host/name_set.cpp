@@ -2,6 +2,11 @@
 #include "host/name_set.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/text.h"
 
@@ -31,9 +36,19 @@ constexpr std::array<NameByte, 256> name_bytes = [] {
     return table;
 }();
 
+// The bytes that keep the first n of 16: from name_masks + 16 - n.
+constexpr char name_masks[32] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+
+// The hash of a name of up to 16 bytes, from its bytes in lower case (zero after it).
+std::uint32_t short_name_hash(std::uint64_t low, std::uint64_t high, std::size_t size)
+{
+    const std::uint64_t mixed = ((low ^ 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u) ^ ((high + size) * 0x94D049BB133111EBu);
+    return static_cast<std::uint32_t>(mixed ^ (mixed >> 29) ^ (mixed >> 47));
+}
+
 } // namespace
 
-NameSet::Slot& NameSet::Table::slot(std::string_view name, std::uint32_t hash, const std::int32_t* number)
+inline NameSet::Slot& NameSet::Table::slot(std::string_view name, std::uint32_t hash, const std::int32_t* number)
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -43,7 +58,7 @@ NameSet::Slot& NameSet::Table::slot(std::string_view name, std::uint32_t hash, c
     }
 }
 
-void NameSet::Table::make_room(std::size_t more)
+void NameSet::Table::grow(std::size_t more)
 {
     std::size_t slots = m_slots.empty() ? 64 : m_slots.size();
     while ((m_used + more) * 2 > slots)
@@ -64,10 +79,45 @@ void NameSet::Table::rehash(std::size_t slots)
 
 void NameSet::reserve(std::size_t names) { m_names.make_room(names); }
 
-NameSet::Key NameSet::key_of(std::string_view name)
+NameSet::Key NameSet::key_of(std::string_view name, std::string_view within)
 {
-    // The rule of is_identifier (a letter, then letters, digits and underscores; at most 40)
-    // and the hash of base::hash_ignoring_case.
+    // The rule of is_identifier: a letter, then letters, digits and underscores; at most 40.
+    if (name.size() <= 16 && !name.empty()) {
+        // Sixteen bytes, the name's letters in lower case and the bytes after it zero: the
+        // hash from them, and the rule checked on them all at once.
+        alignas(16) char copy[16] = {};
+        const bool room = static_cast<std::size_t>(within.data() + within.size() - name.data()) >= 16;
+        if (!room)
+            std::memcpy(copy, name.data(), name.size());
+        const char* bytes = room ? name.data() : copy;
+        const unsigned wanted = (1u << name.size()) - 1;
+        std::uint64_t low = 0, high = 0;
+        bool identifier = false;
+#if defined(__SSE2__)
+        auto in_range = [](__m128i v, char first, char last) { return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(first - 1))), _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(last + 1)))); };
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i folded = _mm_or_si128(raw, _mm_and_si128(in_range(raw, 'A', 'Z'), _mm_set1_epi8(0x20)));
+        const __m128i letter = in_range(folded, 'a', 'z');
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(letter, in_range(raw, '0', '9')), _mm_cmpeq_epi8(raw, _mm_set1_epi8('_')));
+        identifier = (static_cast<unsigned>(_mm_movemask_epi8(allowed)) & wanted) == wanted && (_mm_movemask_epi8(letter) & 1) != 0;
+        const __m128i kept = _mm_and_si128(folded, _mm_loadu_si128(reinterpret_cast<const __m128i*>(name_masks + 16 - name.size())));
+        low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(kept));
+        high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(kept, kept)));
+#else
+        unsigned allowed = 0;
+        char kept[16] = {};
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const NameByte byte = name_bytes[static_cast<unsigned char>(bytes[i])];
+            kept[i] = static_cast<char>(byte.lower);
+            allowed |= byte.name_character ? 1u << i : 0u;
+        }
+        identifier = allowed == wanted && kept[0] >= 'a' && kept[0] <= 'z';
+        std::memcpy(&low, kept, 8);
+        std::memcpy(&high, kept + 8, 8);
+#endif
+        return { short_name_hash(low, high, name.size()), identifier };
+    }
+    // A longer name a byte at a time: FNV-1a over its letters in lower case.
     std::uint32_t hash = 2166136261u;
     bool all_name_characters = true;
     for (char c : name) {
@@ -78,8 +128,6 @@ NameSet::Key NameSet::key_of(std::string_view name)
     const bool identifier = all_name_characters && !name.empty() && name.size() <= 40 && name_bytes[static_cast<unsigned char>(name[0])].lower >= 'a' && name_bytes[static_cast<unsigned char>(name[0])].lower <= 'z';
     return { hash, identifier };
 }
-
-bool NameSet::add(std::string_view name, std::int32_t index) { return add(name, base::hash_ignoring_case(name), index); }
 
 bool NameSet::add(std::string_view name, std::uint32_t name_hash, std::int32_t index)
 {

@@ -346,6 +346,114 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
     EXPECT_EQ(form.form.blocks[2].name, "T3");
 }
 
+// A block that repeats the one read before it but for its name and values is read in one
+// step, and a block that differs the general way: either way what is recorded is what the
+// lines read on demand give, in the tree a parse that records nothing gives, and a refused
+// block gives the message of the general reading.
+TEST(FormTextTest, ARepeatedBlockReadsAsItDoesInFull)
+{
+    struct Case {
+        const char* lines; // of each block, with @ for its name and # for its value
+        const char* name; // of the second of four blocks (the others: A1, A3, A4)
+        const char* value; // of the second block (the others: 1, 3, 4)
+        const char* error; // the start of the error; null when the text is read
+    };
+    const char* plain = "   Begin Tarvik @|      Left            =   #|      Top             =   120|   End";
+    const Case cases[] = {
+        { plain, "A2", "2", nullptr },
+        { plain, "a2", "-7", nullptr },
+        { plain, "\xC3\xA9", "&H8000000F&", nullptr },
+        { plain, "Name_at_fifteen", "value_fifteen_b", nullptr },
+        { plain, "Name_of_sixteen_", "value_of_sixteen", nullptr },
+        { plain, "Name_of_seventeen", "value_of_seventeen", nullptr },
+        { plain, "A2", "1 2", nullptr },
+        { plain, "A2", "1  ", nullptr },
+        { plain, "A2", "2\t", nullptr },
+        { plain, "A2", "1 ' a comment", nullptr },
+        { plain, "A2", "1'x", nullptr },
+        { plain, "A2", "\"a'b\"", nullptr },
+        { plain, "A2", "\"\"", nullptr },
+        { plain, "A2", "F.FRX:0000", nullptr },
+        { plain, "A2", "\"Main.frx\":0010", nullptr },
+        { plain, "A2", "1=2", nullptr },
+        { plain, "A2  ", "2", nullptr },
+        { plain, "A2", "2\r", nullptr },
+        { plain, "A-2", "2", "Main.frm:8: expected 'Begin <class> <name>', found \"Begin Tarvik A-2\"" },
+        { plain, "2A", "2", "Main.frm:8: expected 'Begin <class> <name>', found \"Begin Tarvik 2A\"" },
+        { plain, "A.2", "2", "Main.frm:8: expected 'Begin <class> <name>'" },
+        { plain, "A2 B", "2", "Main.frm:8: expected 'Begin <class> <name>'" },
+        { plain, "A2", "", "Main.frm:9: \"Left\": a property line without a value" },
+        { plain, "A2", "' none", "Main.frm:9: \"Left\": a property line without a value" },
+        { "   Begin Tarvik @|\tLeft\t=\t#|   End", "A2", "2", nullptr },
+        { "   Begin Tarvik @|\tLeft\t=\t#|   End", "A2", "2 ", nullptr },
+        { "\tBEGIN   Tarvik\t@|  left=#|  end  ", "A2", "x", nullptr },
+        { "  Begin Tarvik @|  End", "A2", "", nullptr },
+        { "  Begin Tarvik @|    Begin = #|  End", "A2", "1", "Main.frm:5: expected 'Begin <class> <name>', found \"Begin = 1\"" },
+        { "  Begin Tarvik @|    End = #|  End", "A2", "2", nullptr },
+        { "  Begin Tarvik @|    Index = #|  End", "A2", "2", nullptr },
+        // The second block's own lines differ from the first's: read the general way.
+        { "  Begin Tarvik @|    Left = #|    Top = 1|  End", "A2\n    Width = 5", "2", nullptr },
+        { "  Begin Tarvik @|    Left = #|  End", "A2\n    Begin Tarvik Inner\n    End", "2", nullptr },
+        { "  Begin Tarvik @|    Left = #|  End", "A2\n    BeginProperty Font\n    EndProperty", "2", nullptr },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n  End\n  Begin Tarvik A2b", nullptr },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n    Left = 1 2\n    Left = ' c", "Main.frm:10: \"Left\": a property line without a value" },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\t  End", nullptr },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n  End\n  BeginProperty Font\n  Begin Tarvik A2b\n    Left = 5", "Main.frm:11: a Begin line inside 'BeginProperty \"Font\"' (line 10)" },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n  EndProperty", "Main.frm:9: EndProperty without its BeginProperty" },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n  Endx", "Main.frm:9: expected 'Name = value'" },
+        { "  Begin Tarvik @|    Left = #|  End", "A2", "2\n  End ' done", "Main.frm:9: expected 'Name = value'" },
+    };
+    const std::string code = "Sub Form_Load ()\n" + std::string(70, '\'') + "\nEnd Sub\n";
+    for (const char* line_end : { "\n", "\r\n" }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.lines) + " with " + c.name + " = " + c.value + (line_end[1] ? ", CRLF" : ""));
+            auto block = [&](std::string_view name, std::string_view value) {
+                std::string lines;
+                for (std::string_view pattern = c.lines; !pattern.empty();) {
+                    const std::string_view line = pattern.substr(0, pattern.find('|'));
+                    pattern.remove_prefix(std::min(pattern.size(), line.size() + 1));
+                    for (char byte : line) {
+                        lines += byte == '@' ? std::string(name) : byte == '#' ? std::string(value)
+                                                                               : std::string(1, byte);
+                    }
+                    lines += line_end;
+                }
+                return lines;
+            };
+            std::string text = std::string("VERSION 5.00") + line_end + "Begin VB.Form Main" + line_end + "   Caption = \"Main\"" + line_end;
+            text += block("A1", "1") + block(c.name, c.value) + block("A3", "3") + block("A4", "4") + "End" + line_end + code;
+            host::FormText form;
+            const host::Status status = host::parse_form_text(text, "Main.frm", form);
+            if (c.error) {
+                EXPECT_EQ(status.message.substr(0, std::string_view(c.error).size()), c.error);
+                continue;
+            }
+            ASSERT_TRUE(status.ok()) << status.message;
+            host::FormText bare;
+            ASSERT_TRUE(host::parse_form_text(text, "Main.frm", bare, [](std::string_view) { return false; }).ok());
+            EXPECT_EQ(std::tie(form.reference_file, form.spelling), std::tie(bare.reference_file, bare.spelling));
+            ASSERT_EQ(form.form.blocks.size(), bare.form.blocks.size());
+            for (std::size_t i = 0; i < form.form.blocks.size(); ++i) {
+                const host::FormBlock& read = form.form.blocks[i];
+                const host::FormBlock& kept = bare.form.blocks[i];
+                SCOPED_TRACE(std::string(read.name));
+                EXPECT_EQ(std::tie(read.class_name, read.name, read.line, read.end_line, read.start, read.end_start, read.end), std::tie(kept.class_name, kept.name, kept.line, kept.end_line, kept.start, kept.end_start, kept.end));
+                EXPECT_EQ(read.parent, &form.form);
+                using Line = std::tuple<std::string_view, std::string_view, int, std::uint32_t, std::uint32_t>;
+                std::vector<Line> recorded, on_demand;
+                for (const host::FormProperty& p : read.properties)
+                    recorded.emplace_back(p.name, p.value, p.line, p.start, p.end);
+                for (const host::FormProperty& p : bare.property_lines(kept))
+                    on_demand.emplace_back(p.name, p.value, p.line, p.start, p.end);
+                if (read.blocks.empty() && read.groups.empty()) {
+                    EXPECT_EQ(recorded, on_demand);
+                    EXPECT_EQ(read.insert_at, read.properties.empty() ? kept.start + text.substr(kept.start).find('\n') + 1 : read.properties.back().end);
+                }
+            }
+        }
+    }
+}
+
 // A class known from a block before is matched by all of its bytes: classes of every length
 // that differ in one byte only are told apart, so each is recorded as its own.
 TEST(FormTextTest, AKnownClassIsMatchedByAllItsBytes)

@@ -2,11 +2,14 @@
 // for each index, and thousands of them without a false clash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "host/name_set.h"
+#include "host/names.h"
 
 namespace {
 
@@ -53,6 +56,31 @@ TEST(NameSetTest, ManyNamesAndIndicesThroughTheTablesGrowth)
     EXPECT_FALSE(names.add("arr", 2999));
     EXPECT_FALSE(names.add("ARR", -1));
     EXPECT_TRUE(names.add("Arr", 3000));
+}
+
+// A name's key is read in one step of 16 bytes where the text holding it has them, else from
+// a copy: both give the same hash, one for names that differ only in case, and the rule of
+// is_identifier.
+TEST(NameSetTest, ANamesKeyIsTheSameWhereverItStands)
+{
+    const std::string names[] = { "A", "a1", "Tarvik1", "TARVIK1", "tarvik1", "Tarvik_12345678", "Tarvik_123456789", "tarvik_123456789", "Tarvik_1234567890",
+        std::string(40, 'n'), std::string(40, 'N'), std::string(41, 'n'), "1A", "_A", "A-B", "A B", "A.B", "\xC3\xA9t\xC3\xA9", "A\x7F", "Z", "z", "@", "[", "`", "{", "A@", "A[", "A`", "A{", "A/", "A:", "" };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string within = name + std::string(16, '\n'); // room after the name
+        const host::NameSet::Key roomy = host::NameSet::key_of(std::string_view(within).substr(0, name.size()), within);
+        const host::NameSet::Key tight = host::NameSet::key_of(name);
+        EXPECT_EQ(roomy.hash, tight.hash);
+        EXPECT_EQ(roomy.identifier, host::is_identifier(name));
+        EXPECT_EQ(tight.identifier, host::is_identifier(name));
+        EXPECT_EQ(host::NameSet::key_of(base::lower(name)).hash, tight.hash);
+    }
+    // Each name is taken unless one before it differs from it only in case.
+    host::NameSet set;
+    for (std::size_t i = 0; i + 1 < std::size(names); ++i) {
+        const bool earlier = std::any_of(names, names + i, [&](const std::string& other) { return base::equal_ignoring_case(other, names[i]); });
+        EXPECT_EQ(set.add(names[i], -1), !earlier) << names[i];
+    }
 }
 
 } // namespace
