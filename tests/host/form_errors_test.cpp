@@ -2,6 +2,7 @@
 // nothing; a broken blob of the side file is a load warning naming the side file, the
 // control, the property and the offset, and that control loads without the property.
 // Neither kind of load changes a file.
+#include <set>
 #include <vector>
 
 #include "tests/host/form_fixture.h"
@@ -277,6 +278,46 @@ TEST_F(FormErrorsTest, SessionsOpenAtOnceKeepTheirOwnBytesWhicheverClosesFirst)
         EXPECT_EQ(VBWriteFormFile(second, "x", 1), 52);
         EXPECT_EQ(std::string(outer.bytes.begin(), outer.bytes.end()), outer_first ? "o" : "o2");
         EXPECT_EQ(std::string(inner.bytes.begin(), inner.bytes.end()), outer_first ? "i2" : "i");
+    }
+}
+
+// Many sessions open at once, closed out of order: each handle keeps naming its own session.
+TEST_F(FormErrorsTest, ManySessionsOpenAtOnceKeepTheirHandles)
+{
+    constexpr std::size_t sessions = 20;
+    std::vector<host::FormFileWriteSession> written(sessions);
+    std::vector<HFORMFILE> files;
+    for (host::FormFileWriteSession& session : written)
+        files.push_back(host::open_write_session(session));
+    EXPECT_EQ(std::set<HFORMFILE>(files.begin(), files.end()).size(), sessions) << "two sessions share a handle";
+    auto write_all = [&files](char mark) {
+        for (HFORMFILE file : files)
+            (void)VBWriteFormFile(file, &mark, 1);
+    };
+    write_all('a');
+    // The odd ones close, from the middle out.
+    for (std::size_t at : { 9u, 11u, 7u, 13u, 5u, 15u, 3u, 17u, 1u, 19u })
+        host::close_session(files[at]);
+    write_all('b');
+    for (std::size_t at = 0; at < sessions; ++at) {
+        SCOPED_TRACE(at);
+        const std::string bytes(written[at].bytes.begin(), written[at].bytes.end());
+        EXPECT_EQ(bytes, at % 2 ? "a" : "ab");
+    }
+    for (std::size_t at = 0; at < sessions; at += 2)
+        host::close_session(files[at]);
+    write_all('c');
+    EXPECT_EQ(std::string(written[0].bytes.begin(), written[0].bytes.end()), "ab") << "a closed handle is refused";
+    // All closed: as many open again, in the places the others had.
+    std::vector<host::FormFileWriteSession> again(sessions);
+    files.clear();
+    for (host::FormFileWriteSession& session : again)
+        files.push_back(host::open_write_session(session));
+    write_all('d');
+    for (std::size_t at = 0; at < sessions; ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(std::string(again[at].bytes.begin(), again[at].bytes.end()), "d");
+        host::close_session(files[at]);
     }
 }
 
