@@ -294,15 +294,22 @@ __attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::si
     else if (from + reach <= m_text.size())
         read_window<ReadBits, CountBits>(from, 1);
     std::uint64_t before_from = (std::uint64_t { 1 } << (from - at)) - 1;
+    // The window's bits in registers while the search goes on (kept in the scanner, the
+    // carry from one window to the next would wait on a store and a load each time).
+    std::uint64_t line_ends = m_line_ends, words = m_words, carry = m_carry;
     while (at + reach <= m_text.size()) {
-        const std::uint64_t ends = m_line_ends & ~before_from;
-        if (const std::uint64_t words = m_words & ~before_from) {
-            const int bit = std::countr_zero(words);
+        const std::uint64_t ends = line_ends & ~before_from;
+        if (const std::uint64_t from_words = words & ~before_from) {
+            m_window = at;
+            m_line_ends = line_ends;
+            m_words = words;
+            m_carry = carry;
+            const int bit = std::countr_zero(from_words);
             const std::uint64_t ends_before = ends & ((std::uint64_t { 1 } << bit) - 1);
             if (ends_before)
                 line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends_before));
             // Its line end, when the window holds it (none above bit 63: the shift gives 0).
-            const std::uint64_t ends_after = m_line_ends & ~((std::uint64_t { 2 } << bit) - 1);
+            const std::uint64_t ends_after = line_ends & ~((std::uint64_t { 2 } << bit) - 1);
             const std::size_t line_end = ends_after ? at + static_cast<std::size_t>(std::countr_zero(ends_after)) : LineFound::unknown;
             const std::size_t word = at + static_cast<std::size_t>(bit);
             return { line_start, lines + CountBits(ends_before), word - line_start, line_end };
@@ -312,9 +319,15 @@ __attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::si
             line_start = at + window - static_cast<std::size_t>(std::countl_zero(ends));
         before_from = 0;
         at += window;
-        if (at + reach <= m_text.size())
-            read_window<ReadBits, CountBits>(at, m_carry);
+        if (at + reach <= m_text.size()) {
+            const WindowBits bits = ReadBits(m_text.data() + at);
+            const std::uint64_t added = bits.blanks + ((bits.line_ends << 1) | carry);
+            line_ends = bits.line_ends;
+            words = bits.words & added & ~bits.blanks;
+            carry = (bits.line_ends >> 63) | (added < bits.blanks ? 1 : 0);
+        }
     }
+    m_window = no_window;
     // The rest a byte at a time, from the start of the line `at` is in.
     LineFound rest = next_word_line_bytewise(m_text, line_start);
     rest.lines_passed += lines;
