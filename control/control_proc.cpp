@@ -104,14 +104,21 @@ constexpr bool every_row_indexed()
 static_assert(every_row_indexed(), "two rows' messages share their low six bits: widen the row key");
 
 // Serves one message by its row (null: no row).
+//
+// A message without a row goes to default processing alone, without a load or a write-back
+// of the working copy: only handlers read the copy, each after its own message's load, and
+// the write-back would write nothing (the load clears dirty, and every message served inside
+// default processing ends with its own write-back, which leaves dirty clear). So the records
+// and the answers are those of a load and a write-back around it; and a message without a
+// row that arrives while a handler runs no longer replaces that handler's copy.
 win16::LONG serve_by_row(TARVIK* control, const DispatchRow* row, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    if (control == nullptr)
+    if (control == nullptr || row == nullptr)
         return default_processing(hctl, hwnd, msg, wparam, lparam);
 
     win16::LONG answer = NOT_HANDLED;
     control->LOADDATA(hctl);
-    if (control->loaded && row != nullptr) {
+    if (control->loaded) {
         win16::LONG result = row->handler != nullptr ? row->handler(*control, hwnd, wparam, lparam) : 0;
         answer = row->rule == AnswerRule::zero ? 0 : result;
     }
@@ -119,6 +126,13 @@ win16::LONG serve_by_row(TARVIK* control, const DispatchRow* row, PCTLPROC defau
         answer = default_processing(hctl, hwnd, msg, wparam, lparam);
     control->STOREDATA();
     return answer;
+}
+
+// The control procedure's message with a row, kept out of line so that the procedure
+// passes a message without one on with a jump, without first saving what a row needs.
+[[gnu::noinline]] win16::LONG serve_own_row(const DispatchRow* row, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    return serve_by_row(library_object(), row, VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
 }
 
 } // namespace
@@ -141,5 +155,9 @@ win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PC
 
 TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    return tarvik::serve_by_row(tarvik::library_object(), tarvik::dispatch_row(msg), VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
+    // Most messages (the window's creation, sizing, painting) have no row: they go straight on.
+    const tarvik::DispatchRow* row = tarvik::dispatch_row(msg);
+    if (row == nullptr)
+        return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+    return tarvik::serve_own_row(row, hctl, hwnd, msg, wparam, lparam);
 }

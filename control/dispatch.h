@@ -34,8 +34,9 @@ const DispatchRow* dispatch_row(std::uint16_t msg);
 
 // Serves one message for one instance: loads the working copy, dispatches by the rows,
 // runs default processing (the host's VBDefControlProc for the control procedure) for an
-// unhandled message while the copy is loaded, writes the copy back. Without the object, or
-// without a record for hctl, only default processing runs.
+// unhandled message while the copy is loaded, writes the copy back. Without the object,
+// without a row for the message or without a record for hctl, only default processing runs
+// (and a message without a row leaves the working copy as it was).
 win16::LONG serve_message(TARVIK* control, std::span<const DispatchRow> rows, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
 
 } // namespace tarvik

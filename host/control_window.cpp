@@ -29,7 +29,7 @@ constexpr const char* form_class_name = "HostForm";
 constexpr std::uint16_t first_host_message = 0x1000;
 constexpr std::uint16_t end_of_host_messages = 0x3000;
 
-bool is_host_message(std::uint16_t msg) { return msg >= first_host_message && msg < end_of_host_messages; }
+constexpr bool is_host_message(std::uint16_t msg) { return msg >= first_host_message && msg < end_of_host_messages; }
 
 struct ClassUse {
     win16::HINSTANCE instance = nullptr;
@@ -75,24 +75,61 @@ Instance* instance_of_window(win16::HWND hwnd)
     return nullptr;
 }
 
+// A window's last message: the control (if any) sees it, and the window is forgotten, after
+// the control's message and before a bare window's default processing.
+[[gnu::noinline]] win16::LRESULT last_message(Instance* instance, win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+{
+    if (!instance) {
+        forget_control_window(hwnd);
+        return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+    }
+    win16::LRESULT answer = instance->model->model->pctlproc(instance->hctl, hwnd, msg, wparam, lparam);
+    forget_control_window(hwnd);
+    return answer;
+}
+
+// Every other message is passed on with a jump: nothing is left to do after it.
 win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
     Instance* instance = instance_of_window(hwnd);
-    if (!instance) {
-        if (msg == win16::WM_NCDESTROY)
-            forget_control_window(hwnd);
-        return win16::DefWindowProc(hwnd, msg, wparam, lparam);
-    }
-    PCTLPROC proc = instance->model->model->pctlproc;
-    win16::LRESULT answer = proc(instance->hctl, hwnd, msg, wparam, lparam);
     if (msg == win16::WM_NCDESTROY)
-        forget_control_window(hwnd);
-    return answer;
+        return last_message(instance, hwnd, msg, wparam, lparam);
+    if (!instance)
+        return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+    return instance->model->model->pctlproc(instance->hctl, hwnd, msg, wparam, lparam);
 }
 
 win16::LRESULT form_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
     return win16::DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+// The default processing of the host's own messages and notifications.
+[[gnu::noinline]] win16::LONG default_host_message(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    static_assert(is_host_message(VBM_GETPROPERTY) && is_host_message(VBM_SETPROPERTY) && is_host_message(VBM_SAVEPROPERTY) && is_host_message(VBM_LOADPROPERTY)
+            && is_host_message(VBM_GETPROPERTYHSZ) && is_host_message(VBN_COMMAND) && is_host_message(VBM_QUERYPROPEDITOR) && is_host_message(VBM_INITPROPPOPUP),
+        "a message with a default of its own must be a host message");
+    switch (msg) {
+    case VBM_GETPROPERTY: {
+        Instance* instance = find_instance(hctl);
+        return instance ? default_get_property(*instance, wparam, lparam) : ERR_NO_SUCH_CONTROL;
+    }
+    case VBM_SETPROPERTY: {
+        Instance* instance = find_instance(hctl);
+        return instance ? default_set_property(*instance, wparam, lparam) : ERR_NO_SUCH_CONTROL;
+    }
+    case VBM_SAVEPROPERTY:
+    case VBM_LOADPROPERTY:
+    case VBM_GETPROPERTYHSZ:
+    case VBN_COMMAND:
+        return 0; // the host keeps data properties itself; nothing more to do
+    case VBM_QUERYPROPEDITOR:
+    case VBM_INITPROPPOPUP:
+        return -1; // no editor
+    default:
+        return 0; // other host messages and notifications: nothing to do by default
+    }
 }
 
 bool visible_in_mode(const Instance& instance)
@@ -215,29 +252,11 @@ extern "C" {
 
 win16::LONG VBDefControlProc(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    switch (msg) {
-    case VBM_GETPROPERTY: {
-        host::Instance* instance = host::find_instance(hctl);
-        return instance ? host::default_get_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
-    }
-    case VBM_SETPROPERTY: {
-        host::Instance* instance = host::find_instance(hctl);
-        return instance ? host::default_set_property(*instance, wparam, lparam) : host::ERR_NO_SUCH_CONTROL;
-    }
-    case VBM_SAVEPROPERTY:
-    case VBM_LOADPROPERTY:
-    case VBM_GETPROPERTYHSZ:
-    case VBN_COMMAND:
-        return 0; // the host keeps data properties itself; nothing more to do
-    case VBM_QUERYPROPEDITOR:
-    case VBM_INITPROPPOPUP:
-        return -1; // no editor
-    default:
-        break;
-    }
-    if (host::is_host_message(msg) || !hwnd)
-        return 0; // other host messages and notifications: nothing to do by default
-    return win16::DefWindowProc(hwnd, msg, wparam, lparam); // answers 0 for a window that is gone
+    // A window message, most of what a control passes on, goes to the window system's default
+    // with a jump; the host's own messages have theirs.
+    if (!host::is_host_message(msg))
+        return hwnd ? win16::DefWindowProc(hwnd, msg, wparam, lparam) : 0; // DefWindowProc answers 0 for a window that is gone
+    return host::default_host_message(hctl, msg, wparam, lparam);
 }
 
 win16::HWND VBGetControlHwnd(HCTL hctl)

@@ -285,6 +285,46 @@ TEST_F(ControlFixture, OnlyMinusOneInBothHalvesGoesToDefaultProcessing)
     }
 }
 
+// A message without a row (a window's sizing, say) can arrive while a handler runs, for
+// the same instance or another: it goes to default processing and leaves the copy the
+// handler is working on, and the change the handler made before it still reaches the record.
+TARVIK* s_nesting_object = nullptr;
+HCTL s_nested_hctl = 0;
+constexpr std::uint16_t MSG_NESTING = 0x1104;
+constexpr std::uint16_t MSG_WITHOUT_ROW = 0x0005; // WM_SIZE
+win16::LONG nesting_handler(TARVIK& control, win16::HWND, std::uint16_t, win16::LPARAM)
+{
+    control.data.clickLeft = 77;
+    control.dirty = 1;
+    serve_message(s_nesting_object, dispatch_table(), recording_default, s_nested_hctl, nullptr, MSG_WITHOUT_ROW, 0, 0);
+    control.data.clickTop = 88; // read and written after the nested message
+    return 0;
+}
+constexpr DispatchRow NESTING_ROWS[] = { { MSG_NESTING, nesting_handler, AnswerRule::zero } };
+
+TEST_F(ControlFixture, AMessageWithoutARowLeavesTheCopyOfTheMessageBeingServed)
+{
+    const HCTL served = add_instance();
+    const HCTL other = add_instance();
+    static_cast<ControlData*>(VBDerefControl(other))->clickLeft = 5;
+    for (const HCTL nested : { other, served }) {
+        SCOPED_TRACE(nested == served ? "the same instance" : "another instance");
+        std::memset(VBDerefControl(served), 0, sizeof(ControlData));
+        const ControlData other_before = record_of(other);
+        default_calls().clear();
+        s_nesting_object = &object();
+        s_nested_hctl = nested;
+
+        EXPECT_EQ(serve_message(&object(), NESTING_ROWS, recording_default, served, nullptr, MSG_NESTING, 0, 0), 0);
+
+        ASSERT_EQ(default_calls().size(), 1u) << "expected the nested message at default processing";
+        EXPECT_EQ(default_calls()[0].msg, MSG_WITHOUT_ROW);
+        EXPECT_EQ(record_of(served).clickLeft, 77) << "expected the change made before the nested message kept";
+        EXPECT_EQ(record_of(served).clickTop, 88);
+        EXPECT_TRUE(same_record(record_of(other), other_before)) << "expected the other record untouched";
+    }
+}
+
 TEST_F(ControlFixture, WithoutTheObjectEveryMessageGoesToDefaultProcessing)
 {
     const HCTL hctl = add_instance();
