@@ -3,7 +3,6 @@
 // block of its own: a control instance's record, a window's extra bytes.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,11 +12,12 @@ namespace base {
 template <std::size_t InlineBytes>
 class ZeroedBytes {
 public:
-    void assign(std::size_t size)
+    ZeroedBytes() = default;
+    // `size` zero bytes: inside when they fit, else in a zeroed block.
+    explicit ZeroedBytes(std::size_t size)
+        : m_heap(size > InlineBytes ? new std::uint8_t[size]() : nullptr)
+        , m_size(size)
     {
-        m_heap.reset(size > InlineBytes ? new std::uint8_t[size]() : nullptr);
-        std::fill_n(m_inline, std::min(size, InlineBytes), std::uint8_t { 0 });
-        m_size = size;
     }
     // Never null, even for no bytes.
     std::uint8_t* data() { return m_heap ? m_heap.get() : m_inline; }

@@ -102,7 +102,7 @@ Result<Control> Form::add_control(std::string_view class_name, std::string_view 
     const Host::ModelEntry* model = m_host->find_model(class_name);
     if (!model)
         return Status::failure(ERR_LOAD, "no control class '" + std::string(class_name) + "' is registered");
-    auto made = create_instance(*this, *model, std::string(name));
+    auto made = create_instance(*this, *model, name);
     if (!made)
         return made.status();
     if (m_mode == Mode::design)

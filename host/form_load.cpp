@@ -645,7 +645,7 @@ private:
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        auto made = create_instance(form, *lines.model, std::string(name), index, NameCheck::done, placement, &m_scale); // check_controls saw every name
+        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement, &m_scale); // check_controls saw every name
         if (!made)
             return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
         HCTL hctl = made.value();

@@ -65,31 +65,19 @@ std::string default_control_name(const Form& form, const Host::ModelEntry& model
     }
 }
 
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index, NameCheck check, const Placement& placement, const ScreenScale* scale)
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, NameCheck check, const Placement& placement, const ScreenScale* scale)
 {
-    if (name.empty())
-        name = default_control_name(form, model);
-    else if (check == NameCheck::needed && !is_identifier(name))
-        return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + name + "' is not a valid control name");
-    else if (check == NameCheck::needed && name_in_use(form, name, index, 0))
-        return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + name);
+    std::string default_name;
+    if (name.empty()) {
+        default_name = default_control_name(form, model);
+        name = default_name;
+    } else if (check == NameCheck::needed && !is_identifier(name)) {
+        return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + std::string(name) + "' is not a valid control name");
+    } else if (check == NameCheck::needed && name_in_use(form, name, index, 0)) {
+        return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + std::string(name));
+    }
 
-    // The members not named start as their initialisers say, and the object is not first
-    // cleared as a whole.
-    std::unique_ptr<Instance> instance(new Instance {
-        .host = &form.host(),
-        .form = &form,
-        .model = &model,
-        .record = {},
-        .name = std::move(name),
-        .index = index,
-        .tag = {},
-        .left = placement.left,
-        .top = placement.top,
-        .width = placement.width,
-        .height = placement.height,
-    });
-    instance->record.assign(model.model->cbCtlExtra); // without a record it still derefs to a non-null pointer
+    std::unique_ptr<Instance> instance(new Instance(form.host(), form, model, name, index, placement));
     Instance* raw = instance.get();
     HCTL hctl = table().add(std::move(instance));
     if (!hctl)

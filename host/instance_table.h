@@ -33,6 +33,22 @@ struct Instance {
     win16::HWND hwnd = nullptr;
     bool destroying = false; // its window is being destroyed
 
+    // The members not named start as their initialisers say: a load makes thousands, and
+    // the object is not first cleared as a whole.
+    Instance(Host& host, Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement)
+        : host(&host)
+        , form(&form)
+        , model(&model)
+        , record(model.model->cbCtlExtra) // without a record it still derefs to a non-null pointer
+        , name(name)
+        , index(index)
+        , left(placement.left)
+        , top(placement.top)
+        , width(placement.width)
+        , height(placement.height)
+    {
+    }
+
     // Instances are made in places of a pool (base/place_pool.h): a load makes thousands.
     static void* operator new(std::size_t size);
     static void operator delete(void* at, std::size_t size);
@@ -47,7 +63,7 @@ struct ScreenScale;
 // The window is made at `placement` (a load knows it from the form file), else at the
 // default place; in pixels by `scale` when the caller has read it (a load reads it once),
 // else by the screen's scale as it is now.
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {}, const ScreenScale* scale = nullptr);
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {}, const ScreenScale* scale = nullptr);
 void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);

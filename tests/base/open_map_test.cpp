@@ -1,8 +1,11 @@
 // The open-addressing map of window handles and the zeroed byte runs of base/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <new>
 #include <random>
 
 #include "base/open_map.h"
@@ -59,19 +62,23 @@ TEST(OpenMapTest, TheNullKeyIsNeverStoredAndAnEmptyMapFindsNothing)
     EXPECT_EQ(map.find(key(7)), 9u) << "removing an absent key changes nothing";
 }
 
-TEST(ZeroedBytesTest, RunsInsideAndOnTheHeapAreZeroedWhenAssigned)
+TEST(ZeroedBytesTest, RunsInsideAndOnTheHeapAreZeroedWhenMade)
 {
     for (std::size_t size : { std::size_t { 0 }, std::size_t { 16 }, std::size_t { 17 }, std::size_t { 300 } }) {
         SCOPED_TRACE(size);
-        base::ZeroedBytes<16> bytes;
         for (int round = 0; round < 2; ++round) {
-            bytes.assign(size);
-            ASSERT_NE(bytes.data(), nullptr);
-            ASSERT_EQ(bytes.size(), size);
+            // The second round is made where the first one's bytes were written over.
+            alignas(base::ZeroedBytes<16>) unsigned char storage[sizeof(base::ZeroedBytes<16>)];
+            if (round == 1)
+                std::fill(std::begin(storage), std::end(storage), static_cast<unsigned char>(0xAB));
+            auto* bytes = new (storage) base::ZeroedBytes<16>(size);
+            ASSERT_NE(bytes->data(), nullptr);
+            ASSERT_EQ(bytes->size(), size);
             for (std::size_t i = 0; i < size; ++i)
-                ASSERT_EQ(bytes.data()[i], 0) << "byte " << i << ", round " << round;
+                ASSERT_EQ(bytes->data()[i], 0) << "byte " << i << ", round " << round;
             for (std::size_t i = 0; i < size; ++i)
-                bytes.data()[i] = 0xAB; // the next round must zero them again
+                bytes->data()[i] = 0xAB;
+            bytes->~ZeroedBytes();
         }
     }
 }
