@@ -42,29 +42,43 @@ const Session* session_of(HFORMFILE file)
     return nullptr;
 }
 
-HFORMFILE open(Session session)
+// With others open: a handle none of them has.
+[[gnu::noinline]] HFORMFILE open_among_others(Session session)
 {
-    if (s_sessions.empty()) [[likely]]
-        s_next += s_next == 0;
-    else {
-        while (s_next == 0 || session_of(s_next))
-            ++s_next;
-    }
+    while (s_next == 0 || session_of(s_next))
+        ++s_next;
     HFORMFILE file = s_next++;
     s_sessions.push_back({ file, session });
     return file;
+}
+
+HFORMFILE open(Session session)
+{
+    // The usual: none open, and room for one (kept from the first), so no call at all.
+    if (s_sessions.empty() && s_sessions.capacity() > 0 && s_next != 0) [[likely]] {
+        HFORMFILE file = s_next++;
+        s_sessions.push_back({ file, session });
+        return file;
+    }
+    return open_among_others(session);
 }
 
 } // namespace
 
 HFORMFILE open_write_session(FormFileWriteSession& session) { return open({ &session, nullptr }); }
 HFORMFILE open_read_session(FormFileReadSession& session) { return open({ nullptr, &session }); }
+// A session that is not the newest.
+[[gnu::noinline]] void close_among_others(HFORMFILE file)
+{
+    std::erase_if(s_sessions, [file](const OpenSession& open) { return open.file == file; });
+}
+
 void close_session(HFORMFILE file)
 {
-    if (!s_sessions.empty() && s_sessions.back().file == file)
+    if (!s_sessions.empty() && s_sessions.back().file == file) [[likely]]
         s_sessions.pop_back();
     else
-        std::erase_if(s_sessions, [file](const OpenSession& open) { return open.file == file; });
+        close_among_others(file);
 }
 
 } // namespace host

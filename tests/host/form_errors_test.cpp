@@ -308,6 +308,12 @@ TEST_F(FormErrorsTest, ManySessionsOpenAtOnceKeepTheirHandles)
         host::close_session(files[at]);
     write_all('c');
     EXPECT_EQ(std::string(written[0].bytes.begin(), written[0].bytes.end()), "ab") << "a closed handle is refused";
+    // Handles are 16 bits: past the last they start again, never at 0.
+    for (std::size_t i = 0; i < 70000; ++i) {
+        const HFORMFILE file = host::open_write_session(written[0]);
+        ASSERT_NE(file, 0) << "after " << i;
+        host::close_session(file);
+    }
     // All closed: as many open again, in the places the others had.
     std::vector<host::FormFileWriteSession> again(sessions);
     files.clear();
