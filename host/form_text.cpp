@@ -731,19 +731,21 @@ private:
         if (m_stack.size() >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
         open.nested = true;
-        FormBlock block;
+        // Opened where it stays, copied from a blank one (cheaper than clearing it field by
+        // field, and than making it aside and copying it in); a whole leaf block is closed
+        // again at once.
+        static const Open blank {};
+        Open& inner = m_stack.emplace_back(blank); // `open` is not used after this: the stack may move
+        inner.pending = pending_now();
+        inner.groups = m_groups_open.size();
+        FormBlock& block = inner.block;
         if (Status status = begin_line(line.rest, block); !status)
             return status;
         block.recorded = m_begin_class ? m_begin_class->recorded : records(block.class_name);
-        const Pending pending = pending_now();
-        if (block.recorded && whole_leaf_block(block, pending.properties, result)) {
+        if (block.recorded && whole_leaf_block(block, inner.pending.properties, result)) {
             m_blocks.push_back(block);
-            return Status::success();
+            m_stack.pop_back();
         }
-        Open& inner = m_stack.emplace_back(); // `open` is not used after this: the stack may move
-        inner.block = block;
-        inner.pending = pending;
-        inner.groups = m_groups_open.size();
         return Status::success();
     }
 
