@@ -58,20 +58,31 @@ struct Creating {
 };
 Creating* s_creating = nullptr;
 
-// The instance of a control's window, null for the bare windows of the class.
-Instance* instance_of_window(win16::HWND hwnd)
+// The window that CreateWindow is making has had its first message.
+Instance* name_creating(win16::HWND hwnd)
 {
-    if (s_creating && s_creating->hwnd == hwnd && hwnd)
-        return s_creating->instance;
+    s_creating->hwnd = hwnd;
+    s_creating->named = true;
+    s_creating->instance->hwnd = hwnd;
+    return s_creating->instance;
+}
+
+// The instance of a control's window, null for the bare windows of the class.
+Instance* instance_of_window(win16::HWND hwnd, win16::UINT msg)
+{
+    if (s_creating && hwnd) {
+        if (s_creating->hwnd == hwnd)
+            return s_creating->instance;
+        // WM_CREATE comes to a window only while it is made, so the window is no known one:
+        // it needs no lookup (on a large form, one that misses the cache).
+        if (msg == win16::WM_CREATE && !s_creating->named)
+            return name_creating(hwnd);
+    }
     if (Instance* instance = s_window_controls.find(hwnd))
         return instance;
-    if (s_creating && !s_creating->named) {
-        // The first messages arrive while CreateWindow runs, before it has answered.
-        s_creating->hwnd = hwnd;
-        s_creating->named = true;
-        s_creating->instance->hwnd = hwnd;
-        return s_creating->instance;
-    }
+    // The first messages arrive while CreateWindow runs, before it has answered.
+    if (s_creating && !s_creating->named)
+        return name_creating(hwnd);
     return nullptr;
 }
 
@@ -91,7 +102,7 @@ Instance* instance_of_window(win16::HWND hwnd)
 // Every other message is passed on with a jump: nothing is left to do after it.
 win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
-    Instance* instance = instance_of_window(hwnd);
+    Instance* instance = instance_of_window(hwnd, msg);
     if (msg == win16::WM_NCDESTROY)
         return last_message(instance, hwnd, msg, wparam, lparam);
     if (!instance)

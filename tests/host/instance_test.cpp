@@ -131,6 +131,54 @@ TEST_F(InstanceTest, CreationMessagesReachTheControlBeingMadeAndBareWindowsNone)
     EXPECT_EQ(fake::calls().back().hctl, first.hctl());
 }
 
+// A control may make a bare window of its own class while its own window is being made:
+// that window's creation is not taken for the control's, and the control still gets the
+// rest of its own creation messages.
+struct NestedCall {
+    HCTL hctl;
+    win16::HWND hwnd;
+    std::uint16_t msg;
+};
+std::vector<NestedCall> s_nested_calls;
+win16::HWND s_nested_bare = nullptr;
+win16::LONG nesting_procedure(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    s_nested_calls.push_back({ hctl, hwnd, msg });
+    static bool making = false;
+    if (msg == win16::WM_CREATE && !making) {
+        making = true;
+        char class_name[128] = {};
+        if (win16::GetClassName(hwnd, class_name, sizeof class_name) > 0)
+            s_nested_bare = win16::CreateWindow(class_name, "", win16::WS_CHILD | win16::WS_VISIBLE, 0, 0, 10, 10, win16::GetParent(hwnd), nullptr, nullptr, nullptr);
+        making = false;
+    }
+    return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+}
+
+TEST_F(InstanceTest, ABareWindowMadeInsideACreationIsNotTakenForTheControl)
+{
+    static MODEL model = *fake::model();
+    model.npszClassName = "Nesting";
+    model.pctlproc = nesting_procedure;
+    ASSERT_TRUE(m_host->register_model(nullptr, &model).ok());
+    s_nested_calls.clear();
+    s_nested_bare = nullptr;
+
+    host::Control control = add("", "Nesting");
+
+    ASSERT_NE(s_nested_bare, nullptr) << "expected the bare window made";
+    std::vector<std::uint16_t> seen;
+    for (const NestedCall& call : s_nested_calls) {
+        EXPECT_EQ(call.hctl, control.hctl()) << "message " << call.msg;
+        EXPECT_EQ(call.hwnd, control.hwnd()) << "expected no message of the bare window, got " << call.msg;
+        seen.push_back(call.msg);
+    }
+    const std::vector<std::uint16_t> expected { win16::WM_CREATE, win16::WM_SIZE, win16::WM_MOVE, win16::WM_SHOWWINDOW };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(VBGetControlHwnd(control.hctl()), control.hwnd());
+    win16::DestroyWindow(s_nested_bare);
+}
+
 TEST_F(InstanceTest, DestroyingAnInstanceSendsWmDestroyWhileItsRecordIsThere)
 {
     host::Control control = add();
