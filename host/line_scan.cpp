@@ -336,15 +336,12 @@ __attribute__((always_inline)) inline LineFound WordLineScanner::next_by(std::si
 
 __attribute__((target("avx2,popcnt"))) LineFound WordLineScanner::next_wide(std::size_t from) { return next_by<window_bits_wide, count_bits_fast>(from); }
 LineFound WordLineScanner::next_narrow(std::size_t from) { return next_by<window_bits_narrow, count_bits>(from); }
-#endif
-
-LineFound WordLineScanner::next(std::size_t from)
-{
-#if defined(__SSE2__)
-    return m_wide ? next_wide(from) : next_narrow(from);
 #else
+LineFound WordLineScanner::next_wide(std::size_t from)
+{
     return next_word_line_bytewise(m_text, from);
-#endif
 }
+LineFound WordLineScanner::next_narrow(std::size_t from) { return next_word_line_bytewise(m_text, from); }
+#endif
 
 } // namespace host

@@ -31,10 +31,12 @@ public:
 
     // From `from`, the start of a line, the first line (that one included) that starts with
     // one of the words. Calls that go on from a line found reuse what was read of the text.
-    LineFound next(std::size_t from);
+    // Inline: the parser asks once for each structure line of a large form.
+    LineFound next(std::size_t from) { return m_wide ? next_wide(from) : next_narrow(from); }
 
 private:
-    // The search for each kind of step, the same code made for each.
+    // The search for each kind of step, the same code made for each (a byte at a time
+    // where the processor has neither).
     LineFound next_wide(std::size_t from);
     LineFound next_narrow(std::size_t from);
     template <auto ReadBits, auto CountBits>
