@@ -29,7 +29,7 @@ void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& ou
     for (const FormBlock& inner : block.blocks) {
         const Host::ModelEntry* model = nullptr;
         if (inner.recorded) {
-            if (!last.looked_up || inner.class_name != last.class_name)
+            if (!last.looked_up || !same_bytes(inner.class_name, last.class_name))
                 last = { inner.class_name, host.find_model(inner.short_class()), true };
             model = last.model;
         }

@@ -448,18 +448,21 @@ private:
             }
             if (guesses.size() < block.properties.size())
                 guesses.resize(block.properties.size(), nullptr);
+            // A block whose lines are named as those of the block checked before it, each
+            // found then and none twice, names the same properties: only its values are new.
+            const LiveBlockLines* like = !out.empty() && block.same_lines != 0 && out.back().block->same_lines == block.same_lines && out.back().model == live.model && out.back().count == block.properties.size() ? &out.back() : nullptr;
             std::int32_t index = -1;
             for (std::size_t at = 0; at < block.properties.size(); ++at) {
                 const FormProperty& property = block.properties[at];
-                const PropertyEntry* entry = guesses[at];
+                const PropertyEntry* entry = like ? m_properties[like->first + at].entry : guesses[at];
                 // find_property answers the first entry of a name; a guess is one of its answers.
-                if (!entry || (!same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name)))
+                if (!like && (!entry || (!same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name))))
                     entry = guesses[at] = live.model->find_property(property.name);
                 if (!entry) {
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
                     continue;
                 }
-                for (std::size_t earlier_at = first; earlier_at < m_properties.size(); ++earlier_at) {
+                for (std::size_t earlier_at = first; !like && earlier_at < m_properties.size(); ++earlier_at) {
                     const LiveProperty& earlier = m_properties[earlier_at];
                     if (earlier.entry == entry)
                         return error_at(property.line, entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");

@@ -777,11 +777,12 @@ private:
 
     // The lines of a block read by whole_leaf_block, for the blocks after it that repeat
     // them: each line's bytes up to where a block's own part starts.
-    void remember(const FormBlock& block)
+    void remember(FormBlock& block)
     {
         m_repeated.clear();
         if (block.properties.size() + 2 > max_repeated_lines || m_text[block.end - 1] != '\n')
             return;
+        block.same_lines = ++m_same_lines;
         const char* begin = m_text.data() + block.start;
         m_repeated.push_back({ { begin, static_cast<std::size_t>(block.name.data() - begin) }, static_cast<std::uint32_t>(block.class_name.data() - begin), static_cast<std::uint32_t>(block.class_name.size()) });
         for (const FormProperty& property : block.properties) {
@@ -840,6 +841,7 @@ private:
         starts[lines] = static_cast<std::uint32_t>(at);
         open.nested = true;
         FormBlock& block = m_blocks.emplace_back();
+        block.same_lines = m_same_lines;
         const char* begin = text + starts[0];
         block.class_name = { begin + m_repeated[0].name_at, m_repeated[0].name_size };
         block.name = { begin + m_repeated[0].same.size(), parts[0] };
@@ -1092,6 +1094,7 @@ private:
     };
     static constexpr std::size_t max_repeated_lines = 16;
     std::vector<RepeatedLine> m_repeated;
+    std::uint32_t m_same_lines = 0; // the FormBlock::same_lines of the block remembered last
     std::vector<FormProperty> m_made; // the properties of repeated blocks (room_for_properties)
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.

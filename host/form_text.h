@@ -107,6 +107,10 @@ struct FormBlock {
     // were read (and checked); its other lines are kept as they stand, unread, and its
     // property lines are read on demand (FormText::property_lines).
     bool recorded = true;
+    // Blocks of one number other than 0 here are of one class and have property lines of the
+    // same names in the same order: a block read in one step as repeating the one the parse
+    // remembered, and that one.
+    std::uint32_t same_lines = 0;
     std::span<const FormProperty> properties; // the block's own lines, not those of its groups
     std::span<const FormGroup> groups;
     std::span<const FormBlock> blocks; // nested controls and menus, in order

@@ -109,6 +109,90 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
     }
 }
 
+// A control whose lines repeat those of the ones before it but for its name and values is
+// read and checked in one step: it is refused as it is when it stands alone, and a text of
+// such controls that is sound loads them all.
+TEST_F(FormErrorsTest, ARepeatedControlIsCheckedAsOneThatStandsAlone)
+{
+    struct Case {
+        const char* property; // the line of each control, given 1 and 2 in the first two
+        std::string name; // of the third control
+        const char* value; // of the third control
+        const char* expected; // null: the text loads
+    };
+    const Case cases[] = {
+        { "Short", "Fake3", "40000", "Fake3.Short: invalid property value 40000 (expected -32768 to 32767)" },
+        { "Short", "Fake3", "-32769", "Fake3.Short: invalid property value -32769" },
+        { "Short", "Fake3", "12x", "Short: expected a number, found \"12x\"" },
+        { "Short", "Fake3", "\"abc\"", "Short: expected a number, found a quoted text" },
+        { "Short", "Fake3", "&H10000&", "Fake3.Short: invalid property value 65536" },
+        { "Choice", "Fake3", "3", "Fake3.Choice: invalid property value 3 (expected 0 to 2)" },
+        { "Height", "Fake3", "-1", "Fake3.Height: invalid property value -1 (expected 0 or more)" },
+        { "Index", "Fake3", "32768", "Fake3.Index: invalid property value 32768 (expected 0 to 32767)" },
+        { "Long", "Fake3", "99999999999", "Long: expected a number, found \"99999999999\"" },
+        { "Short", "FAKE1", "3", "a second control named FAKE1" },
+        { "Short", "fake2", "3", "a second control named fake2" },
+        { "Short", std::string(41, 'n'), "3", " is not a name" },
+        { "Short", "F\xE9", "3", "the control name \"F\\xE9\" is not a name" },
+        { "Short", "_n", "3", "the control name \"_n\" is not a name" },
+        { "Index", "Fake1", "1", "a second control named Fake1(1)" },
+        { "Short", "Fake3", "32767", nullptr },
+        { "Short", "Name_of_sixteen_", "-32768", nullptr },
+        { "Short", "Name_of_seventeen", "00000000032767", nullptr },
+        { "Short", std::string(40, 'n'), "7 ' seven", nullptr },
+        { "Choice", "Fake3", "2", nullptr },
+        { "Index", "Fake2", "2", nullptr },
+    };
+    auto control = [](std::string_view name, std::string_view property, std::string_view value) {
+        return "   Begin Fake " + std::string(name) + "\n      " + std::string(property) + std::string(16 - property.size(), ' ') + "=   " + std::string(value) + "\n   End\n";
+    };
+    const std::string file = path("Rows.frm");
+    const std::string end = "End\nAttribute VB_Name = \"Rows\"\n" + std::string(70, '\'') + "\n"; // the last control not at the text's end
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + "." + c.property + " = " + c.value);
+        const bool indexed = std::string_view(c.property) == "Index";
+        const std::string first_two = control("Fake1", c.property, "1") + control(indexed ? "Fake1" : "Fake2", c.property, indexed ? "0" : "2");
+        write(file, std::string(header) + first_two + control(c.name, c.property, c.value) + control("Fake4", c.property, "0") + end);
+        auto loaded = m_host->load_form(file, host::Mode::design);
+        if (!c.expected) {
+            ASSERT_TRUE(loaded.ok()) << loaded.error();
+            EXPECT_EQ(host::testing::live_instances(), 4u);
+            m_host->close_form(*loaded.value());
+            continue;
+        }
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().find(c.expected), std::string::npos) << loaded.error();
+        EXPECT_EQ(host::testing::live_instances(), 0u);
+        // The same message, six lines on, as for the control read first (a name taken before
+        // is refused on its Begin line).
+        write(file, std::string(header) + control(c.name, c.property, c.value) + end);
+        auto alone = m_host->load_form(file, host::Mode::design);
+        if (alone.ok()) {
+            EXPECT_EQ(loaded.error().rfind(file + ":9: ", 0), 0u) << loaded.error();
+            m_host->close_form(*alone.value());
+            continue;
+        }
+        EXPECT_NE(alone.error().find(c.expected), std::string::npos) << alone.error();
+        const std::size_t after_line = file.size() + 1;
+        const std::string line = alone.error().substr(after_line, alone.error().find(':', after_line) - after_line);
+        EXPECT_EQ(loaded.error(), file + ":" + std::to_string(std::stoi(line) + 6) + alone.error().substr(after_line + line.size())) << alone.error();
+    }
+    // Controls with a line their class lacks (kept, with a warning) and one it has.
+    std::string lacking = header;
+    for (const char* name : { "Fake1", "Fake2", "Fake3", "Fake4" })
+        lacking += "   Begin Fake " + std::string(name) + "\n      Nothing         =   1\n      Short           =   2\n   End\n";
+    write(file, lacking + end);
+    auto kept = m_host->load_form(file, host::Mode::design);
+    ASSERT_TRUE(kept.ok()) << kept.error();
+    EXPECT_EQ(kept.value()->load_warnings().size(), 4u);
+    m_host->close_form(*kept.value());
+    // A control of as many lines, named otherwise, is checked by its own names.
+    write(file, std::string(header) + control("Fake1", "Short", "1") + control("Fake2", "Short", "2") + control("Fake3", "Choice", "3") + end);
+    auto other = m_host->load_form(file, host::Mode::design);
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(other.error(), file + ":10: Fake3.Choice: invalid property value 3 (expected 0 to 2)");
+}
+
 // A refused line is quoted short and escaped: a file that is no form is not quoted at all, a
 // huge line gives a short message, control bytes never reach it raw.
 TEST_F(FormErrorsTest, ARefusedLineIsQuotedShortAndEscapedOrNotAtAll)
