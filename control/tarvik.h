@@ -34,10 +34,10 @@ public:
     std::int16_t dirty = 0; // non-zero: data changed during this message, write it back
     bool loaded = false; // LOADDATA found a record for hctl; without one nothing acts
 
-    // Around every message: the record of the instance being served is loaded at the start
-    // and written back at the end when a handler changed it. Without a record for the
-    // instance the copy is cleared, so that nothing can act on the values of the instance
-    // served before.
+    // Around every message the control has a row for: the record of the instance being
+    // served is loaded at the start and written back at the end when a handler changed it.
+    // Without a record for the instance the copy is cleared, so that nothing can act on the
+    // values of the instance served before.
     void LOADDATA(HCTL instance)
     {
         hctl = instance;

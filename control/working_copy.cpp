@@ -1,5 +1,5 @@
-// The working copy's list: LOADDATA and STOREDATA, run around every message, are inline in
-// tarvik.h.
+// The working copy's list: LOADDATA and STOREDATA, run around every message with a row,
+// are inline in tarvik.h.
 #include "control/tarvik.h"
 
 namespace tarvik {
