@@ -539,7 +539,9 @@ private:
     struct KnownClass {
         std::string_view name;
         bool recorded;
+        std::size_t next = no_class; // the class of the Begin line after one of this class, the last time
     };
+    static constexpr std::size_t no_class = ~std::size_t { 0 };
 
     Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
     bool group_open(const Open& open) const { return m_groups_open.size() > open.groups; }
@@ -875,18 +877,37 @@ private:
             return known->recorded;
         const bool recorded = !m_record || m_record(class_name);
         m_classes.push_back({ class_name, recorded });
+        seen_class(m_classes.size() - 1);
         return recorded;
     }
 
-    // The known class that `rest` starts with, followed by a blank.
-    const KnownClass* class_known_at(std::string_view rest) const
+    // The known class that `rest` starts with, followed by a blank. Blocks most often come
+    // in the order of classes they came in before: the class that followed the last one
+    // the time before is tried first.
+    const KnownClass* class_known_at(std::string_view rest)
     {
-        for (const KnownClass& known : m_classes) {
+        auto starts = [rest](const KnownClass& known) {
             const std::size_t size = known.name.size();
-            if (rest.size() > size && is_blank(rest[size]) && same_bytes(known.name.data(), rest.data(), size))
-                return &known;
+            return rest.size() > size && is_blank(rest[size]) && same_bytes(known.name.data(), rest.data(), size);
+        };
+        if (m_last_class != no_class) {
+            const std::size_t guess = m_classes[m_last_class].next;
+            if (guess != no_class && starts(m_classes[guess]))
+                return seen_class(guess);
+        }
+        for (std::size_t at = 0; at < m_classes.size(); ++at) {
+            if (starts(m_classes[at]))
+                return seen_class(at);
         }
         return nullptr;
+    }
+
+    const KnownClass* seen_class(std::size_t at)
+    {
+        if (m_last_class != no_class)
+            m_classes[m_last_class].next = at;
+        m_last_class = at;
+        return &m_classes[at];
     }
 
     const KnownClass* known_class(std::string_view class_name) const
@@ -1086,6 +1107,7 @@ private:
     std::vector<Open> m_stack; // the form's block, then the blocks open inside it
     std::vector<OpenGroup> m_groups_open; // of all open blocks, innermost last
     std::vector<KnownClass> m_classes;
+    std::size_t m_last_class = no_class; // the class of the last Begin line, when it was known
     const KnownClass* m_begin_class = nullptr; // of the last Begin line, when it was known
     // The lines of the last block read by whole_leaf_block (see remember), when it had few.
     struct RepeatedLine {
