@@ -111,7 +111,7 @@ static_assert(every_row_indexed(), "two rows' messages share their low six bits:
 // default processing ends with its own write-back, which leaves dirty clear). So the records
 // and the answers are those of a load and a write-back around it; and a message without a
 // row that arrives while a handler runs no longer replaces that handler's copy.
-win16::LONG serve_by_row(TARVIK* control, const DispatchRow* row, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+[[gnu::always_inline]] inline win16::LONG serve_by_row(TARVIK* control, const DispatchRow* row, PCTLPROC default_processing, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
     if (control == nullptr || row == nullptr)
         return default_processing(hctl, hwnd, msg, wparam, lparam);
