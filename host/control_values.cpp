@@ -184,7 +184,7 @@ Status visit_saved_values(HCTL hctl, const Instance* instance, const std::string
             }
             FormFileWriteSession& session = sink.session();
             HFORMFILE file = open_write_session(session);
-            win16::LONG answer = call_control(hctl, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
+            win16::LONG answer = call_control(*instance, VBM_SAVEPROPERTY, entry.index, win16::MAKELPARAM(file, 0));
             called = true;
             close_session(file);
             if (is_error_answer(answer))

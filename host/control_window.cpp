@@ -228,12 +228,14 @@ void place_control_window(const Instance& instance)
 
 win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
 {
-    Instance* instance = find_instance(hctl);
-    if (!instance)
-        return -1;
-    set_active_form(instance->form);
-    PCTLPROC proc = instance->model->model->pctlproc;
-    return proc(hctl, instance->hwnd, msg, wparam, lparam);
+    const Instance* instance = find_instance(hctl);
+    return instance ? call_control(*instance, msg, wparam, lparam) : -1;
+}
+
+win16::LONG call_control(const Instance& instance, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    set_active_form(instance.form);
+    return instance.model->model->pctlproc(instance.hctl, instance.hwnd, msg, wparam, lparam);
 }
 
 Status register_form_window_class()

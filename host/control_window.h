@@ -20,6 +20,8 @@ void forget_control_window(win16::HWND hwnd);
 void place_control_window(const Instance& instance);
 // Sends a host message to the control procedure (not through the window system).
 win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
+// The same for a caller that holds the control's instance (find_instance(instance.hctl)).
+win16::LONG call_control(const Instance& instance, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
 Status register_form_window_class();
 void unregister_form_window_class();
 const char* form_window_class();
