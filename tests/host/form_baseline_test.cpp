@@ -1,6 +1,7 @@
 // What a load records for a later save to compare with: controls whose values are equal
 // keep one record, and a change made inside one of them, which the host never sees, is still
 // saved, for that control alone.
+#include "host/active_form.h"
 #include "host/control_values.h"
 #include "host/instance_table.h"
 #include "tests/host/form_fixture.h"
@@ -253,6 +254,40 @@ TEST_F(FormBaselineTest, AControlThatEndsWhileItIsSavedIsNamed)
         EXPECT_NE(status.message.find("control " + name + " went away while it was saved"), std::string::npos) << status.message;
         m_host->close_form(form);
     }
+}
+
+// A control that notes the form the host serves while it is asked to save (its dialogs'
+// owner): the load's recording call and a later save, with another form loaded meanwhile.
+std::vector<const host::Form*> s_active_in_save;
+
+win16::LONG watching_procedure(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    if (msg == VBM_SAVEPROPERTY && wparam == P_MARK) {
+        s_active_in_save.push_back(host::active_form());
+        return 0;
+    }
+    return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
+}
+
+MODEL watching_model { VB_VERSION, MODEL_fInvisAtRun, watching_procedure, 0, 0, 4, 8000, "Watching", "Watching", nullptr, moving_properties, no_events, 0xFF, 0, 0, 0 };
+
+TEST_F(FormBaselineTest, AControlIsSavedWithItsOwnFormActive)
+{
+    ASSERT_TRUE(m_host->register_model(nullptr, &watching_model).ok());
+    s_active_in_save.clear();
+    host::Form* forms[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::string file = path("Form" + std::to_string(i + 1) + ".frm");
+        write(file, "VERSION 1.00\nBegin Form Form1\n   Begin Watching Watching1\n   End\nEnd\n");
+        auto loaded = m_host->load_form(file, host::Mode::design);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        forms[i] = loaded.value();
+    }
+    ASSERT_TRUE(forms[0]->save(path("Form1.frm")).ok());
+    const std::vector<const host::Form*> expected = { forms[0], forms[1], forms[0] }; // the two loads, then the save
+    EXPECT_EQ(s_active_in_save, expected);
+    for (host::Form* form : forms)
+        m_host->close_form(*form);
 }
 
 } // namespace
