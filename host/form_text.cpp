@@ -528,11 +528,14 @@ private:
         FormGroup group;
         Pending pending;
     };
+    // Its block is made where it stays in m_blocks, at `at`; its nested blocks follow it there
+    // while they are read.
     struct Open {
-        FormBlock block;
+        std::size_t at = 0;
         Pending pending;
         std::size_t groups = 0; // where its open groups start in m_groups_open
         bool nested = false; // a nested block was seen: new property lines go before it
+        bool recorded = true; // its block's (asked for each of its lines)
     };
 
     // The classes of the blocks read, each checked once: whether m_record records it.
@@ -545,11 +548,15 @@ private:
 
     Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
     bool group_open(const Open& open) const { return m_groups_open.size() > open.groups; }
+    FormBlock& block_of(const Open& open) { return m_blocks[open.at]; }
 
-    // The items added since `from`, moved into the text's store.
+    // The items added since `from`, moved into the text's store. Inline: most blocks of a
+    // large form have none to move.
     template <typename T>
-    static std::span<const T> take(std::vector<T>& pending, std::size_t from, base::ChunkStore<T>& store)
+    [[gnu::always_inline]] static std::span<const T> take(std::vector<T>& pending, std::size_t from, base::ChunkStore<T>& store)
     {
+        if (pending.size() == from)
+            return {};
         auto taken = store.add(std::span<const T>(pending).subspan(from));
         pending.resize(from);
         return taken;
@@ -615,13 +622,14 @@ private:
                 // property or two), so that a form's thousands of blocks are not moved as the
                 // list grows; the room no block is written to is never touched.
                 m_blocks.reserve(m_text.size() / bytes_a_block);
-                m_stack.emplace_back();
-                m_stack.back().pending = pending_now();
-                if (Status status = begin_line(rest, m_stack.back().block); !status)
+                m_blocks.resize(1);
+                FormBlock& form = m_blocks.front();
+                m_stack.emplace_back().pending = pending_now();
+                if (Status status = begin_line(rest, form); !status)
                     return status;
-                std::string_view type = m_stack.back().block.short_class();
+                std::string_view type = form.short_class();
                 if (!base::equal_ignoring_case(type, "Form") && !base::equal_ignoring_case(type, "MDIForm"))
-                    return error("expected 'Begin Form <name>' or 'Begin VB.Form <name>', found a block of class " + excerpt(m_stack.back().block.class_name));
+                    return error("expected 'Begin Form <name>' or 'Begin VB.Form <name>', found a block of class " + excerpt(form.class_name));
                 return Status::success();
             }
             if (!is_object_line(line))
@@ -645,7 +653,7 @@ private:
             // In a block not recorded only its word lines matter: the rest is kept unread,
             // passed over by the scanner once the form's spelling of references is known.
             // A recorded block's lines of the common shape are recorded in one step.
-            const bool recorded = m_stack.back().block.recorded;
+            const bool recorded = m_stack.back().recorded;
             if (recorded && !m_repeated.empty() && repeated_block(result))
                 continue;
             const bool scanned = !recorded && m_reference_seen;
@@ -654,7 +662,7 @@ private:
             LineShape shape;
             if (recorded && m_lines.shape_next(shape)) {
                 Open& open = m_stack.back();
-                if (plain_property_line(open.block, !group_open(open) && !open.nested, shape))
+                if (plain_property_line(block_of(open), !group_open(open) && !open.nested, shape))
                     continue;
                 m_lines.take(shape);
                 m_line = m_lines.line();
@@ -687,11 +695,11 @@ private:
                 property_line(line, open, result);
                 break;
             case malformed:
-                if (!open.block.recorded)
+                if (!open.recorded)
                     break;
                 return error("expected 'Name = value', 'Begin <class> <name>', 'BeginProperty <name>' or 'End', found " + excerpt(line.text));
             case no_value:
-                if (!open.block.recorded)
+                if (!open.recorded)
                     break;
                 return error(excerpt(line.name) + ": a property line without a value");
             case begin:
@@ -721,7 +729,8 @@ private:
             const FormGroup& group = m_groups_open.back().group;
             return error_at(group.line, "'BeginProperty " + excerpt(group.name) + "' has no EndProperty before the end of the file");
         }
-        return error_at(open.block.line, "'Begin " + std::string(open.block.class_name) + " " + std::string(open.block.name) + "' has no End before the end of the file");
+        const FormBlock& block = block_of(open);
+        return error_at(block.line, "'Begin " + std::string(block.class_name) + " " + std::string(block.name) + "' has no End before the end of the file");
     }
 
     Status begin_block(const BodyLine& line, Open& open, FormText& result)
@@ -733,21 +742,21 @@ private:
         if (m_stack.size() >= max_depth)
             return error("blocks nested deeper than " + std::to_string(max_depth) + " levels");
         open.nested = true;
-        // Opened where it stays, copied from a blank one (cheaper than clearing it field by
-        // field, and than making it aside and copying it in); a whole leaf block is closed
-        // again at once.
-        static const Open blank {};
-        Open& inner = m_stack.emplace_back(blank); // `open` is not used after this: the stack may move
-        inner.pending = pending_now();
-        inner.groups = m_groups_open.size();
-        FormBlock& block = inner.block;
+        // Made where it stays, in the list of its parent's blocks; a whole leaf block is
+        // closed again at once, without being opened on the stack. (Made from a blank one:
+        // the call differs from repeated_block's, so that each is made inline.)
+        FormBlock& block = m_blocks.emplace_back(FormBlock {});
         if (Status status = begin_line(line.rest, block); !status)
             return status;
         block.recorded = m_begin_class ? m_begin_class->recorded : records(block.class_name);
-        if (block.recorded && whole_leaf_block(block, inner.pending.properties, result)) {
-            m_blocks.push_back(block);
-            m_stack.pop_back();
-        }
+        const Pending pending = pending_now();
+        if (block.recorded && whole_leaf_block(block, pending.properties, result))
+            return Status::success();
+        Open& inner = m_stack.emplace_back(); // `open` is not used after this: the stack may move
+        inner.at = m_blocks.size() - 1;
+        inner.pending = pending;
+        inner.groups = m_groups_open.size();
+        inner.recorded = block.recorded;
         return Status::success();
     }
 
@@ -923,22 +932,21 @@ private:
     bool end_block(FormText& result)
     {
         Open& open = m_stack.back();
-        FormBlock& block = open.block;
+        FormBlock& block = block_of(open);
         block.end_line = m_lines.number();
         block.end_start = static_cast<std::uint32_t>(m_lines.start());
         block.end = static_cast<std::uint32_t>(m_lines.next_start());
         block.properties = take(m_properties, open.pending.properties, result.stored_properties);
         block.groups = take(m_groups, open.pending.groups, result.stored_groups);
         if (m_stack.size() == 1) {
-            // The form's blocks are all that is left: their list is kept as it stands.
-            block.blocks = result.stored_blocks.add(std::move(m_blocks));
+            // The form's blocks are all that is left after it: their list is kept as it stands.
             result.form = block;
-            result.code_start = block.end;
+            result.form.blocks = result.stored_blocks.add(std::move(m_blocks)).subspan(1);
+            result.code_start = result.form.end;
             m_stack.clear();
             return true;
         }
         block.blocks = take(m_blocks, open.pending.blocks, result.stored_blocks);
-        m_blocks.push_back(block);
         m_stack.pop_back();
         return false;
     }
@@ -955,7 +963,7 @@ private:
         group.groups = take(m_groups, closing.pending.groups, result.stored_groups);
         m_groups.push_back(group);
         if (!group_open(open) && !open.nested)
-            open.block.insert_at = group.end;
+            block_of(open).insert_at = group.end;
         return Status::success();
     }
 
@@ -1006,12 +1014,12 @@ private:
     // references while it has none yet.
     void property_line(const BodyLine& line, Open& open, FormText& result)
     {
-        if (!open.block.recorded) {
+        if (!open.recorded) {
             note_spelling(line, result);
             return;
         }
         if (!group_open(open) && !open.nested)
-            open.block.insert_at = static_cast<std::uint32_t>(m_lines.next_start());
+            block_of(open).insert_at = static_cast<std::uint32_t>(m_lines.next_start());
         const FormProperty& property = m_properties.emplace_back(property_record(line, m_lines));
         if (!m_reference_seen)
             note_spelling(property.value, result);
