@@ -1076,7 +1076,41 @@ private:
             out.rest = { text + from, size - from };
             return;
         }
-        read_body_line({ text, m_line.size() - indent }, out);
+        other_body_line(text, size, m_line.size() - indent, out);
+    }
+
+    // The rest of word_body_line (out of line, so that the common lines' code stays short):
+    // the Font groups of other controls (EndProperty alone, BeginProperty and a blank) at
+    // once, other lines the general way. `size`: to the last byte that is no blank, `whole`:
+    // to the line's end.
+    [[gnu::noinline]] static void other_body_line(const char* text, std::size_t size, std::size_t whole, BodyLine& out)
+    {
+        auto folded = [text](std::size_t i) { return static_cast<char>(text[i] | 0x20); };
+        auto folded_8 = [text](std::size_t at) {
+            std::uint64_t word;
+            std::memcpy(&word, text + at, sizeof word);
+            return word | 0x2020202020202020u;
+        };
+        auto letters_8 = [](std::string_view letters) {
+            std::uint64_t word;
+            std::memcpy(&word, letters.data(), sizeof word);
+            return word;
+        };
+        if (size == 11 && folded_8(0) == letters_8("endprope") && folded(8) == 'r' && folded(9) == 't' && folded(10) == 'y') {
+            out.kind = BodyLine::Kind::end_group;
+            out.text = { text, size };
+            return;
+        }
+        if (size > 14 && folded_8(0) == letters_8("beginpro") && folded_8(5) == letters_8("property") && is_blank(text[13])) {
+            std::size_t from = 14;
+            while (is_blank(text[from]))
+                ++from; // the line does not end in blanks
+            out.kind = BodyLine::Kind::begin_group;
+            out.text = { text, size };
+            out.rest = { text + from, size - from };
+            return;
+        }
+        read_body_line({ text, whole }, out);
     }
 
     void note_spelling(const BodyLine& line, FormText& result)
