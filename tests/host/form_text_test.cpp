@@ -261,6 +261,42 @@ TEST(FormTextTest, TheClassicDialectWritesUnquotedReferences)
     EXPECT_EQ(form.code_start, text.size());
 }
 
+// The group lines of a block not recorded are told apart in one step: the groups found, with
+// their names and places, are those a full parse finds, however the lines are spelled.
+TEST(FormTextTest, AGroupInABlockNotRecordedIsFoundAsInFull)
+{
+    const std::pair<const char*, const char*> spellings[] = {
+        { "BeginProperty Font", "EndProperty" },
+        { "beginproperty   Font", "endPROPERTY" },
+        { "BEGINPROPERTY\t \tFont {0BE35203-8F91-11CE-9DE3-00AA004BB851}", "EndProperty \t" },
+        { "BeginProperty Font\t ", "   EndProperty" },
+        { "BeginProperty F", "EndProperty" },
+    };
+    for (const auto& [begin, end] : spellings) {
+        SCOPED_TRACE(std::string(begin) + " / " + end);
+        const std::string text = std::string("VERSION 5.00\r\nBegin VB.Form Main\r\n   Begin VB.Label Label1\r\n      ") + begin
+            + "\r\n         Name            =   \"Arial\"\r\n      " + end + "\r\n      Caption         =   \"x\"\r\n   End\r\nEnd\r\n";
+        host::FormText full;
+        const host::Status status = host::parse_form_text(text, "Main.frm", full);
+        ASSERT_TRUE(status.ok()) << status.message;
+        host::FormText bare;
+        ASSERT_TRUE(host::parse_form_text(text, "Main.frm", bare, [](std::string_view) { return false; }).ok());
+        ASSERT_EQ(full.form.blocks.size(), 1u);
+        ASSERT_EQ(bare.form.blocks.size(), 1u);
+        const host::FormBlock& recorded = full.form.blocks[0];
+        const host::FormBlock& skipped = bare.form.blocks[0];
+        EXPECT_FALSE(skipped.recorded);
+        ASSERT_EQ(recorded.groups.size(), 1u);
+        ASSERT_EQ(skipped.groups.size(), 1u);
+        EXPECT_EQ(skipped.groups[0].name, recorded.groups[0].name);
+        EXPECT_EQ(skipped.groups[0].name.substr(0, 1), "F");
+        EXPECT_EQ(skipped.groups[0].line, recorded.groups[0].line);
+        EXPECT_EQ(skipped.groups[0].start, recorded.groups[0].start);
+        EXPECT_EQ(skipped.groups[0].end, recorded.groups[0].end);
+        EXPECT_EQ(skipped.end, recorded.end);
+    }
+}
+
 // A recorded block's lines are read in one step where they have the common shape: what that
 // records is what the general reading of the same lines gives, and what it refuses is refused
 // as before. Each line stands inside a control, with the form's code after it, so that the
