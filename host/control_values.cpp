@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/same_bytes.h"
 #include "host/control_window.h"
 #include "host/form_io.h"
 #include "host/form_text.h"
@@ -243,7 +244,7 @@ inline bool SavedRecords::equals(std::uint32_t at, const PropertyEntry& entry, S
 {
     const Entry& kept = m_entries[at];
     return kept.property == entry.index && kept.kind == kind && kept.number == number && kept.start != not_kept && kept.size == bytes.size()
-        && same_bytes(m_bytes.data() + kept.start, bytes.data(), bytes.size());
+        && base::same_bytes(m_bytes.data() + kept.start, bytes.data(), bytes.size());
 }
 
 // Appends what visit_saved_values hands it to the records. The bytes a control writes are
@@ -316,7 +317,7 @@ public:
         const std::string_view bytes(reinterpret_cast<const char*>(instance.record.data()) + run.low, run.high - run.low);
         m_run_at = m_values;
         const std::uint32_t numbers = run.end - run.begin;
-        if (m_template && m_matched == m_template->run_at && same_bytes(bytes, m_template->run_bytes)) {
+        if (m_template && m_matched == m_template->run_at && base::same_bytes(bytes, m_template->run_bytes)) {
             m_matched += numbers;
             m_values += numbers;
             m_run = RunState::shared;

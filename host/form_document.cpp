@@ -1,6 +1,7 @@
 // A loaded form's files and its live controls; see form_document.h.
 #include "host/form_document.h"
 
+#include "base/same_bytes.h"
 #include "host/model_entry.h"
 
 namespace host {
@@ -29,7 +30,7 @@ void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& ou
     for (const FormBlock& inner : block.blocks) {
         const Host::ModelEntry* model = nullptr;
         if (inner.recorded) {
-            if (!last.looked_up || !same_bytes(inner.class_name, last.class_name))
+            if (!last.looked_up || !base::same_bytes(inner.class_name, last.class_name))
                 last = { inner.class_name, host.find_model(inner.short_class()), true };
             model = last.model;
         }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/same_bytes.h"
 #include "base/text.h"
 #include "host/control_window.h"
 #include "host/file_io.h"
@@ -456,7 +457,7 @@ private:
                 const FormProperty& property = block.properties[at];
                 const PropertyEntry* entry = like ? m_properties[like->first + at].entry : guesses[at];
                 // find_property answers the first entry of a name; a guess is one of its answers.
-                if (!like && (!entry || (!same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name))))
+                if (!like && (!entry || (!base::same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name))))
                     entry = guesses[at] = live.model->find_property(property.name);
                 if (!entry) {
                     m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/same_bytes.h"
 #include "base/text.h"
 #include "host/form_text.h"
 #include "host/line_scan.h"
@@ -836,7 +837,7 @@ private:
         for (std::size_t i = 0; i < lines; ++i) {
             const RepeatedLine& line = m_repeated[i];
             // Room for the part's step of 16 and a line end after it.
-            if (m_text.size() - at < line.same.size() + 18 || !same_bytes(text + at, line.same.data(), line.same.size()))
+            if (m_text.size() - at < line.same.size() + 18 || !base::same_bytes(text + at, line.same.data(), line.same.size()))
                 return false;
             starts[i] = static_cast<std::uint32_t>(at);
             at += line.same.size();
@@ -897,7 +898,7 @@ private:
     {
         auto starts = [rest](const KnownClass& known) {
             const std::size_t size = known.name.size();
-            return rest.size() > size && is_blank(rest[size]) && same_bytes(known.name.data(), rest.data(), size);
+            return rest.size() > size && is_blank(rest[size]) && base::same_bytes(known.name.data(), rest.data(), size);
         };
         if (m_last_class != no_class) {
             const std::size_t guess = m_classes[m_last_class].next;
