@@ -35,6 +35,27 @@ constexpr bool is_name_byte(char c) { return is_name_start(c) || is_digit(c); }
 // Property names: "Caption", "_ExtentX", "TabCaption(0)", "Tab(0).Control(1).Enabled".
 constexpr bool is_property_byte(char c) { return is_name_byte(c) || c == '(' || c == ')' || c == '.'; }
 
+// Whether the bytes at `text` begin with `word` (lower-case letters, at most 16) in any case:
+// a word of 8 or more in two loads of 8 that may overlap.
+[[gnu::always_inline]] inline bool begins_with_word(const char* text, std::string_view word)
+{
+    if (word.size() >= 8) {
+        auto load = [](const char* at) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, at, sizeof bytes);
+            return bytes;
+        };
+        constexpr std::uint64_t fold = 0x2020202020202020u;
+        const std::size_t last = word.size() - 8;
+        return (load(text) | fold) == load(word.data()) && (load(text + last) | fold) == load(word.data() + last);
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (static_cast<char>(text[i] | 0x20) != word[i])
+            return false;
+    }
+    return true;
+}
+
 // Byte tables for the names every Begin line and property line is checked for.
 template <bool (*Test)(char)>
 constexpr std::array<bool, 256> byte_table()
@@ -771,9 +792,7 @@ private:
         while (m_lines.shape_next(shape)) {
             if (plain_property_line(block, true, shape))
                 continue;
-            const char* word = m_text.data() + m_lines.next_start() + shape.indent;
-            auto folded = [word](std::size_t i) { return static_cast<char>(word[i] | 0x20); };
-            if (shape.last - shape.indent != 3 || folded(0) != 'e' || folded(1) != 'n' || folded(2) != 'd')
+            if (shape.last - shape.indent != 3 || !begins_with_word(m_text.data() + m_lines.next_start() + shape.indent, "end"))
                 return false;
             m_lines.take(shape);
             m_line = m_lines.line();
@@ -1062,22 +1081,30 @@ private:
     {
         const char* text = m_line.data() + indent;
         const std::size_t size = last - indent;
-        auto folded = [text](std::size_t i) { return static_cast<char>(text[i] | 0x20); };
-        if (size == 3 && folded(0) == 'e' && folded(1) == 'n' && folded(2) == 'd') {
-            out.kind = BodyLine::Kind::end;
-            out.text = { text, size };
-            return;
-        }
-        if (size > 6 && folded(0) == 'b' && folded(1) == 'e' && folded(2) == 'g' && folded(3) == 'i' && folded(4) == 'n' && is_blank(text[5])) {
-            std::size_t from = 6;
-            while (is_blank(text[from]))
-                ++from; // the line does not end in blanks
-            out.kind = BodyLine::Kind::begin;
-            out.text = { text, size };
-            out.rest = { text + from, size - from };
-            return;
-        }
+        if (size == 3 && begins_with_word(text, "end"))
+            return word_alone(BodyLine::Kind::end, text, size, out);
+        if (size > 6 && begins_with_word(text, "begin") && is_blank(text[5]))
+            return word_and_rest(BodyLine::Kind::begin, text, size, 5, out);
         other_body_line(text, size, m_line.size() - indent, out);
+    }
+
+    // A structure line of its word alone (End, EndProperty), `size` bytes at `text`.
+    [[gnu::always_inline]] static void word_alone(BodyLine::Kind kind, const char* text, std::size_t size, BodyLine& out)
+    {
+        out.kind = kind;
+        out.text = { text, size };
+    }
+
+    // A structure line of a word of `word_size` bytes, a blank and then a rest (Begin,
+    // BeginProperty): the rest from the first byte after the blanks (the line does not end
+    // in blanks).
+    [[gnu::always_inline]] static void word_and_rest(BodyLine::Kind kind, const char* text, std::size_t size, std::size_t word_size, BodyLine& out)
+    {
+        std::size_t from = word_size + 1;
+        while (is_blank(text[from]))
+            ++from;
+        word_alone(kind, text, size, out);
+        out.rest = { text + from, size - from };
     }
 
     // The rest of word_body_line (out of line, so that the common lines' code stays short):
@@ -1086,31 +1113,10 @@ private:
     // to the line's end.
     [[gnu::noinline]] static void other_body_line(const char* text, std::size_t size, std::size_t whole, BodyLine& out)
     {
-        auto folded = [text](std::size_t i) { return static_cast<char>(text[i] | 0x20); };
-        auto folded_8 = [text](std::size_t at) {
-            std::uint64_t word;
-            std::memcpy(&word, text + at, sizeof word);
-            return word | 0x2020202020202020u;
-        };
-        auto letters_8 = [](std::string_view letters) {
-            std::uint64_t word;
-            std::memcpy(&word, letters.data(), sizeof word);
-            return word;
-        };
-        if (size == 11 && folded_8(0) == letters_8("endprope") && folded(8) == 'r' && folded(9) == 't' && folded(10) == 'y') {
-            out.kind = BodyLine::Kind::end_group;
-            out.text = { text, size };
-            return;
-        }
-        if (size > 14 && folded_8(0) == letters_8("beginpro") && folded_8(5) == letters_8("property") && is_blank(text[13])) {
-            std::size_t from = 14;
-            while (is_blank(text[from]))
-                ++from; // the line does not end in blanks
-            out.kind = BodyLine::Kind::begin_group;
-            out.text = { text, size };
-            out.rest = { text + from, size - from };
-            return;
-        }
+        if (size == 11 && begins_with_word(text, "endproperty"))
+            return word_alone(BodyLine::Kind::end_group, text, size, out);
+        if (size > 14 && begins_with_word(text, "beginproperty") && is_blank(text[13]))
+            return word_and_rest(BodyLine::Kind::begin_group, text, size, 13, out);
         read_body_line({ text, whole }, out);
     }
 
