@@ -15,40 +15,23 @@ const LiveControl* FormDocument::live_control(HCTL hctl) const
     return nullptr;
 }
 
-namespace {
-
-// The model of the last class looked up: a form's controls come in runs of one class, and a
-// class written the same finds the same model.
-struct LastModel {
-    std::string_view class_name;
-    const Host::ModelEntry* model = nullptr;
-    bool looked_up = false;
-};
-
-void gather(const Host& host, const FormBlock& block, std::vector<LiveBlock>& out, LastModel& last)
+void LiveBlocks::look_up(const FormBlock& block)
 {
-    for (const FormBlock& inner : block.blocks) {
-        const Host::ModelEntry* model = nullptr;
-        if (inner.recorded) {
-            if (!last.looked_up || !base::same_bytes(inner.class_name, last.class_name))
-                last = { inner.class_name, host.find_model(inner.short_class()), true };
-            model = last.model;
-        }
-        if (model)
-            out.push_back({ &inner, model });
-        if (!inner.blocks.empty())
-            gather(host, inner, out, last); // the parser limits the depth
+    if (!m_looked_up || !base::same_bytes(block.class_name, m_class)) {
+        m_class = block.class_name;
+        m_model = m_host.find_model(block.short_class());
+        m_looked_up = true;
     }
+    m_same_lines = block.same_lines;
 }
-
-} // namespace
 
 std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text)
 {
     std::vector<LiveBlock> blocks;
     blocks.reserve(text.form.blocks.size()); // most controls stand in the form itself
-    LastModel last;
-    gather(host, text.form, blocks, last);
+    LiveBlocks walk(host, text);
+    for (LiveBlock live; walk.next(live);)
+        blocks.push_back(live);
     return blocks;
 }
 

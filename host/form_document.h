@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host/control_values.h"
@@ -54,6 +56,65 @@ struct LiveBlock {
     const Host::ModelEntry* model;
 };
 std::vector<LiveBlock> live_blocks(const Host& host, const FormText& text);
+
+// The same blocks one at a time, without a list: a load checks each as it comes.
+class LiveBlocks {
+public:
+    LiveBlocks(const Host& host, const FormText& text)
+        : m_host(host)
+        , m_next(text.form.blocks.data())
+        , m_end(text.form.blocks.data() + text.form.blocks.size())
+    {
+    }
+
+    // The next live block, or false after the last.
+    bool next(LiveBlock& live)
+    {
+        const FormBlock* next = m_next; // kept in registers while blocks are passed over
+        const FormBlock* end = m_end;
+        for (;;) {
+            if (next == end) {
+                if (m_outer.empty())
+                    return false;
+                std::tie(next, end) = m_outer.back();
+                m_outer.pop_back();
+                continue;
+            }
+            const FormBlock& inner = *next++;
+            if (!inner.blocks.empty()) { // its blocks come next, then those after it
+                m_outer.emplace_back(next, end);
+                next = inner.blocks.data();
+                end = next + inner.blocks.size();
+            }
+            if (!inner.recorded)
+                continue;
+            // Blocks of one same_lines are of one class: the model of the one before.
+            if (inner.same_lines == 0 || inner.same_lines != m_same_lines)
+                look_up(inner);
+            if (m_model) {
+                m_next = next;
+                m_end = end;
+                live = { &inner, m_model };
+                return true;
+            }
+        }
+    }
+
+private:
+    // The model of the block's class; the last one is kept, for a form's controls come in
+    // runs of one class, and a class written the same finds the same model.
+    void look_up(const FormBlock& block);
+
+    const Host& m_host;
+    const FormBlock* m_next; // the next block to look at
+    const FormBlock* m_end; // after the last of the blocks it is one of
+    std::vector<std::pair<const FormBlock*, const FormBlock*>> m_outer; // m_next and m_end of the blocks around them (the parser limits the depth)
+    std::string_view m_class; // of the last model looked up
+    const Host::ModelEntry* m_model = nullptr;
+    bool m_looked_up = false;
+    std::uint32_t m_same_lines = 0; // of the block m_model was looked up for
+};
+
 // What a parse for a load records: the blocks of the classes the host has registered.
 RecordBlock registered_classes(const Host& host);
 

@@ -230,20 +230,28 @@ ValueRule value_rule(const PropertyEntry& entry)
 // The rules of a model's properties, by their position in its list.
 class ValueRules {
 public:
-    const ValueRule& of(const Host::ModelEntry& model, const PropertyEntry& entry)
+    // Makes the rules of `model` the ones of().
+    void use(const Host::ModelEntry& model)
     {
-        if (&model != m_model) {
-            m_model = &model;
-            m_rules.clear();
-            for (const PropertyEntry& each : model.properties)
-                m_rules.push_back(value_rule(each));
-        }
-        return m_rules[entry.index];
+        if (&model == m_model)
+            return;
+        m_model = &model;
+        m_rules.clear();
+        for (const PropertyEntry& each : model.properties)
+            m_rules.push_back(value_rule(each));
     }
+    const ValueRule& of(const PropertyEntry& entry) const { return m_rules[entry.index]; }
 
 private:
     const Host::ModelEntry* m_model = nullptr;
     std::vector<ValueRule> m_rules;
+};
+
+// What a line at one position of a block names, as found for the block before it of the
+// same class: its property and the rule of its value (both null when it names none).
+struct LineGuess {
+    const PropertyEntry* entry = nullptr;
+    const ValueRule* rule = nullptr;
 };
 
 // A live control's property line with what it names, and its kind of value and its number;
@@ -419,74 +427,103 @@ private:
         return Status::success();
     }
 
-    // Every live control's lines in one pass: its name, then each line's property (which a
-    // line names in the same place as in the block before it of the same class, most often,
-    // so that is tried first), the property given once, its value's kind and range (by the
-    // table of ValueRules, else check_property); then the name unique. Messages are made
-    // only for a warning or an error.
+    // Every live control's lines in one pass, as the walk of the form's blocks meets them:
+    // each line's property (which a line names in the same place as in the block before it
+    // of the same class, most often, so that is tried first), the property given once, its
+    // value's kind and range (by the table of ValueRules, else check_property); then its
+    // name, a name and unique, in one look (an error in its lines gives way to the name's:
+    // the name is the first thing wrong in a block). A block that repeats the block before
+    // it (its same_lines, all that block's lines found) names the same properties, each
+    // once: only its values are checked. Messages are made only for a warning or an error.
     Status check_controls(const FormText& text, std::vector<LiveBlockLines>& out)
     {
         NameSet names;
-        const std::vector<LiveBlock> live_list = live_blocks(m_host, text);
-        out.reserve(live_list.size());
-        names.reserve(live_list.size());
-        std::size_t lines = 0;
-        for (const LiveBlock& live : live_list)
-            lines += live.block->properties.size();
-        m_properties.reserve(lines);
+        out.reserve(text.form.blocks.size()); // most controls stand in the form itself
+        names.reserve(text.form.blocks.size());
+        m_properties.reserve(2 * text.form.blocks.size());
         ValueRules rules;
         const Host::ModelEntry* guessed_model = nullptr;
-        std::vector<const PropertyEntry*> guesses; // by line position, from the last block of guessed_model
-        for (const LiveBlock& live : live_list) {
+        std::vector<LineGuess> guesses; // by line position, from the last block of guessed_model
+        std::uint32_t repeated = 0; // the same_lines of the block before, when all its lines were found
+        LiveBlocks walk(m_host, text);
+        for (LiveBlock live; walk.next(live);) {
             const FormBlock& block = *live.block;
             const std::size_t first = m_properties.size();
-            const NameSet::Key key = NameSet::key_of(block.name, text.text);
-            if (!key.identifier)
-                return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
             if (live.model != guessed_model) {
                 guessed_model = live.model;
                 guesses.clear();
+                rules.use(*live.model);
+                repeated = 0;
             }
             if (guesses.size() < block.properties.size())
-                guesses.resize(block.properties.size(), nullptr);
-            // A block whose lines are named as those of the block checked before it, each
-            // found then and none twice, names the same properties: only its values are new.
-            const LiveBlockLines* like = !out.empty() && block.same_lines != 0 && out.back().block->same_lines == block.same_lines && out.back().model == live.model && out.back().count == block.properties.size() ? &out.back() : nullptr;
+                guesses.resize(block.properties.size());
+            const bool like = block.same_lines != 0 && block.same_lines == repeated;
             std::int32_t index = -1;
             for (std::size_t at = 0; at < block.properties.size(); ++at) {
                 const FormProperty& property = block.properties[at];
-                const PropertyEntry* entry = like ? m_properties[like->first + at].entry : guesses[at];
-                // find_property answers the first entry of a name; a guess is one of its answers.
-                if (!like && (!entry || (!base::same_bytes(entry->name, property.name) && !base::equal_ignoring_case(entry->name, property.name))))
-                    entry = guesses[at] = live.model->find_property(property.name);
-                if (!entry) {
-                    m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
-                    continue;
-                }
-                for (std::size_t earlier_at = first; !like && earlier_at < m_properties.size(); ++earlier_at) {
-                    const LiveProperty& earlier = m_properties[earlier_at];
-                    if (earlier.entry == entry)
-                        return error_at(property.line, entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");
-                }
-                const ValueRule& rule = rules.of(*live.model, *entry);
-                LiveProperty checked { &property, entry, FormValue::Kind::number, 0 };
-                if (!plain_number(property.value, checked.number) || rule.accepts != ValueRule::Accepts::number || checked.number < rule.low || checked.number > rule.high) {
-                    FormValue value = property.read();
-                    if (value.kind != FormValue::Kind::text || rule.accepts != ValueRule::Accepts::text) {
-                        if (Status status = check_property(block, property, *entry, value); !status)
-                            return status;
+                LineGuess& guess = guesses[at];
+                if (!like) {
+                    // find_property answers the first entry of a name; a guess is one of its answers.
+                    if (!guess.entry || (!base::same_bytes(guess.entry->name, property.name) && !base::equal_ignoring_case(guess.entry->name, property.name))) {
+                        const PropertyEntry* found = live.model->find_property(property.name);
+                        guess = { found, found ? &rules.of(*found) : nullptr };
                     }
-                    checked.kind = value.kind;
-                    checked.number = value.number;
+                    if (!guess.entry) {
+                        m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
+                        continue;
+                    }
+                    for (std::size_t earlier_at = first; earlier_at < m_properties.size(); ++earlier_at) {
+                        const LiveProperty& earlier = m_properties[earlier_at];
+                        if (earlier.entry == guess.entry)
+                            return name_first(block, error_at(property.line, guess.entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")"));
+                    }
                 }
-                if (entry->standard == Standard::index)
+                const ValueRule& rule = *guess.rule;
+                LiveProperty checked { &property, guess.entry, FormValue::Kind::number, 0 };
+                if (!plain_number(property.value, checked.number) || rule.accepts != ValueRule::Accepts::number || checked.number < rule.low || checked.number > rule.high) {
+                    if (Status status = check_other_value(block, property, *guess.entry, rule, checked); !status)
+                        return name_first(block, std::move(status));
+                }
+                if (guess.entry->standard == Standard::index)
                     index = checked.number;
                 m_properties.push_back(checked);
             }
-            if (!names.add(block.name, key.hash, index))
+            repeated = m_properties.size() - first == block.properties.size() ? block.same_lines : 0;
+            switch (names.add_control(block.name, text.text, index)) {
+            case NameSet::Added::added:
+                break;
+            case NameSet::Added::not_a_name:
+                return not_a_name(block);
+            case NameSet::Added::taken:
                 return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
-            out.push_back({ live.block, live.model, first, m_properties.size() - first });
+            }
+            out.push_back({ &block, live.model, first, m_properties.size() - first });
         }
+        return Status::success();
+    }
+
+    Status not_a_name(const FormBlock& block) const
+    {
+        return error_at(block.line, "the control name " + excerpt(block.name) + " is not a name (a letter, then letters, digits and underscores, at most 40)");
+    }
+
+    // The error of a block's lines, unless its name is no name: that error comes first.
+    Status name_first(const FormBlock& block, Status lines) const
+    {
+        return NameSet::key_of(block.name).identifier ? std::move(lines) : not_a_name(block);
+    }
+
+    // A value that is no plain number its rule accepts: read, and a text its rule accepts
+    // kept, else checked by check_property.
+    Status check_other_value(const FormBlock& block, const FormProperty& property, const PropertyEntry& entry, const ValueRule& rule, LiveProperty& checked) const
+    {
+        FormValue value = property.read();
+        if (value.kind != FormValue::Kind::text || rule.accepts != ValueRule::Accepts::text) {
+            if (Status status = check_property(block, property, entry, value); !status)
+                return status;
+        }
+        checked.kind = value.kind;
+        checked.number = value.number;
         return Status::success();
     }
 

@@ -1,8 +1,10 @@
 // The control names of a form as the host compares them (case-insensitively, ASCII letters):
 // a name is taken once without an index, or once for each index. The names are views, kept
-// in open-addressed tables (one of names, one of the indices of arrays), so adding a name
-// allocates nothing but the tables' growth and looks once into one table unless it has an
-// index.
+// in the order they came; open-addressed tables (one of names, one of the indices of arrays)
+// hold for each a hash and where it is kept, eight bytes a slot, so that the slots of many
+// names stay close together and a name is looked at again only when its hash matches.
+// Adding a name allocates nothing but the tables' growth and looks once into one table
+// unless it has an index.
 #pragma once
 
 #include <cstddef>
@@ -26,41 +28,60 @@ public:
     static Key key_of(std::string_view name) { return key_of(name, name); }
 
     // False when the name is taken already: without an index, or with this one. The text
-    // that `name` views must outlive the set. `hash` is key_of(name).hash.
-    bool add(std::string_view name, std::int32_t index) { return add(name, key_of(name).hash, index); }
-    bool add(std::string_view name, std::uint32_t hash, std::int32_t index);
+    // that `name` views must outlive the set.
+    bool add(std::string_view name, std::int32_t index);
+    // A control's name, as a load adds it (`within` as for key_of): not added when it is
+    // no control name, or when it is taken already.
+    enum class Added { added,
+        taken,
+        not_a_name };
+    Added add_control(std::string_view name, std::string_view within, std::int32_t index);
     // Room for `names` names without growing.
     void reserve(std::size_t names);
 
 private:
-    // In the table of names `number` is without_index or indexed; in the table of indices
-    // it is the index.
-    struct Slot {
-        std::string_view name; // empty: a free slot
-        std::int32_t number = 0;
-        std::uint32_t hash = 0;
+    // A name kept; in the table of names `number` is without_index or indexed, in the table
+    // of indices it is the index.
+    struct Entry {
+        const char* name;
+        std::uint32_t size;
+        std::int32_t number;
     };
     static constexpr std::int32_t without_index = -1;
     static constexpr std::int32_t indexed = -2;
+
+    // add() with the name's hash. Inline in name_set.cpp, its one user.
+    inline bool add_hashed(std::string_view name, std::uint32_t hash, std::int32_t index);
+
+    // `entry` 0 is a free slot, else the entry at entry - 1.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
 
     class Table {
     public:
         // The slot of the key, or the free slot where it would go. `number` counts in the
         // match unless it is null. Inline in name_set.cpp, its one user.
         inline Slot& slot(std::string_view name, std::uint32_t hash, const std::int32_t* number);
+        // Keeps a key in the free slot slot() answered for it.
+        void take(Slot& free, std::string_view name, std::uint32_t hash, std::int32_t number)
+        {
+            m_entries.push_back({ name.data(), static_cast<std::uint32_t>(name.size()), number });
+            free = { hash, static_cast<std::uint32_t>(m_entries.size()) };
+        }
+        const Entry& entry(const Slot& used) const { return m_entries[used.entry - 1]; }
         // Makes room for `more` keys; references to slots go stale.
         void make_room(std::size_t more = 1)
         {
-            if ((m_used + more) * 2 > m_slots.size())
+            if ((m_entries.size() + more) * 2 > m_slots.size())
                 grow(more);
         }
-        void taken() { ++m_used; }
 
     private:
         void grow(std::size_t more);
-        void rehash(std::size_t slots);
         std::vector<Slot> m_slots; // a power of two of them, at most half in use
-        std::size_t m_used = 0;
+        std::vector<Entry> m_entries; // in the order they came
     };
 
     Table m_names;

@@ -88,6 +88,9 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "a live control's name", std::string(header) + "   Begin Fake F\xE9\n   End\nEnd\n", 3, "the control name \"F\\xE9\" is not a name" },
         { "a name of 41 characters", std::string(header) + "   Begin Fake " + std::string(41, 'n') + "\n   End\nEnd\n", 3, " is not a name" },
         { "a name that starts with an underscore", std::string(header) + "   Begin Fake _n\n   End\nEnd\n", 3, "the control name \"_n\" is not a name" },
+        // The name is the first thing wrong in a block.
+        { "a bad name before a bad value", std::string(header) + "   Begin Fake _n\n      Short = 40000\n   End\nEnd\n", 3, "the control name \"_n\" is not a name" },
+        { "a bad name before a property given twice", std::string(header) + "   Begin Fake F\xE9\n      Short = 1\n      Short = 1\n   End\nEnd\n", 3, "the control name \"F\\xE9\" is not a name" },
         { "form width not a number", std::string(header) + "   ClientWidth = \"wide\"\nEnd\n", 3, "ClientWidth: expected a number, found a quoted text" },
     };
     std::string file = path("Bad.frm");
@@ -135,6 +138,7 @@ TEST_F(FormErrorsTest, ARepeatedControlIsCheckedAsOneThatStandsAlone)
         { "Short", std::string(41, 'n'), "3", " is not a name" },
         { "Short", "F\xE9", "3", "the control name \"F\\xE9\" is not a name" },
         { "Short", "_n", "3", "the control name \"_n\" is not a name" },
+        { "Short", "_n", "40000", "the control name \"_n\" is not a name" },
         { "Index", "Fake1", "1", "a second control named Fake1(1)" },
         { "Short", "Fake3", "32767", nullptr },
         { "Short", "Name_of_sixteen_", "-32768", nullptr },

@@ -2,6 +2,7 @@
 // and the run transition (failed and killed saves: form_commit_test.cpp).
 #include "tests/host/form_fixture.h"
 
+#include "host/form_text.h"
 #include "platform/api/window.h"
 
 namespace host_test {
@@ -242,6 +243,25 @@ constexpr const char* foreign_form = "VERSION 2.00\r\n"
                                      "End\r\n"
                                      "Sub Form_Load ()\r\n"
                                      "End Sub\r\n";
+
+// A load reads most numbers without a full parse of the value: each gives the control the
+// number a full parse reads.
+TEST_F(FormFileTest, NumbersAreReadAsAFullParseReadsThem)
+{
+    const char* const values[] = { "0", "7", "-7", "120", "-1", "1234567", "12345678", "-12345678", "99999999", "00000001", "-00000000", "123456789", "-123456789", "000000012",
+        "0000000012", "2147483647", "-2147483648", "&H10&", "&HFF", "10203040" };
+    std::string text = "VERSION 1.00\nBegin Form Form1\n";
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        text += "   Begin Fake Fake" + std::to_string(i + 1) + "\n      Long            =   " + values[i] + "\n   End\n";
+    write(path("Numbers.frm"), text + "End\n");
+    auto loaded = m_host->load_form(path("Numbers.frm"), host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_EQ(loaded.value()->controls().size(), std::size(values));
+    for (const host::Control& control : loaded.value()->controls()) {
+        const std::size_t at = std::stoul(control.name().substr(4)) - 1;
+        EXPECT_EQ(host::get_property(control, "Long").value(), Value(host::parse_form_value(values[at]).number)) << values[at];
+    }
+}
 
 TEST_F(FormFileTest, OtherControlsAreKeptAndOnlyRegisteredClassesAreMade)
 {
