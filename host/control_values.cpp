@@ -77,7 +77,7 @@ struct SavedList {
     // Each value takes the bytes its session gathered.
     FormFileWriteSession& session()
     {
-        m_session.bytes.clear();
+        m_session.start();
         return m_session;
     }
 
@@ -247,9 +247,62 @@ inline bool SavedRecords::equals(std::uint32_t at, const PropertyEntry& entry, S
         && base::same_bytes(m_bytes.data() + kept.start, bytes.data(), bytes.size());
 }
 
+namespace {
+
+// The session of one recording. The kept one keeps the room of its bytes from load to load:
+// growing a fresh one for every control (to 128 KiB for a large menu) cost more than the copy
+// into the records. A recording while it is in use (a control that loads a form while it
+// saves) gets one of its own.
+struct KeptSession {
+    FormFileWriteSession session;
+    bool busy = false;
+};
+constinit KeptSession s_kept;
+
+class SessionLease {
+public:
+    SessionLease()
+    {
+        if (s_kept.busy) {
+            m_own = std::make_unique<KeptSession>();
+            m_kept = m_own.get();
+        }
+        m_kept->busy = true;
+    }
+    ~SessionLease() { m_kept->busy = false; }
+    SessionLease(const SessionLease&) = delete;
+    SessionLease& operator=(const SessionLease&) = delete;
+    FormFileWriteSession& operator*() const { return m_kept->session; }
+
+private:
+    KeptSession* m_kept = &s_kept;
+    std::unique_ptr<KeptSession> m_own; // made when the kept one is busy
+};
+
+// A control's standard numbers, by the bits of a numbers step.
+void hold_numbers(SavedRecords::Range& range, std::uint8_t slots, const Instance& instance)
+{
+    constexpr std::uint8_t placement = 0x1E; // the bits of Left, Top, Width and Height
+    if (slots & 1u && instance.index >= 0)
+        range.hold(0, instance.index);
+    if ((slots & placement) == placement) { // Left, Top, Width, Height: the usual
+        range.numbers[1] = instance.left;
+        range.numbers[2] = instance.top;
+        range.numbers[3] = instance.width;
+        range.numbers[4] = instance.height;
+        range.numbers_held |= placement;
+        return;
+    }
+    for (int slot = 1; slot < 5; ++slot) {
+        if (slots >> slot & 1u)
+            range.hold(slot, instance.*standard_numbers[slot]);
+    }
+}
+
+} // namespace
+
 // Appends what visit_saved_values hands it to the records. The bytes a control writes are
-// copied into the records from one session buffer, which keeps its size from load to load:
-// growing a fresh one for every control (to 128 KiB for a large menu) cost more than the copy.
+// copied into the records from the session, which keeps its size from load to load.
 //
 // While the values other than the standard numbers equal those of the model's shared stretch
 // one by one, nothing is appended; at the first that differs (or at the end, when there are
@@ -258,55 +311,61 @@ inline bool SavedRecords::equals(std::uint32_t at, const PropertyEntry& entry, S
 // record's bytes under it are those of the stretch's control.
 class SavedRecords::Recorder {
 public:
-    Recorder(SavedRecords& records, Range& range, Shared& shared)
+    // `range` holds the numbers already read.
+    Recorder(SavedRecords& records, Shared& shared, FormFileWriteSession& session, const Range& range = {})
         : m_records(records)
         , m_range(range)
         , m_shared(shared)
         , m_template(shared.recorded ? &shared : nullptr)
+        , m_session(session)
+        , m_bytes_mark(records.m_bytes.size())
     {
-        Buffer& kept = session_buffer();
-        if (kept.busy) {
-            m_own = std::make_unique<Buffer>();
-            m_buffer = m_own.get();
-        } else
-            m_buffer = &kept;
-        m_buffer->busy = true;
+        m_range.first = static_cast<std::uint32_t>(records.m_entries.size());
     }
-    ~Recorder() { m_buffer->busy = false; }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
     FormFileWriteSession& session()
     {
-        m_buffer->session.bytes.clear();
-        return m_buffer->session;
+        m_session.start();
+        return m_session;
     }
-    NameCopy& name() { return m_buffer->name; }
-    void standard(std::uint8_t slot, const PropertyEntry&, std::int32_t number) { m_range.hold(slot, number); }
-    static constexpr std::uint8_t placement = 0x1E; // the bits of Left, Top, Width and Height
-    void numbers(std::uint8_t slots, const Instance& instance)
+    // Records the values of `steps` on, after those handed so far; on an error the control
+    // gets an empty range and the records are as they were.
+    Range walk(HCTL hctl, const Instance* instance, const std::string& path, std::span<const SaveStep> steps)
     {
-        if (slots & 1u && instance.index >= 0)
-            m_range.hold(0, instance.index);
-        if ((slots & placement) == placement) { // Left, Top, Width, Height: the usual
-            m_range.numbers[1] = instance.left;
-            m_range.numbers[2] = instance.top;
-            m_range.numbers[3] = instance.width;
-            m_range.numbers[4] = instance.height;
-            m_range.numbers_held |= placement;
-            return;
+        if (!steps.empty() && !visit_saved_values(hctl, instance, path, steps, *this)) {
+            m_records.m_entries.resize(m_range.first);
+            m_records.m_bytes.resize(m_bytes_mark);
+            Range empty;
+            empty.first = m_range.first;
+            return empty;
         }
-        for (int slot = 1; slot < 5; ++slot) {
-            if (slots >> slot & 1u)
-                m_range.hold(slot, instance.*standard_numbers[slot]);
+        if (shares()) {
+            m_range.first = m_shared.first;
+            m_range.count = m_shared.count;
+            return m_range;
         }
+        finish();
+        m_range.count = static_cast<std::uint32_t>(m_records.m_entries.size() - m_range.first);
+        share(m_range.first, m_range.count);
+        m_shared.direct_ready = m_records.direct_ready(m_shared);
+        if (m_shared.direct_ready) {
+            const Entry& value = m_records.m_entries[m_shared.first];
+            m_shared.direct.value_start = value.start;
+            m_shared.direct.value_size = value.size;
+        }
+        return m_range;
     }
+    NameCopy& name() { return m_name; }
+    void standard(std::uint8_t slot, const PropertyEntry&, std::int32_t number) { m_range.hold(slot, number); }
+    void numbers(std::uint8_t slots, const Instance& instance) { hold_numbers(m_range, slots, instance); }
     void number(const PropertyEntry& entry, std::int32_t number) { value(entry, SavedValue::Kind::number, number, {}); }
     void text(const PropertyEntry& entry, const std::string& text)
     {
         value(entry, fits_on_a_line(text) ? SavedValue::Kind::text : SavedValue::Kind::bytes, 0, text);
     }
-    void bytes(const PropertyEntry& entry, std::vector<std::uint8_t>& bytes) { value(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
+    void bytes(const PropertyEntry& entry, std::span<const std::uint8_t> bytes) { value(entry, SavedValue::Kind::bytes, 0, chars_of(bytes)); }
     // At the model's run: passes over its numbers when the record's bytes under it are those
     // of the shared stretch's control and the stretch holds them at this place.
     std::size_t run(const Instance& instance)
@@ -370,19 +429,8 @@ private:
         m_template = nullptr;
     }
 
-    struct Buffer {
-        FormFileWriteSession session;
-        NameCopy name;
-        bool busy = false; // a recorder uses it (a load during a load gets a buffer of its own)
-    };
-    static Buffer& session_buffer()
-    {
-        static Buffer buffer;
-        return buffer;
-    }
-
     SavedRecords& m_records;
-    Range& m_range;
+    Range m_range;
     Shared& m_shared;
     const Shared* m_template; // null once a value differed
     std::uint32_t m_matched = 0;
@@ -393,8 +441,9 @@ private:
         own };
     RunState m_run = RunState::none;
     std::uint32_t m_run_at = 0;
-    std::unique_ptr<Buffer> m_own; // made when the kept one is busy
-    Buffer* m_buffer = nullptr;
+    FormFileWriteSession& m_session;
+    std::size_t m_bytes_mark; // the size of the records' bytes before
+    NameCopy m_name;
 };
 
 namespace {
@@ -436,43 +485,113 @@ void SavedRecords::push(const PropertyEntry& entry, SavedValue::Kind kind, std::
         m_bytes.append(bytes);
 }
 
+SavedRecords::Shared& SavedRecords::shared_of(const Host::ModelEntry& model)
+{
+    for (std::size_t i = 0; i < m_shared.size(); ++i) {
+        if (m_shared[i].model == &model) {
+            m_last = i;
+            return m_shared[i];
+        }
+    }
+    m_last = m_shared.size();
+    Shared& shared = m_shared.emplace_back();
+    shared.model = &model;
+    shared.run = run_of(model.saved_properties());
+    shared.steps = steps_of(model.saved_properties(), shared.run);
+    shared.direct = direct_of(shared.steps, shared.run);
+    return shared;
+}
+
+// The walk over every step, for a control that cannot be recorded directly.
+[[gnu::noinline]] SavedRecords::Range SavedRecords::walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path)
+{
+    SessionLease lease;
+    Recorder recorder(*this, shared, *lease);
+    return recorder.walk(hctl, &instance, path, shared.steps);
+}
+
+// The walk from the message on, after what the direct call wrote (`written`, null for nothing).
+[[gnu::noinline]] SavedRecords::Range SavedRecords::diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession* written)
+{
+    Recorder recorder(*this, shared, s_kept.session, range);
+    if (written) {
+        written->settle();
+        recorder.bytes(*shared.steps[shared.direct.message].entry, written->bytes);
+    }
+    return recorder.walk(hctl, &instance, path, std::span<const SaveStep>(shared.steps).subspan(shared.direct.message + 1));
+}
+
+// A control of a model of the direct shape, without a Tag, while the shared stretch is one it
+// can share: the numbers, then the one call, as the walk makes them (a failure is an empty
+// record, whatever its message), the control's writes compared with the shared value as they
+// come, then the run. The walk goes on from the message where they differ.
 SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
 {
-    const std::size_t entries = m_entries.size(), bytes = m_bytes.size();
     Range range;
-    range.first = static_cast<std::uint32_t>(entries);
+    range.first = static_cast<std::uint32_t>(m_entries.size());
     const Instance* instance = find_instance(hctl);
     if (!instance)
         return range; // the control went away: nothing to record
-    Shared* shared = m_last < m_shared.size() && m_shared[m_last].model == instance->model ? &m_shared[m_last] : nullptr;
-    for (std::size_t i = 0; !shared && i < m_shared.size(); ++i) {
-        if (m_shared[i].model == instance->model) {
-            shared = &m_shared[i];
-            m_last = i;
-        }
+    Shared& shared = m_last < m_shared.size() && m_shared[m_last].model == instance->model ? m_shared[m_last] : shared_of(*instance->model);
+    if (!shared.direct_ready || !instance->tag.empty() || s_kept.busy) [[unlikely]]
+        return walk_all(hctl, *instance, shared, path);
+    hold_numbers(range, shared.direct.slots, *instance);
+    struct Busy {
+        Busy() { s_kept.busy = true; }
+        ~Busy() { s_kept.busy = false; }
+    } busy;
+    FormFileWriteSession& session = s_kept.session;
+    session.start({ reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + shared.direct.value_start, shared.direct.value_size });
+    HFORMFILE file = open_write_session(session);
+    const win16::LONG answer = call_control(*instance, VBM_SAVEPROPERTY, shared.direct.property, win16::MAKELPARAM(file, 0));
+    close_session(file);
+    instance = is_error_answer(answer) ? nullptr : find_instance(hctl);
+    if (!instance) {
+        Range empty;
+        empty.first = range.first;
+        return empty;
     }
-    if (!shared) {
-        m_last = m_shared.size();
-        shared = &m_shared.emplace_back();
-        shared->model = instance->model;
-        shared->run = run_of(instance->model->saved_properties());
-        shared->steps = steps_of(instance->model->saved_properties(), shared->run);
-    }
-    Recorder recorder(*this, range, *shared);
-    if (!visit_saved_values(hctl, instance, path, std::span<const SaveStep>(shared->steps), recorder)) {
-        m_entries.resize(entries);
-        m_bytes.resize(bytes);
-        return { static_cast<std::uint32_t>(entries), 0 };
-    }
-    if (recorder.shares()) {
-        range.first = shared->first;
-        range.count = shared->count;
+    const bool kept = answer != -1 || session.written() > 0; // else the control keeps nothing for it
+    const Run& run = shared.run;
+    if (kept && session.repeated_all()
+        && (run.begin == run.end || (run.high <= instance->record.size() && base::same_bytes(reinterpret_cast<const char*>(instance->record.data()) + run.low, shared.run_bytes.data(), run.high - run.low)))) {
+        range.first = shared.first;
+        range.count = shared.count;
         return range;
     }
-    recorder.finish();
-    range.count = static_cast<std::uint32_t>(m_entries.size() - entries);
-    recorder.share(range.first, range.count);
-    return range;
+    return diverge_directly(hctl, *instance, shared, path, range, kept ? &session : nullptr);
+}
+
+// The shared stretch holds the message's value first and the run's numbers after it, as a
+// control of the model without a Tag makes it.
+bool SavedRecords::direct_ready(const Shared& shared) const
+{
+    if (shared.direct.message == SIZE_MAX)
+        return false;
+    const std::uint32_t numbers = shared.run.end - shared.run.begin;
+    if (shared.count != 1 + numbers || (numbers > 0 && shared.run_at != 1))
+        return false;
+    const Entry& first = m_entries[shared.first];
+    return first.property == shared.direct.property && first.kind == SavedValue::Kind::bytes && first.start != not_kept;
+}
+
+SavedRecords::Direct SavedRecords::direct_of(std::span<const SaveStep> steps, const Run& run)
+{
+    using Op = SaveStep::Op;
+    Direct direct;
+    std::size_t at = 0;
+    for (; at < steps.size() && (steps[at].op == Op::numbers || steps[at].op == Op::tag); ++at) {
+        if (steps[at].op == Op::numbers)
+            direct.slots = steps[at].slot;
+    }
+    if (at == steps.size() || steps[at].op != Op::message)
+        return {};
+    const std::size_t message = at++;
+    if (at < steps.size() && (steps[at].op != Op::run || steps.size() - at - 1 != run.end - run.begin))
+        return {};
+    direct.message = message;
+    direct.property = steps[message].entry->index;
+    return direct;
 }
 
 SavedRecords::Run SavedRecords::run_of(std::span<const PropertyEntry* const> saved)

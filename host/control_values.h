@@ -16,6 +16,9 @@
 
 namespace host {
 
+struct Instance;
+struct FormFileWriteSession;
+
 struct SavedValue {
     enum class Kind : std::uint8_t { number,
         text,
@@ -110,6 +113,16 @@ private:
         std::uint32_t begin = 0, end = 0; // begin == end: none
         std::uint32_t low = 0, high = 0;
     };
+    // A model whose steps are its standard numbers and Tag, one value saved by message, then
+    // its run of data numbers or nothing: the usual shape of a custom control. A control of it
+    // without a Tag is asked for that value and compared with the shared stretch directly,
+    // without the walk of visit_saved_values; the walk goes on from where they differ.
+    struct Direct {
+        std::size_t message = SIZE_MAX; // the message step's place in the steps; SIZE_MAX: another shape
+        std::uint16_t property = 0; // its property's index
+        std::uint8_t slots = 0; // the numbers step's
+        std::uint32_t value_start = 0, value_size = 0; // the shared stretch's value for it, in m_bytes
+    };
     // The last stretch recorded for a model, which the next control of the model may share.
     struct Shared {
         const void* model = nullptr;
@@ -119,9 +132,16 @@ private:
         std::uint32_t first = 0, count = 0;
         std::uint32_t run_at = not_kept; // where the run's values start in the stretch; not_kept: not there
         std::string run_bytes; // the record's bytes [low, high) its control had
+        Direct direct;
+        bool direct_ready = false; // the stretch is one the direct way can share
     };
     static Run run_of(std::span<const PropertyEntry* const> saved);
     static std::vector<SaveStep> steps_of(std::span<const PropertyEntry* const> saved, const Run& run);
+    static Direct direct_of(std::span<const SaveStep> steps, const Run& run);
+    bool direct_ready(const Shared& shared) const;
+    Shared& shared_of(const Host::ModelEntry& model);
+    Range walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path);
+    Range diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession* written);
     class Recorder;
 
     const Entry* find(Range range, const PropertyEntry& entry) const;

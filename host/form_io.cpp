@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/same_bytes.h"
 #include "host/api/control_api.h"
 #include "host/form_io.h"
 #include "host/program.h"
@@ -16,7 +17,6 @@ namespace host {
 namespace {
 
 constexpr ERR ERR_BAD_FILE = 52; // the handle names no open form file
-constexpr std::size_t max_blob_bytes = 16u * 1024 * 1024;
 
 struct Session {
     FormFileWriteSession* write = nullptr;
@@ -61,6 +61,35 @@ HFORMFILE open(Session session)
         return file;
     }
     return open_among_others(session);
+}
+
+// Whether a write repeats the next expected bytes: then it is only counted.
+bool repeats(FormFileWriteSession& session, const void* buffer, std::uint16_t count)
+{
+    if (!session.comparing || count > session.expected.size() - session.repeated || buffer == nullptr
+        || std::memcmp(session.expected.data() + session.repeated, buffer, count) != 0)
+        return false;
+    session.repeated += count;
+    return true;
+}
+
+// Any write but a short one that repeats the expected bytes: the bytes repeated so far are
+// copied first when it does not.
+[[gnu::noinline]] ERR write(FormFileWriteSession& session, const void* buffer, std::uint16_t count)
+{
+    if (count == 0)
+        return 0;
+    if (!buffer)
+        return ERR_BAD_FILE;
+    if (repeats(session, buffer, count))
+        return 0;
+    session.settle();
+    auto& bytes = session.bytes;
+    if (bytes.size() + count > max_blob_bytes)
+        return ERR_BAD_FILE;
+    const auto* begin = static_cast<const std::uint8_t*>(buffer);
+    bytes.insert(bytes.end(), begin, begin + count);
+    return 0;
 }
 
 } // namespace
@@ -117,15 +146,14 @@ ERR VBWriteFormFile(HFORMFILE file, const void* buffer, std::uint16_t count)
     const host::Session* found = host::session_of(file);
     if (!found || !found->write)
         return host::ERR_BAD_FILE;
-    if (count == 0)
+    // The usual while a load records: a count, repeating what a control like this one wrote,
+    // compared inline.
+    host::FormFileWriteSession& session = *found->write;
+    if (count <= 8 && session.comparing && count > 0 && count <= session.expected.size() - session.repeated && buffer
+        && base::same_bytes(reinterpret_cast<const char*>(session.expected.data() + session.repeated), static_cast<const char*>(buffer), count)) {
+        session.repeated += count;
         return 0;
-    if (!buffer)
-        return host::ERR_BAD_FILE;
-    auto& bytes = found->write->bytes;
-    if (bytes.size() + count > host::max_blob_bytes)
-        return host::ERR_BAD_FILE;
-    const auto* begin = static_cast<const std::uint8_t*>(buffer);
-    bytes.insert(bytes.end(), begin, begin + count);
-    return 0;
+    }
+    return host::write(session, buffer, count);
 }
 }

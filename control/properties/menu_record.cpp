@@ -13,7 +13,11 @@ win16::LONG TARVIK::SAVEPROPERTY(std::uint16_t index, HFORMFILE file)
 {
     if (index != PROP_MENU)
         return NOT_HANDLED;
-    const MenuBlock block = data.menuList != 0 ? menu_block(data.menuList) : MenuBlock {}; // most have none
+    if (data.menuList == 0) { // most have none: the count alone
+        static constexpr std::int16_t none = 0;
+        return VBWriteFormFile(file, &none, sizeof none);
+    }
+    const MenuBlock block = menu_block(data.menuList);
     const std::int16_t count = count_in_block(block);
     if (ERR error = VBWriteFormFile(file, &count, sizeof count))
         return error;
