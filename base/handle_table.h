@@ -8,12 +8,14 @@
 // a forged one (wrong kind, slot out of range, free slot) are refused: find() answers null
 // and remove() null. A slot keeps the whole handle of its object (0 while free), so a lookup
 // is one range check and one comparison. Objects live behind unique_ptr so that a pointer to
-// one stays valid while the table grows.
+// one stays valid while the table grows. The free slots are chained through the slots
+// themselves (a slot number fits the 16 bits a slot has spare), so freeing and reusing one
+// touches no other block.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,9 +40,11 @@ public:
     std::uint32_t add(std::unique_ptr<T> object)
     {
         std::size_t slot;
-        if (!m_free.empty()) {
-            slot = m_free.front(); // the slot freed longest ago: generations wrap late
-            m_free.pop_front();
+        if (m_free_first != no_slot) {
+            slot = m_free_first; // the slot freed longest ago: generations wrap late
+            m_free_first = m_slots[slot].next_free;
+            if (m_free_first == no_slot)
+                m_free_last = no_slot;
         } else {
             if (m_slots.size() >= max_slots)
                 return 0;
@@ -54,7 +58,10 @@ public:
     }
 
     // False when add() would answer 0 now.
-    bool has_room() const { return !m_free.empty() || m_slots.size() < max_slots; }
+    bool has_room() const { return m_free_first != no_slot || m_slots.size() < max_slots; }
+
+    // Room for `count` more objects without the slots growing on the way (within max_slots).
+    void reserve(std::size_t count) { m_slots.reserve(std::min(m_slots.size() + count, max_slots)); }
 
     T* find(std::uint32_t handle) const
     {
@@ -71,7 +78,13 @@ public:
         std::unique_ptr<T> object = std::move(slot->object);
         slot->generation = slot->generation >= max_generation() ? 1 : static_cast<std::uint16_t>(slot->generation + 1);
         slot->handle = 0;
-        m_free.push_back(static_cast<std::size_t>(slot - m_slots.data()));
+        const auto freed = static_cast<std::uint16_t>(slot - m_slots.data());
+        slot->next_free = no_slot;
+        if (m_free_last == no_slot)
+            m_free_first = freed;
+        else
+            m_slots[m_free_last].next_free = freed;
+        m_free_last = freed;
         --m_live;
         return object;
     }
@@ -82,14 +95,19 @@ public:
     void clear()
     {
         m_slots.clear();
-        m_free.clear();
+        m_free_first = m_free_last = no_slot;
         m_live = 0;
     }
 
 private:
+    // Slot numbers run 0..max_slots - 1, so this one names none.
+    static constexpr std::uint16_t no_slot = 0xFFFF;
+    static_assert(max_slots <= no_slot, "a slot number must fit the free chain's links");
+
     struct Slot {
         std::uint32_t handle = 0; // the object's handle, 0 while the slot is free
         std::uint16_t generation = 1; // never 0
+        std::uint16_t next_free = no_slot; // while free: the slot freed after it
         std::unique_ptr<T> object; // null while the slot is free
     };
 
@@ -115,7 +133,7 @@ private:
     std::uint32_t m_kind = 0;
     unsigned m_kind_bits = 0;
     std::vector<Slot> m_slots;
-    std::deque<std::size_t> m_free; // free slots, oldest first
+    std::uint16_t m_free_first = no_slot, m_free_last = no_slot; // the free slots, oldest first
     std::size_t m_live = 0;
 };
 

@@ -34,8 +34,18 @@ public:
         if (!key)
             return;
         if ((m_count + 1) * 2 > m_entries.size())
-            grow();
+            grow(m_entries.empty() ? 16 : m_entries.size() * 2);
         place(key, value);
+    }
+
+    // Room for `count` more keys without growing on the way.
+    void reserve(std::size_t count)
+    {
+        std::size_t size = m_entries.empty() ? 16 : m_entries.size();
+        while ((m_count + count) * 2 > size)
+            size *= 2;
+        if (size != m_entries.size())
+            grow(size);
     }
 
     void erase(Key key)
@@ -90,11 +100,10 @@ private:
         m_entries[at] = Entry { key, value };
     }
 
-    void grow()
+    void grow(std::size_t size)
     {
         std::vector<Entry> old;
         old.swap(m_entries);
-        const std::size_t size = old.empty() ? 16 : old.size() * 2;
         m_entries.assign(size, Entry {});
         m_count = 0;
         for (const Entry& entry : old) {

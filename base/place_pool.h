@@ -40,7 +40,16 @@ public:
         Place* place = m_free;
         TARVIK_UNPOISON(place, sizeof(Place));
         m_free = place->next;
+        --m_free_count;
         return place;
+    }
+
+    // Places for `count` more objects without a block made on the way: what is missing comes
+    // in one block (a load that knows how many it makes).
+    void reserve(std::size_t count)
+    {
+        if (count > m_free_count)
+            add_block(count - m_free_count);
     }
 
     void give(void* at)
@@ -48,6 +57,7 @@ public:
         auto* place = static_cast<Place*>(at);
         place->next = m_free;
         m_free = place;
+        ++m_free_count;
         // The link stays readable; the rest of the place is poisoned.
         TARVIK_POISON(place->bytes + sizeof(Place*), sizeof(Place) - sizeof(Place*));
     }
@@ -64,9 +74,10 @@ private:
 
     // Each block is twice the last, up to a limit, so a few objects cost little memory and
     // many cost few blocks.
-    void grow()
+    void grow() { add_block(m_blocks.empty() ? 16 : std::min<std::size_t>(m_blocks.back().count * 2, 4096)); }
+
+    void add_block(std::size_t count)
     {
-        const std::size_t count = m_blocks.empty() ? 16 : std::min<std::size_t>(m_blocks.back().count * 2, 4096);
         Block block { std::unique_ptr<Place[]>(new Place[count]), count };
         Place* places = block.places.get();
         for (std::size_t i = count; i-- > 0;) {
@@ -77,10 +88,12 @@ private:
         for (std::size_t i = 0; i < count; ++i)
             TARVIK_UNPOISON(&places[i].next, sizeof(Place*));
         m_blocks.push_back(std::move(block));
+        m_free_count += count;
     }
 
     std::vector<Block> m_blocks;
     Place* m_free = nullptr;
+    std::size_t m_free_count = 0;
 };
 
 } // namespace base

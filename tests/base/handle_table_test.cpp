@@ -76,16 +76,44 @@ TEST(HandleTableTest, AHandleOfAnotherKindOrLayoutIsRefused)
     EXPECT_EQ(fives.live(), 1u);
 }
 
+std::uint32_t slot_of(std::uint32_t handle) { return handle & 0xFFFF; }
+
+// Freed slots are reused in the order they were freed, however frees and adds interleave,
+// and only when none is free does the table take a new slot; room made ahead changes none
+// of that.
+TEST(HandleTableTest, FreedSlotsAreReusedOldestFirst)
+{
+    HandleTable<int> table(4);
+    std::vector<std::uint32_t> handles;
+    for (int i = 0; i < 6; ++i)
+        handles.push_back(table.add(std::make_unique<int>(i)));
+    table.reserve(100);
+    ASSERT_NE(table.remove(handles[3]), nullptr);
+    ASSERT_NE(table.remove(handles[0]), nullptr);
+    ASSERT_NE(table.remove(handles[4]), nullptr);
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(10))), slot_of(handles[3]));
+    ASSERT_NE(table.remove(handles[1]), nullptr);
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(11))), slot_of(handles[0]));
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(12))), slot_of(handles[4]));
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(13))), slot_of(handles[1]));
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(14))), 7u) << "no slot is free: a new one";
+    EXPECT_EQ(*table.find(handles[5]), 5) << "an object never removed keeps its handle";
+    EXPECT_EQ(table.find(handles[3]), nullptr) << "the reused slot's old handle is stale";
+    EXPECT_EQ(table.live(), 7u);
+}
+
 TEST(HandleTableTest, ClearForgetsEveryHandle)
 {
     HandleTable<int> table(2);
     std::uint32_t first = table.add(std::make_unique<int>(1));
     ASSERT_NE(table.remove(first), nullptr);
     std::uint32_t second = table.add(std::make_unique<int>(2));
+    ASSERT_NE(table.remove(table.add(std::make_unique<int>(4))), nullptr);
     table.clear();
     EXPECT_EQ(table.find(second), nullptr);
     EXPECT_EQ(table.live(), 0u);
     EXPECT_EQ(table.add(std::make_unique<int>(3)), first) << "generations start again";
+    EXPECT_EQ(slot_of(table.add(std::make_unique<int>(5))), 2u) << "no slot freed before the clear is free";
 }
 
 } // namespace

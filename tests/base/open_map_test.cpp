@@ -21,7 +21,7 @@ Key key(std::uintptr_t value) { return reinterpret_cast<Key>(value); }
 // Random adds, replacements and removals of handles: neighbours, and handles far apart that
 // share their low bits, so that runs form, wrap round the table's end and removals fall
 // inside them; now and then each handle answers what a std::map says, across the table's
-// growth.
+// growth, some of it made ahead.
 TEST(OpenMapTest, AgreesWithAnOrderedMapThroughAddsAndRemovals)
 {
     Map map;
@@ -31,7 +31,9 @@ TEST(OpenMapTest, AgreesWithAnOrderedMapThroughAddsAndRemovals)
     auto handle = [](std::uintptr_t n) { return n % 2 ? n : n << 10; };
     for (int step = 0; step < 20000; ++step) {
         const std::uintptr_t value = handle(1 + random() % range);
-        if (random() % 3 == 0) {
+        if (step % 1500 == 0) {
+            map.reserve(random() % 400); // room made ahead, the entries kept
+        } else if (random() % 3 == 0) {
             map.erase(key(value));
             model.erase(value);
         } else {

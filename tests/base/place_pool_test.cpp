@@ -41,6 +41,25 @@ TEST(PlacePoolTest, PlacesAreApartAndGivenBackPlacesAreTakenAgain)
     EXPECT_EQ(taken, given);
 }
 
+// Room made ahead for many places, in a pool holding a place given back: every place taken
+// is apart from the others (the given-back one among them) and whole (under
+// AddressSanitizer a place left poisoned would be caught when it is filled).
+TEST(PlacePoolTest, PlacesMadeAheadAreApartAndWhole)
+{
+    Pool pool;
+    void* kept = pool.take();
+    void* given = pool.take();
+    pool.give(given);
+    pool.reserve(3000);
+    std::set<void*> taken { kept };
+    for (int i = 0; i < 3000; ++i) {
+        auto* place = static_cast<unsigned char*>(pool.take());
+        std::memset(place, 0xA5, place_size);
+        ASSERT_TRUE(taken.insert(place).second) << "place " << i << " was handed out twice";
+    }
+    EXPECT_TRUE(taken.contains(given));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(PlacePoolDeathTest, AUseOfAGivenBackPlaceIsCaught)
 {
