@@ -55,6 +55,9 @@ struct Creating {
     win16::HWND hwnd = nullptr; // null again once that window is destroyed
     bool named = false;
     Creating* outer = nullptr;
+    // The instance's control procedure and handle, read once for all the creation messages.
+    PCTLPROC procedure = nullptr;
+    HCTL hctl = 0;
 };
 Creating* s_creating = nullptr;
 
@@ -67,17 +70,12 @@ Instance* name_creating(win16::HWND hwnd)
     return s_creating->instance;
 }
 
-// The instance of a control's window, null for the bare windows of the class.
-Instance* instance_of_window(win16::HWND hwnd, win16::UINT msg)
+// The instance of a control's window, null for the bare windows of the class (the
+// procedure has served the window being made, but for its last message).
+Instance* instance_of_window(win16::HWND hwnd)
 {
-    if (s_creating && hwnd) {
-        if (s_creating->hwnd == hwnd)
-            return s_creating->instance;
-        // WM_CREATE comes to a window only while it is made, so the window is no known one:
-        // it needs no lookup (on a large form, one that misses the cache).
-        if (msg == win16::WM_CREATE && !s_creating->named)
-            return name_creating(hwnd);
-    }
+    if (s_creating && hwnd && s_creating->hwnd == hwnd)
+        return s_creating->instance;
     if (Instance* instance = s_window_controls.find(hwnd))
         return instance;
     // The first messages arrive while CreateWindow runs, before it has answered.
@@ -99,15 +97,48 @@ Instance* instance_of_window(win16::HWND hwnd, win16::UINT msg)
     return answer;
 }
 
-// Every other message is passed on with a jump: nothing is left to do after it.
-win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+// A message while a window is being made, but for the made window's own after its first.
+[[gnu::noinline]] win16::LRESULT other_message_while_creating(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
-    Instance* instance = instance_of_window(hwnd, msg);
+    Instance* instance = instance_of_window(hwnd);
     if (msg == win16::WM_NCDESTROY)
         return last_message(instance, hwnd, msg, wparam, lparam);
     if (!instance)
         return win16::DefWindowProc(hwnd, msg, wparam, lparam);
     return instance->model->model->pctlproc(instance->hctl, hwnd, msg, wparam, lparam);
+}
+
+// A message while a window is being made but for the made window's own once named: its
+// first message (WM_CREATE) names it.
+[[gnu::noinline]] win16::LRESULT message_while_creating(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+{
+    Creating& creating = *s_creating;
+    if (hwnd && msg != win16::WM_NCDESTROY) {
+        // WM_CREATE comes to a window only while it is made, so the window is no known one:
+        // it needs no lookup (on a large form, one that misses the cache).
+        if (msg == win16::WM_CREATE && !creating.named) {
+            name_creating(hwnd);
+            return creating.procedure(creating.hctl, hwnd, msg, wparam, lparam);
+        }
+    }
+    return other_message_while_creating(hwnd, msg, wparam, lparam);
+}
+
+// Every message is passed on with a jump: nothing is left to do after it. The window being
+// made has its messages (all but its last) go to its control from its record; while no
+// window is being made, a message is the bare windows' or a made control's.
+win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
+{
+    if (const Creating* creating = s_creating) {
+        if (hwnd && creating->hwnd == hwnd && msg != win16::WM_NCDESTROY)
+            return creating->procedure(creating->hctl, hwnd, msg, wparam, lparam);
+        return message_while_creating(hwnd, msg, wparam, lparam);
+    }
+    if (msg == win16::WM_NCDESTROY) [[unlikely]]
+        return last_message(s_window_controls.find(hwnd), hwnd, msg, wparam, lparam);
+    if (Instance* instance = s_window_controls.find(hwnd))
+        return instance->model->model->pctlproc(instance->hctl, hwnd, msg, wparam, lparam);
+    return win16::DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
 win16::LRESULT form_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
@@ -187,15 +218,14 @@ void unregister_control_window_class(const Host::ModelEntry& entry)
     }
 }
 
-win16::HWND create_control_window(Instance& instance, const ScreenScale* given_scale)
+win16::HWND create_control_window(Instance& instance, const ScreenScale& scale)
 {
     const MODEL& model = *instance.model->model;
     win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
     if (visible_in_mode(instance))
         style |= win16::WS_VISIBLE;
-    Creating creating { &instance, nullptr, false, s_creating };
+    Creating creating { &instance, nullptr, false, s_creating, model.pctlproc, instance.hctl };
     s_creating = &creating;
-    const ScreenScale scale = given_scale ? *given_scale : screen_scale();
     win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
         scale.x_pixels(instance.left), scale.y_pixels(instance.top),
         scale.x_pixels(instance.width), scale.y_pixels(instance.height),
@@ -207,6 +237,8 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale* given_s
     }
     return hwnd;
 }
+
+void reserve_control_windows(std::size_t count) { s_window_controls.reserve(count); }
 
 void forget_control_window(win16::HWND hwnd)
 {

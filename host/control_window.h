@@ -1,6 +1,7 @@
 // The window classes of the controls and of the forms, and the controls' windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/api/control_api.h"
@@ -14,8 +15,10 @@ namespace host {
 Status register_control_window_class(Host::ModelEntry& entry);
 void unregister_control_window_class(const Host::ModelEntry& entry);
 struct ScreenScale;
-// In pixels by `scale` when given, else by the screen's scale as it is now.
-win16::HWND create_control_window(Instance& instance, const ScreenScale* scale = nullptr);
+// At the instance's place, in pixels by `scale`.
+win16::HWND create_control_window(Instance& instance, const ScreenScale& scale);
+// Room for `count` more controls' windows without growth on the way.
+void reserve_control_windows(std::size_t count);
 void forget_control_window(win16::HWND hwnd);
 void place_control_window(const Instance& instance);
 // Sends a host message to the control procedure (not through the window system).

@@ -343,11 +343,13 @@ private:
             return status;
         m_scale = screen_scale(); // once: every control's window is placed by it
         document->live.reserve(blocks.size());
+        form->reserve_controls(blocks.size());
+        reserve_instances(blocks.size());
         for (const LiveBlockLines& block : blocks) {
-            auto hctl = load_control(*form, block);
+            const HCTL hctl = load_control(*form, block);
             if (!hctl)
-                return hctl.status();
-            document->live.push_back({ hctl.value(), block.block, {} });
+                return m_refused;
+            document->live.push_back({ hctl, block.block, {} });
         }
         // What a save right after this load writes: the values a later save compares with.
         std::size_t values = 0;
@@ -640,28 +642,28 @@ private:
     }
 
     // Makes the control and gives it its properties; when a blob proves broken, makes it
-    // again without that property.
-    Result<HCTL> load_control(Form& form, const LiveBlockLines& block)
+    // again without that property. 0 when the load stops (m_refused says why).
+    HCTL load_control(Form& form, const LiveBlockLines& block)
     {
         std::vector<const PropertyEntry*> skipped; // rarely any: a list, which costs nothing empty
         for (;;) {
-            auto outcome = make_control(form, block, skipped);
-            if (!outcome)
-                return outcome.status();
+            const HCTL hctl = make_control(form, block, skipped);
             if (!m_refused)
-                return m_refused;
-            if (outcome.value() != 0)
-                return outcome.value();
+                return 0;
+            if (hctl != 0)
+                return hctl;
         }
     }
 
-    // Answers the control when it is done, 0 when it was broken and must be made again.
-    Result<HCTL> make_control(Form& form, const LiveBlockLines& lines, std::vector<const PropertyEntry*>& skipped)
+    // Answers the control when it is done; 0 when it was broken and must be made again, or
+    // when the load stops (m_refused says why).
+    HCTL make_control(Form& form, const LiveBlockLines& lines, std::vector<const PropertyEntry*>& skipped)
     {
         const FormBlock& block = *lines.block;
         const std::string_view name = block.name;
         std::int32_t index = -1;
         Placement placement; // check_property saw these are numbers, sizes not below 0
+        bool given_after = false; // a property given once the control is made
         const std::span<const LiveProperty> properties(m_properties.data() + lines.first, lines.count);
         for (const LiveProperty& property : properties) {
             const std::int32_t number = property.number;
@@ -682,26 +684,43 @@ private:
                 placement.height = number;
                 break;
             default:
+                given_after = true;
                 break;
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        auto made = create_instance(form, *lines.model, name, index, NameCheck::done, placement, &m_scale); // check_controls saw every name
-        if (!made)
-            return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + made.error());
-        HCTL hctl = made.value();
+        Status failure;
+        Instance* made = make_instance(form, *lines.model, name, index, placement, m_scale, failure); // check_controls saw every name
+        if (!made) {
+            m_refused = Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + failure.message);
+            return 0;
+        }
+        if (!given_after)
+            return made->hctl;
+        return give_properties(form, lines, made->hctl, skipped);
+    }
+
+    // Gives the made control its properties but for its place and index; answers as
+    // make_control does. Out of line: most controls of a form have none to give.
+    [[gnu::noinline]] HCTL give_properties(Form& form, const LiveBlockLines& lines, HCTL hctl, std::vector<const PropertyEntry*>& skipped)
+    {
+        const FormBlock& block = *lines.block;
+        const std::string_view name = block.name;
+        const std::span<const LiveProperty> properties(m_properties.data() + lines.first, lines.count);
         for (const LiveProperty& property : properties) {
             const PropertyEntry& entry = *property.entry;
             if (entry.standard == Standard::index || is_placement(entry.standard) || std::ranges::find(skipped, &entry) != skipped.end())
                 continue;
             Instance* instance = find_instance(hctl);
-            if (!instance)
-                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + std::string(name) + " went away while it was loaded");
+            if (!instance) {
+                m_refused = Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": control " + std::string(name) + " went away while it was loaded");
+                return 0;
+            }
             if (entry.has(PF_fSaveMsg) && entry.standard == Standard::none) {
                 if (!load_message_property(form, hctl, name, entry, property.line->read())) {
                     skipped.push_back(&entry);
                     destroy_instance(hctl);
-                    return HCTL(0);
+                    return 0;
                 }
                 if (!m_refused)
                     return hctl;
@@ -722,8 +741,10 @@ private:
             }
             Status status = entry.standard != Standard::none ? write_standard_property(*instance, entry, value)
                                                              : write_data_property(*instance, entry, value);
-            if (!status)
-                return Status::failure(ERR_LOAD, m_path + ":" + std::to_string(property.line->line) + ": " + status.message);
+            if (!status) {
+                m_refused = Status::failure(ERR_LOAD, m_path + ":" + std::to_string(property.line->line) + ": " + status.message);
+                return 0;
+            }
         }
         return hctl;
     }
@@ -761,7 +782,7 @@ private:
     ScreenScale m_scale {};
     std::vector<LiveProperty> m_properties; // the live controls' property lines, block by block
     std::size_t m_handed = 0; // blob bytes handed to the controls so far
-    Status m_refused; // why the load stops, once it must
+    Status m_refused; // why the load stops, once it must (a control that cannot be made, too)
 };
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/handle_table.h"
-#include "base/place_pool.h"
 #include "base/text.h"
 #include "host/api/control_api.h"
 #include "host/control_window.h"
@@ -14,6 +13,7 @@
 #include "host/model_entry.h"
 #include "host/names.h"
 #include "host/testing.h"
+#include "host/twips.h"
 #include "platform/api/window.h"
 
 namespace host {
@@ -22,26 +22,15 @@ namespace {
 
 constexpr std::uint32_t control_kind = 0x3;
 
-// Made when the library loads, before any instance: a lookup (on every message a control
-// serves) tests no guard of a first use. The places are made first, so that they go last.
-constinit base::PlacePool<sizeof(Instance), alignof(Instance)> s_places;
-base::HandleTable<Instance> s_instances { control_kind };
-
-base::HandleTable<Instance>& table() { return s_instances; }
+base::HandleTable<Instance>& table() { return detail::instances; }
 
 } // namespace
 
-void* Instance::operator new(std::size_t size) { return size == sizeof(Instance) ? s_places.take() : ::operator new(size); }
+// Made when the library loads, before any instance: a lookup (on every message a control
+// serves) tests no guard of a first use. The places are made first, so that they go last.
+constinit base::PlacePool<sizeof(Instance), alignof(Instance)> detail::instance_places;
+base::HandleTable<Instance> detail::instances { control_kind };
 
-void Instance::operator delete(void* at, std::size_t size)
-{
-    if (size == sizeof(Instance))
-        s_places.give(at);
-    else
-        ::operator delete(at);
-}
-
-Instance* find_instance(HCTL hctl) { return table().find(hctl); }
 std::size_t live_instances() { return table().live(); }
 
 bool name_in_use(const Form& form, std::string_view name, std::int32_t index, HCTL except)
@@ -65,33 +54,49 @@ std::string default_control_name(const Form& form, const Host::ModelEntry& model
     }
 }
 
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, NameCheck check, const Placement& placement, const ScreenScale* scale)
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name)
 {
     std::string default_name;
     if (name.empty()) {
         default_name = default_control_name(form, model);
         name = default_name;
-    } else if (check == NameCheck::needed && !is_identifier(name)) {
+    } else if (!is_identifier(name)) {
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "'" + std::string(name) + "' is not a valid control name");
-    } else if (check == NameCheck::needed && name_in_use(form, name, index, 0)) {
+    } else if (name_in_use(form, name, -1, 0)) {
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + std::string(name));
     }
+    Status failure;
+    Instance* instance = make_instance(form, model, name, -1, Placement {}, screen_scale(), failure);
+    if (!instance)
+        return failure;
+    return instance->hctl;
+}
 
-    std::unique_ptr<Instance> instance(new Instance(form.host(), form, model, name, index, placement));
-    Instance* raw = instance.get();
-    HCTL hctl = table().add(std::move(instance));
-    if (!hctl)
-        return Status::failure(ERR_LOAD, "the host cannot keep more controls");
-    raw->hctl = hctl;
+Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, const ScreenScale& scale, Status& failure)
+{
+    auto* instance = new Instance(form, model, name, index, placement);
+    const HCTL hctl = table().add(std::unique_ptr<Instance>(instance));
+    if (!hctl) {
+        failure = Status::failure(ERR_LOAD, "the host cannot keep more controls");
+        return nullptr;
+    }
+    instance->hctl = hctl;
     form.adopt(Control(hctl));
-    if (!create_control_window(*raw, scale)) {
+    if (!create_control_window(*instance, scale)) {
         // The message is made before the instance goes: removing it frees the name.
-        Status failure = Status::failure(ERR_LOAD, "the window of control " + raw->name + " could not be created");
+        failure = Status::failure(ERR_LOAD, "the window of control " + instance->name + " could not be created");
         form.forget(Control(hctl));
         table().remove(hctl);
-        return failure;
+        return nullptr;
     }
-    return hctl;
+    return instance;
+}
+
+void reserve_instances(std::size_t count)
+{
+    table().reserve(count);
+    detail::instance_places.reserve(count);
+    reserve_control_windows(count);
 }
 
 void destroy_instance(HCTL hctl)

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/handle_table.h"
+#include "base/place_pool.h"
 #include "base/zeroed_bytes.h"
 #include "host/api/control_api.h"
 #include "host/model_entry.h"
@@ -19,33 +21,32 @@ struct Placement {
     std::int32_t left = 0, top = 0, width = 480, height = 480;
 };
 
-// One control instance.
+// One control instance. The members a message reads (its handle, form, model and window)
+// come first, in one cache line.
 struct Instance {
     HCTL hctl = 0;
-    Host* host = nullptr;
+    std::int32_t index = -1; // control-array index, -1 when not in an array
     Form* form = nullptr;
     const Host::ModelEntry* model = nullptr;
-    base::ZeroedBytes<64> record; // cbCtlExtra bytes, zero when made; most models' fit inside
-    std::string name; // CtlName
-    std::int32_t index = -1; // control-array index, -1 when not in an array
-    std::string tag;
-    std::int32_t left = Placement {}.left, top = Placement {}.top, width = Placement {}.width, height = Placement {}.height; // twips
     win16::HWND hwnd = nullptr;
+    std::int32_t left = Placement {}.left, top = Placement {}.top, width = Placement {}.width, height = Placement {}.height; // twips
     bool destroying = false; // its window is being destroyed
+    base::ZeroedBytes<32> record; // cbCtlExtra bytes, zero when made; most models' fit inside
+    std::string name; // CtlName
+    std::string tag;
 
     // The members not named start as their initialisers say: a load makes thousands, and
     // the object is not first cleared as a whole.
-    Instance(Host& host, Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement)
-        : host(&host)
+    Instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement)
+        : index(index)
         , form(&form)
         , model(&model)
-        , record(model.model->cbCtlExtra) // without a record it still derefs to a non-null pointer
-        , name(name)
-        , index(index)
         , left(placement.left)
         , top(placement.top)
         , width(placement.width)
         , height(placement.height)
+        , record(model.model->cbCtlExtra) // without a record it still derefs to a non-null pointer
+        , name(name)
     {
     }
 
@@ -54,16 +55,37 @@ struct Instance {
     static void operator delete(void* at, std::size_t size);
 };
 
-Instance* find_instance(HCTL hctl);
-// NameCheck::done: the caller has made sure the name is a name and is free (a load checks all
-// names at once).
-enum class NameCheck { needed,
-    done };
+namespace detail {
+// Both in instance_table.cpp: the places are made first, so that they go last.
+extern base::PlacePool<sizeof(Instance), alignof(Instance)> instance_places;
+extern base::HandleTable<Instance> instances;
+} // namespace detail
+
+// Inline: a load makes thousands.
+inline void* Instance::operator new(std::size_t size) { return size == sizeof(Instance) ? detail::instance_places.take() : ::operator new(size); }
+
+inline void Instance::operator delete(void* at, std::size_t size)
+{
+    if (size == sizeof(Instance))
+        detail::instance_places.give(at);
+    else
+        ::operator delete(at);
+}
+
+// Inline: the host looks an instance up on most of what it does for a control.
+inline Instance* find_instance(HCTL hctl) { return detail::instances.find(hctl); }
+
 struct ScreenScale;
-// The window is made at `placement` (a load knows it from the form file), else at the
-// default place; in pixels by `scale` when the caller has read it (a load reads it once),
-// else by the screen's scale as it is now.
-Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index = -1, NameCheck check = NameCheck::needed, const Placement& placement = {}, const ScreenScale* scale = nullptr);
+// Makes an instance with its window at the default place, by the screen's scale as it is
+// now. An empty name gets the model's default name; any other must be a name and free.
+Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name);
+// Makes an instance named `name`, which the caller has checked is a name and is free (a load
+// checks all names at once), with its window at `placement` in pixels by `scale`. Null when
+// it could not, with why in `failure` (written only then).
+Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, const ScreenScale& scale, Status& failure);
+// Room for `count` more instances and their windows, made at once: a load that knows how
+// many it makes grows nothing on the way.
+void reserve_instances(std::size_t count);
 void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);

@@ -165,6 +165,7 @@ public:
     Form(Host& host, std::string name, Mode mode);
     Status create_window();
     void adopt(Control control) { m_controls.push_back(control); }
+    void reserve_controls(std::size_t count) { m_controls.reserve(m_controls.size() + count); }
     void forget(Control control);
     void set_path(std::string path) { m_path = std::move(path); }
     void set_client_size(std::int32_t width, std::int32_t height);
