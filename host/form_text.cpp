@@ -568,6 +568,26 @@ private:
     };
     static constexpr std::size_t no_class = ~std::size_t { 0 };
 
+    // The lines of the last block read by whole_leaf_block (see remember), when it had few.
+    struct RepeatedLine {
+        std::string_view same; // to a Begin line's name, to a property line's value; an End line whole
+        std::uint32_t name_at = 0, name_size = 0; // a Begin line's class, a property line's name
+    };
+    static constexpr std::size_t max_repeated_lines = 16;
+    // Where the parts of a block read by repeated_block stand from its start, and its lines
+    // from its Begin line: what the blocks that repeat it have where they start.
+    struct Image {
+        std::uint32_t class_at = 0, class_size = 0, name_at = 0, name_size = 0;
+        std::uint32_t end_start = 0, end = 0; // of its End line, after its line end
+        std::uint32_t end_size = 0; // the End line's bytes without its line end
+        int lines = 0;
+        std::uint32_t properties = 0;
+        struct Line {
+            std::uint32_t name_at, name_size, value_at, value_size, start, end;
+        };
+        std::array<Line, max_repeated_lines> property_lines; // the first after the Begin line
+    };
+
     Pending pending_now() const { return { m_properties.size(), m_groups.size(), m_blocks.size() }; }
     bool group_open(const Open& open) const { return m_groups_open.size() > open.groups; }
     FormBlock& block_of(const Open& open) { return m_blocks[open.at]; }
@@ -811,6 +831,7 @@ private:
     void remember(FormBlock& block)
     {
         m_repeated.clear();
+        m_pattern.clear();
         if (block.properties.size() + 2 > max_repeated_lines || m_text[block.end - 1] != '\n')
             return;
         block.same_lines = ++m_same_lines;
@@ -843,22 +864,25 @@ private:
     // ended right after that by "\n" or "\r\n"; its End line the same. Its lines read then
     // as whole_leaf_block reads them, they are recorded as it records them; a block that does
     // not is left to be read the general way (false), nothing taken.
-    bool repeated_block(FormText& result)
+    [[gnu::noinline]] bool repeated_block(FormText& result)
     {
         Open& open = m_stack.back();
         if (group_open(open) || m_stack.size() >= max_depth)
             return false;
+        if (m_pattern.size() != 0 && repeats_of_the_last(open, result))
+            return true;
         const char* text = m_text.data();
         const std::size_t lines = m_repeated.size();
-        std::array<std::uint32_t, max_repeated_lines + 1> starts; // of each line, then after the last
+        std::array<std::uint32_t, max_repeated_lines + 1> starts; // of each line from the block's start, then after the last
         std::array<std::uint32_t, max_repeated_lines> parts; // the size of each line's own part
-        std::size_t at = m_lines.next_start();
+        const std::size_t block_start = m_lines.next_start();
+        std::size_t at = block_start;
         for (std::size_t i = 0; i < lines; ++i) {
             const RepeatedLine& line = m_repeated[i];
             // Room for the part's step of 16 and a line end after it.
             if (m_text.size() - at < line.same.size() + 18 || !base::same_bytes(text + at, line.same.data(), line.same.size()))
                 return false;
-            starts[i] = static_cast<std::uint32_t>(at);
+            starts[i] = static_cast<std::uint32_t>(at - block_start);
             at += line.same.size();
             if (i + 1 == lines)
                 break; // the End line, with its line end
@@ -869,34 +893,95 @@ private:
             parts[i] = static_cast<std::uint32_t>(part);
             at += line_end + 1;
         }
-        starts[lines] = static_cast<std::uint32_t>(at);
-        open.nested = true;
-        FormBlock& block = m_blocks.emplace_back();
-        block.same_lines = m_same_lines;
-        const char* begin = text + starts[0];
-        block.class_name = { begin + m_repeated[0].name_at, m_repeated[0].name_size };
-        block.name = { begin + m_repeated[0].same.size(), parts[0] };
-        block.line = m_lines.number() + 1;
-        block.start = starts[0];
-        FormProperty* first = room_for_properties(lines - 2, result);
+        starts[lines] = static_cast<std::uint32_t>(at - block_start);
+        Image& image = m_image;
+        image.class_at = m_repeated[0].name_at;
+        image.class_size = m_repeated[0].name_size;
+        image.name_at = static_cast<std::uint32_t>(m_repeated[0].same.size());
+        image.name_size = parts[0];
+        image.end_start = starts[lines - 1];
+        image.end = starts[lines];
+        image.end_size = static_cast<std::uint32_t>(m_repeated[lines - 1].same.size() - (m_repeated[lines - 1].same.ends_with("\r\n") ? 2 : 1));
+        image.lines = static_cast<int>(lines);
+        image.properties = static_cast<std::uint32_t>(lines - 2);
         for (std::size_t i = 1; i + 1 < lines; ++i) {
             const RepeatedLine& line = m_repeated[i];
-            const char* start = text + starts[i];
-            FormProperty& property = m_made.emplace_back();
-            property.name = { start + line.name_at, line.name_size };
-            property.value = { start + line.same.size(), parts[i] };
-            property.line = block.line + static_cast<int>(i);
-            property.start = starts[i];
-            property.end = starts[i + 1];
+            image.property_lines[i - 1] = { starts[i] + line.name_at, line.name_size, starts[i] + static_cast<std::uint32_t>(line.same.size()), parts[i], starts[i], starts[i + 1] };
         }
-        const std::string_view end_line = m_repeated[lines - 1].same;
-        block.insert_at = block.end_start = starts[lines - 1];
-        block.end = starts[lines];
-        block.end_line = block.line + static_cast<int>(lines) - 1;
-        block.properties = { first, lines - 2 };
-        m_lines.pass(static_cast<int>(lines), block.end_start, end_line.size() - (end_line.ends_with("\r\n") ? 2 : 1), block.end);
+        room_for_properties(image.properties, result);
+        add_block(image, static_cast<std::uint32_t>(block_start), m_lines.number() + 1);
+        open.nested = true;
+        m_lines.pass(image.lines, block_start + image.end_start, image.end_size, at);
+        m_line = m_lines.line();
+        // For the blocks right after it that repeat it byte for byte but for digits in the
+        // name (after its first byte) and in the values.
+        m_pattern.reset(image.end);
+        m_pattern.vary(image.name_at + 1, image.name_size - 1);
+        for (std::size_t i = 0; i < image.properties; ++i)
+            m_pattern.vary(image.property_lines[i].value_at, image.property_lines[i].value_size);
+        m_pattern_start = block_start;
+        return true;
+    }
+
+    // The blocks from the next line on that repeat the one read last by repeated_block, read
+    // in one go. Each repeats it but for digits where it had name bytes (after the first) or
+    // value bytes, before the same line ends: repeated_block would read it as it read that
+    // one, its parts where that one has them, and records it so. False when the next block
+    // does not, nothing taken.
+    [[gnu::noinline]] bool repeats_of_the_last(Open& open, FormText& result)
+    {
+        const std::size_t size = m_pattern.size();
+        if (m_lines.next_start() != m_pattern_start + size)
+            return false;
+        // With the room after each block that repeated_block asks for.
+        const std::size_t count = m_pattern.repeats(m_text, m_pattern_start, 18);
+        if (count == 0)
+            return false;
+        const Image image = m_image;
+        // Room for all their properties at once.
+        room_for_properties(count * image.properties, result);
+        auto at = static_cast<std::uint32_t>(m_pattern_start);
+        int line = m_lines.number() - image.lines + 1; // of the block at `at`
+        for (std::size_t i = 0; i < count; ++i) {
+            at += static_cast<std::uint32_t>(size);
+            line += image.lines;
+            add_block(image, at, line);
+        }
+        open.nested = true;
+        m_pattern_start = at;
+        m_lines.pass(static_cast<int>(count) * image.lines, at + image.end_start, image.end_size, at + image.end);
         m_line = m_lines.line();
         return true;
+    }
+
+    // A block of `image` at `start`, its Begin line the `line`th, recorded; its properties
+    // where m_made has room for them.
+    [[gnu::always_inline]] void add_block(const Image& image, std::uint32_t start, int line)
+    {
+        const char* begin = m_text.data() + start;
+        const FormProperty* first = m_made.data() + m_made.size();
+        for (std::size_t i = 0; i < image.properties; ++i) {
+            const Image::Line& from = image.property_lines[i];
+            m_made.push_back({ .name = { begin + from.name_at, from.name_size },
+                .value = { begin + from.value_at, from.value_size },
+                .line = line + 1 + static_cast<int>(i),
+                .start = start + from.start,
+                .end = start + from.end });
+        }
+        m_blocks.push_back({ .class_name = { begin + image.class_at, image.class_size },
+            .name = { begin + image.name_at, image.name_size },
+            .line = line,
+            .end_line = line + image.lines - 1,
+            .start = start,
+            .end_start = start + image.end_start,
+            .end = start + image.end,
+            .insert_at = start + image.end_start,
+            .recorded = true,
+            .same_lines = m_same_lines,
+            .properties = { first, image.properties },
+            .groups = {},
+            .blocks = {},
+            .parent = nullptr });
     }
 
     // Whether a block of the class is recorded, asked once a class (as written).
@@ -1158,14 +1243,12 @@ private:
     std::vector<KnownClass> m_classes;
     std::size_t m_last_class = no_class; // the class of the last Begin line, when it was known
     const KnownClass* m_begin_class = nullptr; // of the last Begin line, when it was known
-    // The lines of the last block read by whole_leaf_block (see remember), when it had few.
-    struct RepeatedLine {
-        std::string_view same; // to a Begin line's name, to a property line's value; an End line whole
-        std::uint32_t name_at = 0, name_size = 0; // a Begin line's class, a property line's name
-    };
-    static constexpr std::size_t max_repeated_lines = 16;
     std::vector<RepeatedLine> m_repeated;
     std::uint32_t m_same_lines = 0; // the FormBlock::same_lines of the block remembered last
+    // The block read last by repeated_block, for the blocks that repeat it.
+    RepeatPattern m_pattern;
+    std::size_t m_pattern_start = 0;
+    Image m_image; // of that block
     std::vector<FormProperty> m_made; // the properties of repeated blocks (room_for_properties)
     // What the open blocks and groups hold so far, innermost last: one set of lists for all
     // of them, so that a form's thousands of blocks make no lists of their own while read.

@@ -1,7 +1,9 @@
 // The search for the lines a form's structure starts with; see line_scan.h.
 #include "host/line_scan.h"
 
+#include <array>
 #include <bit>
+#include <utility>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -224,7 +226,7 @@ inline const Repeated* word_table()
 
 __attribute__((target("avx2"))) inline __m256i is_wide(__m256i raw, const Repeated& c) { return _mm256_cmpeq_epi8(raw, _mm256_load_si256(reinterpret_cast<const __m256i*>(c.bytes))); }
 __attribute__((target("avx2"))) inline std::uint64_t mask_wide(__m256i set) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(set)); }
-__attribute__((target("avx2"))) inline __m256i load_wide(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+__attribute__((target("avx2"))) inline __m256i load_wide(const void* at) { return _mm256_loadu_si256(static_cast<const __m256i*>(at)); }
 
 __attribute__((target("avx2"))) inline WindowBits window_bits_wide(const char* bytes)
 {
@@ -342,6 +344,127 @@ LineFound WordLineScanner::next_wide(std::size_t from)
     return next_word_line_bytewise(m_text, from);
 }
 LineFound WordLineScanner::next_narrow(std::size_t from) { return next_word_line_bytewise(m_text, from); }
+#endif
+
+void RepeatPattern::reset(std::size_t size, Steps steps)
+{
+    m_size = size <= max_bytes ? size : 0;
+    if (m_size == 0)
+        return;
+    std::memset(m_varying, 0, max_bytes);
+    std::memset(m_outside, 0, m_size);
+    std::memset(m_outside + m_size, 0xFF, max_bytes - m_size);
+#if defined(__SSE2__)
+    m_repeats = avx2 && steps == Steps::widest ? repeats_wide : repeats_narrow;
+#else
+    (void)steps;
+#endif
+}
+
+void RepeatPattern::vary(std::size_t from, std::size_t count)
+{
+    for (std::size_t i = from; i < from + count && i < m_size; ++i)
+        m_varying[i] = 0xFF;
+}
+
+// The comparison of repeats_by a byte at a time: the pattern's bytes are those before the
+// first `outside`.
+bool RepeatPattern::repeated_bytewise(const unsigned char* varying, const unsigned char* outside, const char* now, const char* before)
+{
+    for (std::size_t i = 0; i < max_bytes && !outside[i]; ++i) {
+        if (now[i] != before[i] && !(varying[i] && static_cast<unsigned char>(now[i] - '0') < 10))
+            return false;
+    }
+    return true;
+}
+
+// The blocks that repeat the one before them, from the one after `before` on: each compared
+// by `Repeated`, which reads `Reach` bytes of both, or a byte at a time near the text's end.
+template <auto Repeated, std::size_t Reach>
+__attribute__((always_inline)) inline std::size_t RepeatPattern::repeats_by(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room)
+{
+    const std::size_t size = pattern.m_size;
+    std::size_t count = 0;
+    for (std::size_t at = before + size; size != 0 && text.size() - at >= size + room; at += size, ++count) {
+        const char* now = text.data() + at;
+        const bool repeated = text.size() - at >= Reach ? Repeated(pattern.m_varying, pattern.m_outside, now, now - size)
+                                                        : repeated_bytewise(pattern.m_varying, pattern.m_outside, now, now - size);
+        if (!repeated)
+            break;
+    }
+    return count;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// '0' to '9' moved to the 10 lowest signed bytes.
+constexpr char digit_shift = static_cast<char>(0x80 - '0');
+constexpr char below_digits = static_cast<char>(-128 + 10);
+
+// The bytes at `now` are those at `before`, or digits where `varying` is set, or past the
+// pattern where `outside` is: in `Steps` steps of 32 bytes (of 16 for the narrow kind), their
+// number known here so that the steps are made one after the other.
+template <std::size_t Steps>
+__attribute__((target("avx2"))) inline bool repeated_wide(const unsigned char* varying, const unsigned char* outside, const char* now, const char* before)
+{
+    __m256i all = _mm256_set1_epi8(-1);
+    for (std::size_t at = 0; at < Steps * 32; at += 32) {
+        const __m256i bytes = load_wide(now + at);
+        const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(below_digits), _mm256_add_epi8(bytes, _mm256_set1_epi8(digit_shift)));
+        const __m256i fine = _mm256_or_si256(_mm256_and_si256(digit, load_wide(varying + at)), load_wide(outside + at));
+        all = _mm256_and_si256(all, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, load_wide(before + at)), fine));
+    }
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(all)) == 0xFFFFFFFFu;
+}
+
+template <std::size_t Steps>
+inline bool repeated_narrow(const unsigned char* varying, const unsigned char* outside, const char* now, const char* before)
+{
+    auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    __m128i all = _mm_set1_epi8(-1);
+    for (std::size_t at = 0; at < Steps * 16; at += 16) {
+        const __m128i bytes = load(now + at);
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(digit_shift)), _mm_set1_epi8(below_digits));
+        const __m128i fine = _mm_or_si128(_mm_and_si128(digit, load(varying + at)), load(outside + at));
+        all = _mm_and_si128(all, _mm_or_si128(_mm_cmpeq_epi8(bytes, load(before + at)), fine));
+    }
+    return _mm_movemask_epi8(all) == 0xFFFF;
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) std::size_t RepeatPattern::repeats_wide(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room)
+{
+    switch ((pattern.m_size + 31) / 32) {
+    case 1:
+        return repeats_by<repeated_wide<1>, 32>(pattern, text, before, room);
+    case 2:
+        return repeats_by<repeated_wide<2>, 64>(pattern, text, before, room);
+    case 3:
+        return repeats_by<repeated_wide<3>, 96>(pattern, text, before, room);
+    case 4:
+        return repeats_by<repeated_wide<4>, 128>(pattern, text, before, room);
+    default:
+        return 0;
+    }
+}
+
+std::size_t RepeatPattern::repeats_narrow(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room)
+{
+    auto by = []<std::size_t... Steps>(std::index_sequence<Steps...>)
+    {
+        return std::array { repeats_by<repeated_narrow<Steps + 1>, (Steps + 1) * 16>... };
+    };
+    static constexpr auto table = by(std::make_index_sequence<max_bytes / 16>());
+    return pattern.m_size == 0 ? 0 : table[(pattern.m_size + 15) / 16 - 1](pattern, text, before, room);
+}
+#else
+std::size_t RepeatPattern::repeats_wide(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room)
+{
+    return repeats_by<repeated_bytewise, 0>(pattern, text, before, room);
+}
+std::size_t RepeatPattern::repeats_narrow(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room) { return repeats_by<repeated_bytewise, 0>(pattern, text, before, room); }
 #endif
 
 } // namespace host

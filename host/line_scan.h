@@ -2,7 +2,8 @@
 // made of (Begin, BeginProperty, End, EndProperty): a line whose first bytes that are not
 // blanks (spaces or tabs) are "beg" or "end" in any case. A large form's other controls are
 // scanned this way, so the thousands of lines in between are passed over in wide steps, not
-// read one by one.
+// read one by one. The same wide steps shape a line (LineShaper) and tell the blocks that
+// repeat the one before them (RepeatPattern).
 #pragma once
 
 #include <bit>
@@ -124,6 +125,37 @@ private:
     // bytes that need a closer reading (bits of bytes not read are 0).
     std::size_t m_window = 0;
     std::uint64_t m_line_ends = 0, m_blanks = 0, m_equals = 0, m_special = 0;
+};
+
+// A block of lines and the bytes in it where a block that repeats it may hold other digits
+// (its name's and values' bytes): a block the same byte for byte but for digits there has its
+// lines, names and values where this one has them, of the same sizes.
+class RepeatPattern {
+public:
+    static constexpr std::size_t max_bytes = 128;
+
+    // A pattern of `size` bytes (none when 0 or more than max_bytes), none of them varying.
+    void reset(std::size_t size, Steps steps = Steps::widest);
+    void clear() { m_size = 0; }
+    // The `count` bytes from `from` may be other digits.
+    void vary(std::size_t from, std::size_t count);
+    std::size_t size() const { return m_size; }
+
+    // How many blocks of the pattern's size, one after the other from the block at `before`
+    // on, repeat the one before them, each with at least `room` bytes of the text after it.
+    std::size_t repeats(std::string_view text, std::size_t before, std::size_t room) const { return m_repeats(*this, text, before, room); }
+
+private:
+    template <auto Repeated, std::size_t Reach>
+    static std::size_t repeats_by(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room);
+    static std::size_t repeats_wide(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room);
+    static std::size_t repeats_narrow(const RepeatPattern& pattern, std::string_view text, std::size_t before, std::size_t room);
+    static bool repeated_bytewise(const unsigned char* varying, const unsigned char* outside, const char* now, const char* before);
+
+    std::size_t m_size = 0;
+    std::size_t (*m_repeats)(const RepeatPattern&, std::string_view, std::size_t, std::size_t) = repeats_narrow;
+    alignas(32) unsigned char m_varying[max_bytes] = {}; // 0xFF: may be another digit
+    alignas(32) unsigned char m_outside[max_bytes] = {}; // 0xFF: past the size
 };
 
 // The same search, a byte at a time: what the scanner must answer; the end of a text too

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -382,6 +383,50 @@ TEST(FormTextTest, ALineReadInOneStepReadsAsItDoesInFull)
     EXPECT_EQ(form.form.blocks[2].name, "T3");
 }
 
+// What a parse that records every block gives for `text`: the start of `error`, or (with
+// none) what a parse that records no block gives and its lines read on demand: the blocks,
+// their lines and where new lines go; blocks of one nonzero FormBlock::same_lines have one
+// class and the same property names.
+void expect_read_as_in_full(const std::string& text, const char* error)
+{
+    host::FormText form;
+    const host::Status status = host::parse_form_text(text, "Main.frm", form);
+    if (error) {
+        EXPECT_EQ(status.message.substr(0, std::string_view(error).size()), error);
+        return;
+    }
+    ASSERT_TRUE(status.ok()) << status.message;
+    host::FormText bare;
+    ASSERT_TRUE(host::parse_form_text(text, "Main.frm", bare, [](std::string_view) { return false; }).ok());
+    EXPECT_EQ(std::tie(form.reference_file, form.spelling), std::tie(bare.reference_file, bare.spelling));
+    ASSERT_EQ(form.form.blocks.size(), bare.form.blocks.size());
+    std::map<std::uint32_t, const host::FormBlock*> same_lines;
+    for (std::size_t i = 0; i < form.form.blocks.size(); ++i) {
+        const host::FormBlock& read = form.form.blocks[i];
+        const host::FormBlock& kept = bare.form.blocks[i];
+        SCOPED_TRACE(std::string(read.name));
+        EXPECT_EQ(std::tie(read.class_name, read.name, read.line, read.end_line, read.start, read.end_start, read.end), std::tie(kept.class_name, kept.name, kept.line, kept.end_line, kept.start, kept.end_start, kept.end));
+        EXPECT_EQ(read.parent, &form.form);
+        using Line = std::tuple<std::string_view, std::string_view, int, std::uint32_t, std::uint32_t>;
+        std::vector<Line> recorded, on_demand;
+        for (const host::FormProperty& p : read.properties)
+            recorded.emplace_back(p.name, p.value, p.line, p.start, p.end);
+        for (const host::FormProperty& p : bare.property_lines(kept))
+            on_demand.emplace_back(p.name, p.value, p.line, p.start, p.end);
+        if (read.blocks.empty() && read.groups.empty()) {
+            EXPECT_EQ(recorded, on_demand);
+            EXPECT_EQ(read.insert_at, read.properties.empty() ? kept.start + text.substr(kept.start).find('\n') + 1 : read.properties.back().end);
+        }
+        if (read.same_lines == 0)
+            continue;
+        const host::FormBlock* first = same_lines.emplace(read.same_lines, &read).first->second;
+        EXPECT_EQ(read.class_name, first->class_name);
+        ASSERT_EQ(read.properties.size(), first->properties.size());
+        for (std::size_t p = 0; p < read.properties.size(); ++p)
+            EXPECT_EQ(read.properties[p].name, first->properties[p].name);
+    }
+}
+
 // A block that repeats the one read before it but for its name and values is read in one
 // step, and a block that differs the general way: either way what is recorded is what the
 // lines read on demand give, in the tree a parse that records nothing gives, and a refused
@@ -458,33 +503,65 @@ TEST(FormTextTest, ARepeatedBlockReadsAsItDoesInFull)
             };
             std::string text = std::string("VERSION 5.00") + line_end + "Begin VB.Form Main" + line_end + "   Caption = \"Main\"" + line_end;
             text += block("A1", "1") + block(c.name, c.value) + block("A3", "3") + block("A4", "4") + "End" + line_end + code;
-            host::FormText form;
-            const host::Status status = host::parse_form_text(text, "Main.frm", form);
-            if (c.error) {
-                EXPECT_EQ(status.message.substr(0, std::string_view(c.error).size()), c.error);
-                continue;
-            }
-            ASSERT_TRUE(status.ok()) << status.message;
-            host::FormText bare;
-            ASSERT_TRUE(host::parse_form_text(text, "Main.frm", bare, [](std::string_view) { return false; }).ok());
-            EXPECT_EQ(std::tie(form.reference_file, form.spelling), std::tie(bare.reference_file, bare.spelling));
-            ASSERT_EQ(form.form.blocks.size(), bare.form.blocks.size());
-            for (std::size_t i = 0; i < form.form.blocks.size(); ++i) {
-                const host::FormBlock& read = form.form.blocks[i];
-                const host::FormBlock& kept = bare.form.blocks[i];
-                SCOPED_TRACE(std::string(read.name));
-                EXPECT_EQ(std::tie(read.class_name, read.name, read.line, read.end_line, read.start, read.end_start, read.end), std::tie(kept.class_name, kept.name, kept.line, kept.end_line, kept.start, kept.end_start, kept.end));
-                EXPECT_EQ(read.parent, &form.form);
-                using Line = std::tuple<std::string_view, std::string_view, int, std::uint32_t, std::uint32_t>;
-                std::vector<Line> recorded, on_demand;
-                for (const host::FormProperty& p : read.properties)
-                    recorded.emplace_back(p.name, p.value, p.line, p.start, p.end);
-                for (const host::FormProperty& p : bare.property_lines(kept))
-                    on_demand.emplace_back(p.name, p.value, p.line, p.start, p.end);
-                if (read.blocks.empty() && read.groups.empty()) {
-                    EXPECT_EQ(recorded, on_demand);
-                    EXPECT_EQ(read.insert_at, read.properties.empty() ? kept.start + text.substr(kept.start).find('\n') + 1 : read.properties.back().end);
+            expect_read_as_in_full(text, c.error);
+        }
+    }
+}
+
+// Blocks of one size that repeat the one before them but for digits in their names and values
+// are read in one go: a block among them that differs in any other way (another byte where
+// names and values stand, a digit where they do not, a line end) is read as a full parse
+// reads it, and so are the blocks after it; near the end of the text too.
+TEST(FormTextTest, BlocksThatRepeatButForDigitsReadAsInFull)
+{
+    struct Case {
+        const char* from; // in the fourth of eight blocks, replaced by `to`, of the same size
+        const char* to;
+        const char* error; // the start of the error; null when the text is read
+    };
+    const Case cases[] = {
+        { "T13", "T99", nullptr },
+        { "=   13", "=   99", nullptr },
+        { "120", "999", nullptr },
+        { "T13", "T1x", nullptr },
+        { "T13", "x13", nullptr },
+        { "T13", "T1_", nullptr },
+        { "T13", "T1 ", nullptr },
+        { "=   13", "=   1-", nullptr },
+        { "=   13", "=    3", nullptr },
+        { "=   13", "=   1 ", nullptr },
+        { "=   13", "=   1'", nullptr },
+        { "=   13", "=   1:", nullptr },
+        { "=   13", "=   \"\"", nullptr },
+        { "=   13", "=  013", nullptr },
+        { "Left", "Lef1", nullptr },
+        { "Left ", "Left1", nullptr },
+        { "Top", "T0p", nullptr },
+        { "Tarvik T", "Tarvik5T", "Main.frm:16: expected 'Begin <class> <name>'" },
+        { "   End", "  1End", "Main.frm:19: expected 'Name = value'" },
+        { "   End", "   En1", "Main.frm:19: expected 'Name = value'" },
+        { "T13", "913", "Main.frm:16: expected 'Begin <class> <name>'" },
+        { "T13", "T1-", "Main.frm:16: expected 'Begin <class> <name>'" },
+        { "=   13", "=   '1", "Main.frm:17: \"Left\": a property line without a value" },
+    };
+    for (const char* line_end : { "\n", "\r\n" }) {
+        for (const bool code_after : { true, false }) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.from) + " as " + c.to + (line_end[1] ? ", CRLF" : "") + (code_after ? "" : ", no code after the form"));
+                std::string text = std::string("VERSION 1.00") + line_end + "Begin Form Main" + line_end + "   Caption = \"Main\"" + line_end;
+                for (int i = 10; i < 18; ++i) {
+                    const std::string n = std::to_string(i);
+                    std::string block;
+                    for (const std::string& line : { "   Begin Tarvik T" + n, "      Left            =   " + n, std::string("      Top             =   120"), std::string("   End") })
+                        block += line + line_end;
+                    if (i == 13)
+                        block.replace(block.find(c.from), std::string_view(c.from).size(), c.to);
+                    text += block;
                 }
+                text += "End" + std::string(line_end);
+                if (code_after)
+                    text += "Sub Form_Load ()" + std::string(line_end) + std::string(70, '\'') + line_end + "End Sub" + line_end;
+                expect_read_as_in_full(text, c.error);
             }
         }
     }

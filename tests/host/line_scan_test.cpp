@@ -233,5 +233,58 @@ TEST(LineScanTest, ShapesLinesLikeAByteAtATime)
     }
 }
 
+// A pattern counts the blocks that repeat the one before them as a byte-by-byte comparison
+// does, with either kind of step: sizes at and around the steps' edges, a changed byte at the
+// pattern's edges and past them, a digit or another byte where bytes vary and where they do
+// not, and blocks close to the text's end (compared a byte at a time there).
+TEST(LineScanTest, CountsRepeatedBlocksLikeAByteAtATime)
+{
+    std::mt19937 random(11);
+    for (std::size_t size : { 1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 127, 128 }) {
+        for (int round = 0; round < 60; ++round) {
+            std::string block(size, 'a');
+            std::vector<bool> varying(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                block[i] = "ab \n=0"[random() % 6];
+                varying[i] = random() % 3 == 0;
+            }
+            const std::size_t copies = 1 + random() % 6;
+            std::string text;
+            for (std::size_t i = 0; i < copies; ++i)
+                text += block;
+            // A change: a digit or another byte, anywhere in a copy after the first or past them.
+            const std::size_t at = size + random() % (text.size() + 40 - size);
+            text.append(40 + random() % 40, 'z');
+            text[at] = random() % 2 ? static_cast<char>('0' + random() % 10) : "a/:\n"[random() % 4];
+            const std::size_t room = random() % 2 ? 18 : random() % 70;
+            std::size_t expected = 0;
+            for (std::size_t from = size; text.size() - from >= size + room; from += size, ++expected) {
+                bool same = true;
+                for (std::size_t i = 0; i < size; ++i) {
+                    const char now = text[from + i], before = text[from - size + i];
+                    same = same && (now == before || (varying[i] && now >= '0' && now <= '9'));
+                }
+                if (!same)
+                    break;
+            }
+            SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(copies) + " copies, a change at " + std::to_string(at) + ", room " + std::to_string(room));
+            // In a buffer of its size, so that a read past its end shows.
+            const std::vector<char> bytes(text.begin(), text.end());
+            for (host::Steps steps : { host::Steps::narrow, host::Steps::widest }) {
+                host::RepeatPattern pattern;
+                pattern.reset(size, steps);
+                for (std::size_t i = 0; i < size; ++i) {
+                    if (varying[i])
+                        pattern.vary(i, 1);
+                }
+                EXPECT_EQ(pattern.repeats({ bytes.data(), bytes.size() }, 0, room), expected);
+            }
+        }
+    }
+    host::RepeatPattern none;
+    none.reset(host::RepeatPattern::max_bytes + 1);
+    EXPECT_EQ(none.size(), 0u);
+}
+
 } // namespace
 } // namespace host_test
