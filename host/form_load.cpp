@@ -345,16 +345,17 @@ private:
         document->live.reserve(blocks.size());
         form->reserve_controls(blocks.size());
         reserve_instances(blocks.size());
+        std::size_t values = 0; // the values a save of these controls writes, at most
         for (const LiveBlockLines& block : blocks) {
             const HCTL hctl = load_control(*form, block);
             if (!hctl)
                 return m_refused;
-            document->live.push_back({ hctl, block.block, {} });
+            LiveControl& live = document->live.emplace_back();
+            live.hctl = hctl;
+            live.block = block.block;
+            values += block.model->properties.size();
         }
         // What a save right after this load writes: the values a later save compares with.
-        std::size_t values = 0;
-        for (const LiveBlockLines& block : blocks)
-            values += block.model->properties.size();
         document->saved.reserve(values);
         for (LiveControl& live : document->live)
             live.baseline = document->saved.record(live.hctl, m_path);
@@ -645,9 +646,9 @@ private:
     // again without that property. 0 when the load stops (m_refused says why).
     HCTL load_control(Form& form, const LiveBlockLines& block)
     {
-        std::vector<const PropertyEntry*> skipped; // rarely any: a list, which costs nothing empty
+        m_skipped.clear();
         for (;;) {
-            const HCTL hctl = make_control(form, block, skipped);
+            const HCTL hctl = make_control(form, block, m_skipped);
             if (!m_refused)
                 return 0;
             if (hctl != 0)
@@ -689,10 +690,9 @@ private:
             }
         }
         // The window is made where the file puts it, rather than moved there property by property.
-        Status failure;
-        Instance* made = make_instance(form, *lines.model, name, index, placement, m_scale, failure); // check_controls saw every name
+        Instance* made = make_instance(form, *lines.model, name, index, placement, m_scale, m_refused); // check_controls saw every name
         if (!made) {
-            m_refused = Status::failure(ERR_LOAD, m_path + ":" + std::to_string(block.line) + ": " + failure.message);
+            m_refused.message = m_path + ":" + std::to_string(block.line) + ": " + m_refused.message;
             return 0;
         }
         if (!given_after)
@@ -781,6 +781,7 @@ private:
     std::vector<std::string> m_warnings; // found before the form was made
     ScreenScale m_scale {};
     std::vector<LiveProperty> m_properties; // the live controls' property lines, block by block
+    std::vector<const PropertyEntry*> m_skipped; // the control being made's broken blobs: rarely any
     std::size_t m_handed = 0; // blob bytes handed to the controls so far
     Status m_refused; // why the load stops, once it must (a control that cannot be made, too)
 };
