@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "host/control_values.h"
@@ -73,18 +71,23 @@ public:
         const FormBlock* next = m_next; // kept in registers while blocks are passed over
         const FormBlock* end = m_end;
         for (;;) {
+            while (next != end && !next->recorded && next->blocks.empty())
+                ++next; // another control's block, with none inside it
             if (next == end) {
-                if (m_outer.empty())
+                if (m_depth == 0)
                     return false;
-                std::tie(next, end) = m_outer.back();
-                m_outer.pop_back();
+                // On after the block whose blocks these are, among those of its parent.
+                const FormBlock* outer = end[-1].parent;
+                next = outer + 1;
+                end = outer->parent->blocks.data() + outer->parent->blocks.size();
+                --m_depth;
                 continue;
             }
             const FormBlock& inner = *next++;
             if (!inner.blocks.empty()) { // its blocks come next, then those after it
-                m_outer.emplace_back(next, end);
                 next = inner.blocks.data();
                 end = next + inner.blocks.size();
+                ++m_depth;
             }
             if (!inner.recorded)
                 continue;
@@ -108,7 +111,7 @@ private:
     const Host& m_host;
     const FormBlock* m_next; // the next block to look at
     const FormBlock* m_end; // after the last of the blocks it is one of
-    std::vector<std::pair<const FormBlock*, const FormBlock*>> m_outer; // m_next and m_end of the blocks around them (the parser limits the depth)
+    std::size_t m_depth = 0; // of those blocks below the form's own
     std::string_view m_class; // of the last model looked up
     const Host::ModelEntry* m_model = nullptr;
     bool m_looked_up = false;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -165,21 +166,40 @@ bool is_placement(Standard standard)
 }
 
 // A value of an optional '-' and 1 to 9 digits (most of a form's values), read as
-// parse_form_value reads it, without making a FormValue: false for any other value.
-bool plain_number(std::string_view text, std::int32_t& number)
+// parse_form_value reads it, without making a FormValue: false for any other value. `end` is
+// the end of the text that holds the value: up to 4 digits with 4 bytes from their start in
+// the text (most values) are read in one step, the bytes after them left out.
+[[gnu::always_inline]] inline bool plain_number(std::string_view text, const char* end, std::int32_t& number)
 {
     const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t digits = text.size() - (negative ? 1 : 0);
-    if (digits == 0 || digits > 9)
+    const char* digits = text.data() + (negative ? 1 : 0);
+    const std::size_t count = text.size() - (negative ? 1 : 0);
+    if (count == 0 || count > 9)
         return false;
-    std::int32_t value = 0;
-    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
-        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned { '0' };
-        if (digit > 9)
+    std::uint32_t value = 0;
+    if (count <= 4 && end - digits >= 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, digits, 4);
+        // Each byte less '0' (a borrow reaches only the bytes after one that is no digit),
+        // then the digits' bytes checked for 0 to 9 at once.
+        const std::uint32_t kept = ~0u >> (32 - 8 * count);
+        bytes = (bytes - 0x30303030u) & kept;
+        if (((bytes | (bytes + 0x76767676u)) & 0x80808080u & kept) != 0)
             return false;
-        value = value * 10 + static_cast<std::int32_t>(digit);
+        // The first digit is the lowest byte: moved up to make four digits with zeros
+        // before, then pairs of digits and the two pairs combined.
+        bytes <<= 8 * (4 - count);
+        bytes = (bytes & 0x000F000Fu) * 10 + ((bytes >> 8) & 0x000F000Fu);
+        value = (bytes & 0xFFu) * 100 + (bytes >> 16);
+    } else {
+        for (std::size_t at = 0; at < count; ++at) {
+            const unsigned digit = static_cast<unsigned char>(digits[at]) - unsigned { '0' };
+            if (digit > 9)
+                return false;
+            value = value * 10 + digit;
+        }
     }
-    number = negative ? -value : value;
+    number = negative ? -static_cast<std::int32_t>(value) : static_cast<std::int32_t>(value);
     return true;
 }
 
@@ -248,10 +268,12 @@ private:
 };
 
 // What a line at one position of a block names, as found for the block before it of the
-// same class: its property and the rule of its value (both null when it names none).
+// same class: its property (null when it names none), the rule of its value and whether it
+// is the Index, at hand together.
 struct LineGuess {
     const PropertyEntry* entry = nullptr;
-    const ValueRule* rule = nullptr;
+    ValueRule rule;
+    bool index = false;
 };
 
 // A live control's property line with what it names, and its kind of value and its number;
@@ -448,6 +470,8 @@ private:
         const Host::ModelEntry* guessed_model = nullptr;
         std::vector<LineGuess> guesses; // by line position, from the last block of guessed_model
         std::uint32_t repeated = 0; // the same_lines of the block before, when all its lines were found
+        Status failed; // why a block's lines were refused
+        const char* const text_end = text.text.data() + text.text.size();
         LiveBlocks walk(m_host, text);
         for (LiveBlock live; walk.next(live);) {
             const FormBlock& block = *live.block;
@@ -460,37 +484,11 @@ private:
             }
             if (guesses.size() < block.properties.size())
                 guesses.resize(block.properties.size());
-            const bool like = block.same_lines != 0 && block.same_lines == repeated;
             std::int32_t index = -1;
-            for (std::size_t at = 0; at < block.properties.size(); ++at) {
-                const FormProperty& property = block.properties[at];
-                LineGuess& guess = guesses[at];
-                if (!like) {
-                    // find_property answers the first entry of a name; a guess is one of its answers.
-                    if (!guess.entry || (!base::same_bytes(guess.entry->name, property.name) && !base::equal_ignoring_case(guess.entry->name, property.name))) {
-                        const PropertyEntry* found = live.model->find_property(property.name);
-                        guess = { found, found ? &rules.of(*found) : nullptr };
-                    }
-                    if (!guess.entry) {
-                        m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + live.model->class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
-                        continue;
-                    }
-                    for (std::size_t earlier_at = first; earlier_at < m_properties.size(); ++earlier_at) {
-                        const LiveProperty& earlier = m_properties[earlier_at];
-                        if (earlier.entry == guess.entry)
-                            return name_first(block, error_at(property.line, guess.entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")"));
-                    }
-                }
-                const ValueRule& rule = *guess.rule;
-                LiveProperty checked { &property, guess.entry, FormValue::Kind::number, 0 };
-                if (!plain_number(property.value, checked.number) || rule.accepts != ValueRule::Accepts::number || checked.number < rule.low || checked.number > rule.high) {
-                    if (Status status = check_other_value(block, property, *guess.entry, rule, checked); !status)
-                        return name_first(block, std::move(status));
-                }
-                if (guess.entry->standard == Standard::index)
-                    index = checked.number;
-                m_properties.push_back(checked);
-            }
+            const bool checked = block.same_lines != 0 && block.same_lines == repeated ? check_values(block, guesses.data(), text_end, index, failed)
+                                                                                       : check_lines(block, *live.model, rules, guesses, text_end, index, failed);
+            if (!checked)
+                return name_first(block, std::move(failed));
             repeated = m_properties.size() - first == block.properties.size() ? block.same_lines : 0;
             switch (names.add_control(block.name, text.text, index)) {
             case NameSet::Added::added:
@@ -503,6 +501,65 @@ private:
             out.push_back({ &block, live.model, first, m_properties.size() - first });
         }
         return Status::success();
+    }
+
+    // The lines of a block: each one's property found (from `guesses` when it names the
+    // same, else by its name, `guesses` then updated), given once, and its value checked.
+    // False with `failed` when a line is refused.
+    bool check_lines(const FormBlock& block, const Host::ModelEntry& model, const ValueRules& rules, std::vector<LineGuess>& guesses, const char* text_end, std::int32_t& index, Status& failed)
+    {
+        const std::size_t first = m_properties.size();
+        for (std::size_t at = 0; at < block.properties.size(); ++at) {
+            const FormProperty& property = block.properties[at];
+            LineGuess& guess = guesses[at];
+            // find_property answers the first entry of a name; a guess is one of its answers.
+            if (!guess.entry || (!base::same_bytes(guess.entry->name, property.name) && !base::equal_ignoring_case(guess.entry->name, property.name))) {
+                const PropertyEntry* found = model.find_property(property.name);
+                guess = found ? LineGuess { found, rules.of(*found), found->standard == Standard::index } : LineGuess {};
+            }
+            if (!guess.entry) {
+                m_warnings.push_back(m_path + ":" + std::to_string(property.line) + ": class " + model.class_name + " has no property " + excerpt(property.name) + "; the line is kept as it stands");
+                continue;
+            }
+            for (std::size_t earlier_at = first; earlier_at < m_properties.size(); ++earlier_at) {
+                const LiveProperty& earlier = m_properties[earlier_at];
+                if (earlier.entry == guess.entry) {
+                    failed = error_at(property.line, guess.entry->name + " is given twice in " + std::string(block.name) + " (first on line " + std::to_string(earlier.line->line) + ")");
+                    return false;
+                }
+            }
+            if (!check_value(block, property, guess, text_end, index, failed))
+                return false;
+        }
+        return true;
+    }
+
+    // The lines of a block that repeats the one before it, whose properties `guesses` holds
+    // (each found, none twice): only their values are checked.
+    bool check_values(const FormBlock& block, const LineGuess* guesses, const char* text_end, std::int32_t& index, Status& failed)
+    {
+        for (const FormProperty& property : block.properties) {
+            if (!check_value(block, property, *guesses++, text_end, index, failed))
+                return false;
+        }
+        return true;
+    }
+
+    // A line's value by its rule (else check_property, which gives the message); the line
+    // is kept.
+    [[gnu::always_inline]] bool check_value(const FormBlock& block, const FormProperty& property, const LineGuess& guess, const char* text_end, std::int32_t& index, Status& failed)
+    {
+        LiveProperty checked { &property, guess.entry, FormValue::Kind::number, 0 };
+        if (!plain_number(property.value, text_end, checked.number) || guess.rule.accepts != ValueRule::Accepts::number || checked.number < guess.rule.low || checked.number > guess.rule.high) {
+            if (Status status = check_other_value(block, property, *guess.entry, guess.rule, checked); !status) {
+                failed = std::move(status);
+                return false;
+            }
+        }
+        if (guess.index)
+            index = checked.number;
+        m_properties.push_back(checked);
+        return true;
     }
 
     Status not_a_name(const FormBlock& block) const

@@ -48,8 +48,7 @@ std::uint32_t short_name_hash(std::uint64_t low, std::uint64_t high, std::size_t
 
 [[gnu::always_inline]] inline NameSet::Slot& NameSet::Table::slot(std::string_view name, std::uint32_t hash, const std::int32_t* number)
 {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
         Slot& key = m_slots[at];
         if (key.entry == 0)
             return key;
@@ -59,6 +58,12 @@ std::uint32_t short_name_hash(std::uint64_t low, std::uint64_t high, std::size_t
                 return key;
         }
     }
+}
+
+bool NameSet::Table::names(const Slot& used, std::string_view name) const
+{
+    const Entry& kept = entry(used);
+    return base::equal_ignoring_case(std::string_view(kept.name, kept.size), name);
 }
 
 void NameSet::Table::grow(std::size_t more)
@@ -73,13 +78,14 @@ void NameSet::Table::grow(std::size_t more)
     // The keys are all different: each goes to the first free slot from its hash.
     std::vector<Slot> old = std::move(m_slots);
     m_slots.assign(slots, Slot {});
-    const std::size_t mask = slots - 1;
+    m_mask = slots - 1;
+    m_room = slots / 2 - m_entries.size();
     for (const Slot& key : old) {
         if (key.entry == 0)
             continue;
-        std::size_t at = key.hash & mask;
+        std::size_t at = key.hash & m_mask;
         while (m_slots[at].entry != 0)
-            at = (at + 1) & mask;
+            at = (at + 1) & m_mask;
         m_slots[at] = key;
     }
 }
@@ -146,7 +152,7 @@ namespace {
 
 NameSet::Key NameSet::key_of(std::string_view name, std::string_view within) { return key_in(name, within); }
 
-[[gnu::always_inline]] inline bool NameSet::add_hashed(std::string_view name, std::uint32_t hash, std::int32_t index)
+bool NameSet::add_hashed(std::string_view name, std::uint32_t hash, std::int32_t index)
 {
     if (name.empty())
         return false; // never a control's name: a load refuses it before it asks
@@ -172,13 +178,5 @@ NameSet::Key NameSet::key_of(std::string_view name, std::string_view within) { r
 }
 
 bool NameSet::add(std::string_view name, std::int32_t index) { return add_hashed(name, key_in(name, name).hash, index); }
-
-NameSet::Added NameSet::add_control(std::string_view name, std::string_view within, std::int32_t index)
-{
-    const Key key = key_in(name, within);
-    if (!key.identifier)
-        return Added::not_a_name;
-    return add_hashed(name, key.hash, index) ? Added::added : Added::taken;
-}
 
 } // namespace host

@@ -35,7 +35,20 @@ public:
     enum class Added { added,
         taken,
         not_a_name };
-    Added add_control(std::string_view name, std::string_view within, std::int32_t index);
+    Added add_control(std::string_view name, std::string_view within, std::int32_t index)
+    {
+        const Key key = key_of(name, within);
+        if (!key.identifier)
+            return Added::not_a_name;
+        if (index < 0 && m_names.has_room()) { // most names: one look into the table of names, inline
+            Slot* free = m_names.free_slot(name, key.hash);
+            if (!free)
+                return Added::taken;
+            m_names.take(*free, name, key.hash, without_index);
+            return Added::added;
+        }
+        return add_hashed(name, key.hash, index) ? Added::added : Added::taken;
+    }
     // Room for `names` names without growing.
     void reserve(std::size_t names);
 
@@ -50,8 +63,8 @@ private:
     static constexpr std::int32_t without_index = -1;
     static constexpr std::int32_t indexed = -2;
 
-    // add() with the name's hash. Inline in name_set.cpp, its one user.
-    inline bool add_hashed(std::string_view name, std::uint32_t hash, std::int32_t index);
+    // add() with the name's hash.
+    bool add_hashed(std::string_view name, std::uint32_t hash, std::int32_t index);
 
     // `entry` 0 is a free slot, else the entry at entry - 1.
     struct Slot {
@@ -64,23 +77,40 @@ private:
         // The slot of the key, or the free slot where it would go. `number` counts in the
         // match unless it is null. Inline in name_set.cpp, its one user.
         inline Slot& slot(std::string_view name, std::uint32_t hash, const std::int32_t* number);
-        // Keeps a key in the free slot slot() answered for it.
+        // slot() for a key of any number: null when the name is there.
+        Slot* free_slot(std::string_view name, std::uint32_t hash)
+        {
+            for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+                Slot& key = m_slots[at];
+                if (key.entry == 0)
+                    return &key;
+                if (key.hash == hash && names(key, name))
+                    return nullptr;
+            }
+        }
+        // Keeps a key in the free slot slot() or free_slot() answered for it.
         void take(Slot& free, std::string_view name, std::uint32_t hash, std::int32_t number)
         {
             m_entries.push_back({ name.data(), static_cast<std::uint32_t>(name.size()), number });
             free = { hash, static_cast<std::uint32_t>(m_entries.size()) };
+            --m_room;
         }
         const Entry& entry(const Slot& used) const { return m_entries[used.entry - 1]; }
+        // Whether one more key goes in without growing.
+        bool has_room() const { return m_room != 0; }
         // Makes room for `more` keys; references to slots go stale.
         void make_room(std::size_t more = 1)
         {
-            if ((m_entries.size() + more) * 2 > m_slots.size())
+            if (m_room < more)
                 grow(more);
         }
 
     private:
         void grow(std::size_t more);
+        bool names(const Slot& used, std::string_view name) const; // whether its entry names `name`
         std::vector<Slot> m_slots; // a power of two of them, at most half in use
+        std::size_t m_mask = 0; // m_slots.size() - 1
+        std::size_t m_room = 0; // keys that go in before the table grows
         std::vector<Entry> m_entries; // in the order they came
     };
 

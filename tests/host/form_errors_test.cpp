@@ -80,6 +80,7 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
         { "property given twice", control + "      Short = 1\n      short = 2\n" + end, 5, "Short is given twice in Fake1 (first on line 4)" },
         { "two controls of one name", control + "   End\n   Begin Fake Fake1\n   End\nEnd\n", 5, "a second control named Fake1" },
         { "two of one name in containers", std::string(header) + "   Begin Frame F\n      Begin Fake A\n      End\n   End\n   Begin VB.Fake a\n   End\nEnd\n", 7, "a second control named a" },
+        { "two of one name, one two deep", std::string(header) + "   Begin Frame F\n      Begin Frame G\n         Begin Fake A\n         End\n      End\n   End\n   Begin Fake a\n   End\nEnd\n", 9, "a second control named a" },
         { "one name in two cases", control + "   End\n   Begin Fake Fake2\n   End\n   Begin Fake FAKE1\n   End\nEnd\n", 7, "a second control named FAKE1" },
         { "array index past 32767", control + "      Index = 32768\n" + end, 4, "Fake1.Index: invalid property value 32768 (expected 0 to 32767)" },
         { "negative array index", control + "      Index = -1\n" + end, 4, "Fake1.Index: invalid property value -1 (expected 0 to 32767)" },
