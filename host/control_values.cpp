@@ -502,21 +502,51 @@ SavedRecords::Shared& SavedRecords::shared_of(const Host::ModelEntry& model)
     return shared;
 }
 
+// The session of a run of records: held open while the controls of the direct shape are
+// asked, with a handle of its own for each; closed while any other is walked, whose walk opens
+// the sessions it needs.
+class SavedRecords::Held {
+public:
+    Held() = default;
+    ~Held() { release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    FormFileWriteSession& session() const { return *m_lease; }
+    // The handle for the next control's call.
+    HFORMFILE handle()
+    {
+        m_file = m_file ? renew_session(m_file) : open_write_session(*m_lease);
+        return m_file;
+    }
+    void release()
+    {
+        if (m_file)
+            close_session(m_file);
+        m_file = 0;
+    }
+
+private:
+    SessionLease m_lease;
+    HFORMFILE m_file = 0;
+};
+
 // The walk over every step, for a control that cannot be recorded directly.
-[[gnu::noinline]] SavedRecords::Range SavedRecords::walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path)
+[[gnu::noinline]] SavedRecords::Range SavedRecords::walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, Held& held)
 {
-    SessionLease lease;
-    Recorder recorder(*this, shared, *lease);
+    held.release();
+    Recorder recorder(*this, shared, held.session());
     return recorder.walk(hctl, &instance, path, shared.steps);
 }
 
-// The walk from the message on, after what the direct call wrote (`written`, null for nothing).
-[[gnu::noinline]] SavedRecords::Range SavedRecords::diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession* written)
+// The walk from the message on, after what the direct call wrote into `session` (kept: as
+// the control's value).
+[[gnu::noinline]] SavedRecords::Range SavedRecords::diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession& session, bool kept)
 {
-    Recorder recorder(*this, shared, s_kept.session, range);
-    if (written) {
-        written->settle();
-        recorder.bytes(*shared.steps[shared.direct.message].entry, written->bytes);
+    Recorder recorder(*this, shared, session, range);
+    if (kept) {
+        session.settle();
+        recorder.bytes(*shared.steps[shared.direct.message].entry, session.bytes);
     }
     return recorder.walk(hctl, &instance, path, std::span<const SaveStep>(shared.steps).subspan(shared.direct.message + 1));
 }
@@ -525,31 +555,26 @@ SavedRecords::Shared& SavedRecords::shared_of(const Host::ModelEntry& model)
 // can share: the numbers, then the one call, as the walk makes them (a failure is an empty
 // record, whatever its message), the control's writes compared with the shared value as they
 // come, then the run. The walk goes on from the message where they differ.
-SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
+[[gnu::always_inline]] inline void SavedRecords::record_one(HCTL hctl, const std::string& path, Held& held, Range& range)
 {
-    Range range;
+    range = {};
     range.first = static_cast<std::uint32_t>(m_entries.size());
     const Instance* instance = find_instance(hctl);
     if (!instance)
-        return range; // the control went away: nothing to record
+        return; // the control went away: nothing to record
     Shared& shared = m_last < m_shared.size() && m_shared[m_last].model == instance->model ? m_shared[m_last] : shared_of(*instance->model);
-    if (!shared.direct_ready || !instance->tag.empty() || s_kept.busy) [[unlikely]]
-        return walk_all(hctl, *instance, shared, path);
+    if (!shared.direct_ready || !instance->tag.empty()) [[unlikely]] {
+        range = walk_all(hctl, *instance, shared, path, held);
+        return;
+    }
     hold_numbers(range, shared.direct.slots, *instance);
-    struct Busy {
-        Busy() { s_kept.busy = true; }
-        ~Busy() { s_kept.busy = false; }
-    } busy;
-    FormFileWriteSession& session = s_kept.session;
+    FormFileWriteSession& session = held.session();
     session.start({ reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + shared.direct.value_start, shared.direct.value_size });
-    HFORMFILE file = open_write_session(session);
-    const win16::LONG answer = call_control(*instance, VBM_SAVEPROPERTY, shared.direct.property, win16::MAKELPARAM(file, 0));
-    close_session(file);
+    const win16::LONG answer = call_control(*instance, VBM_SAVEPROPERTY, shared.direct.property, win16::MAKELPARAM(held.handle(), 0));
     instance = is_error_answer(answer) ? nullptr : find_instance(hctl);
     if (!instance) {
-        Range empty;
-        empty.first = range.first;
-        return empty;
+        range.numbers_held = 0;
+        return;
     }
     const bool kept = answer != -1 || session.written() > 0; // else the control keeps nothing for it
     const Run& run = shared.run;
@@ -557,9 +582,25 @@ SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
         && (run.begin == run.end || (run.high <= instance->record.size() && base::same_bytes(reinterpret_cast<const char*>(instance->record.data()) + run.low, shared.run_bytes.data(), run.high - run.low)))) {
         range.first = shared.first;
         range.count = shared.count;
-        return range;
+        return;
     }
-    return diverge_directly(hctl, *instance, shared, path, range, kept ? &session : nullptr);
+    range = diverge_directly(hctl, *instance, shared, path, range, session, kept);
+}
+
+void SavedRecords::record_all(const HCTL* hctl, Range* range, std::size_t stride, std::size_t count, const std::string& path)
+{
+    Held held;
+    const auto* hctl_at = reinterpret_cast<const char*>(hctl);
+    auto* range_at = reinterpret_cast<char*>(range);
+    for (std::size_t i = 0; i < count; ++i, hctl_at += stride, range_at += stride)
+        record_one(*reinterpret_cast<const HCTL*>(hctl_at), path, held, *reinterpret_cast<Range*>(range_at));
+}
+
+SavedRecords::Range SavedRecords::record(HCTL hctl, const std::string& path)
+{
+    Range range;
+    record_all(&hctl, &range, 0, 1, path);
+    return range;
 }
 
 // The shared stretch holds the message's value first and the run's numbers after it, as a

@@ -89,6 +89,15 @@ public:
     // Records a control's values as visit_saved_values hands them; on an error the control
     // gets an empty range.
     Range record(HCTL hctl, const std::string& path);
+    // Records each of `controls` (objects that name the control by `hctl` and take its range
+    // in `baseline`) as record() does, one after another, in one session for their writes: a
+    // load records every control it made.
+    template <typename Live>
+    void record_all(std::span<Live> controls, const std::string& path)
+    {
+        if (!controls.empty())
+            record_all(&controls.front().hctl, &controls.front().baseline, sizeof(Live), controls.size(), path);
+    }
     Range add(std::span<const SavedValue> values);
     // Room for `values` values without growing.
     void reserve(std::size_t values) { m_entries.reserve(values); }
@@ -140,8 +149,12 @@ private:
     static Direct direct_of(std::span<const SaveStep> steps, const Run& run);
     bool direct_ready(const Shared& shared) const;
     Shared& shared_of(const Host::ModelEntry& model);
-    Range walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path);
-    Range diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession* written);
+    class Held;
+    // `count` controls, the handle of each `stride` bytes after the one before, and so its range.
+    void record_all(const HCTL* hctl, Range* range, std::size_t stride, std::size_t count, const std::string& path);
+    void record_one(HCTL hctl, const std::string& path, Held& held, Range& range);
+    Range walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, Held& held);
+    Range diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession& session, bool kept);
     class Recorder;
 
     const Entry* find(Range range, const PropertyEntry& entry) const;

@@ -96,6 +96,19 @@ bool repeats(FormFileWriteSession& session, const void* buffer, std::uint16_t co
 
 HFORMFILE open_write_session(FormFileWriteSession& session) { return open({ &session, nullptr }); }
 HFORMFILE open_read_session(FormFileReadSession& session) { return open({ nullptr, &session }); }
+HFORMFILE renew_session(HFORMFILE file)
+{
+    // The usual: it is the only one open.
+    if (!s_sessions.empty() && &s_sessions.back() == s_sessions.data() && s_sessions.back().file == file && s_next != 0) [[likely]]
+        return s_sessions.back().file = s_next++;
+    const Session* found = session_of(file);
+    if (!found)
+        return 0;
+    const Session session = *found;
+    close_session(file);
+    return open(session);
+}
+
 // A session that is not the newest.
 [[gnu::noinline]] void close_among_others(HFORMFILE file)
 {

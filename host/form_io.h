@@ -50,6 +50,9 @@ struct FormFileReadSession {
     bool short_read = false;
 };
 HFORMFILE open_write_session(FormFileWriteSession& session);
+// Gives an open session a handle of its own anew (a session held open over many controls'
+// calls, one handle for each): the old one is refused from then on.
+HFORMFILE renew_session(HFORMFILE file);
 HFORMFILE open_read_session(FormFileReadSession& session);
 void close_session(HFORMFILE file);
 

@@ -379,8 +379,7 @@ private:
         }
         // What a save right after this load writes: the values a later save compares with.
         document->saved.reserve(values);
-        for (LiveControl& live : document->live)
-            live.baseline = document->saved.record(live.hctl, m_path);
+        document->saved.record_all(std::span<LiveControl>(document->live), m_path);
         document->frx_name = m_paths.frx_name;
         document->frx = m_side.take_own(document->frx_problem);
         document->caption = form->caption();

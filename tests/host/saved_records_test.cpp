@@ -4,6 +4,7 @@
 // what a save writes for it, value for value.
 #include <map>
 #include <optional>
+#include <span>
 
 #include "host/control_values.h"
 #include "host/instance_table.h"
@@ -23,8 +24,10 @@ struct SaveCall {
     std::optional<std::int32_t> sets_a; // sets its data number A while it saves
     bool ends = false; // ends itself while it saves
     HCTL records = 0; // records that control in records of its own while it saves, as a load it made would
+    bool uses_the_last_handle = false; // writes through the handle the control asked before it had
 };
 std::map<HCTL, SaveCall> s_calls;
+HFORMFILE s_last_handle = 0;
 
 void expect_holds_what_a_save_writes(const host::SavedRecords& records, const host::SavedRecords::Range& range, HCTL hctl);
 
@@ -40,6 +43,10 @@ win16::LONG usual_procedure(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std:
         expect_holds_what_a_save_writes(own, range, call.records);
         expect_holds_what_a_save_writes(own, again, call.records);
     }
+    if (call.uses_the_last_handle && s_last_handle != 0) {
+        EXPECT_EQ(VBWriteFormFile(s_last_handle, "x", 1), 52) << "the handle of a call that ended";
+    }
+    s_last_handle = file;
     for (const std::string& bytes : call.writes)
         EXPECT_EQ(VBWriteFormFile(file, bytes.data(), static_cast<std::uint16_t>(bytes.size())), 0);
     if (call.sets_a) {
@@ -113,6 +120,7 @@ TEST_F(SavedRecordsTest, AControlOfTheUsualShapeIsRecordedAsASaveWritesIt)
         { "its data number changed while it saves", usual, with(usual, [](SaveCall& c) { c.sets_a = 7; }) },
         { "a Tag", usual, usual, "t" },
         { "records of its own made while it saves", usual, usual, nullptr, true, true },
+        { "it writes through the handle of the call before", usual, with(usual, [](SaveCall& c) { c.uses_the_last_handle = true; }) },
         { "an error", usual, with(usual, [](SaveCall& c) { c.answer = 380; }), nullptr, false },
         { "it ends itself", usual, with(usual, [](SaveCall& c) { c.ends = true; }), nullptr, false },
     };
@@ -128,20 +136,26 @@ TEST_F(SavedRecordsTest, AControlOfTheUsualShapeIsRecordedAsASaveWritesIt)
             ASSERT_TRUE(host::set_property(second, "Tag", host_test::text(c.tag)).ok());
             ASSERT_TRUE(host::set_property(third, "Tag", host_test::text(c.tag)).ok());
         }
+        // The three recorded one after another, as a load records its controls.
+        struct Live {
+            HCTL hctl;
+            host::SavedRecords::Range baseline;
+        };
+        Live live[] = { { first.hctl(), {} }, { second.hctl(), {} }, { third.hctl(), {} } };
         host::SavedRecords records;
-        const host::SavedRecords::Range one = records.record(first.hctl(), "Form1.frm");
-        const host::SavedRecords::Range two = records.record(second.hctl(), "Form1.frm");
+        s_last_handle = 0;
+        records.record_all(std::span<Live>(live), "Form1.frm");
+        EXPECT_EQ(VBWriteFormFile(s_last_handle, "x", 1), 52) << "a handle of the records' session once they are taken";
+        expect_holds_what_a_save_writes(records, live[0].baseline, first.hctl());
         if (!c.recorded) {
-            EXPECT_EQ(two.count, 0u);
-            EXPECT_FALSE(records.has(two, *host::find_instance(first.hctl())->model->find_property("Left")));
-            expect_holds_what_a_save_writes(records, one, first.hctl());
+            for (const Live& empty : { live[1], live[2] }) {
+                EXPECT_EQ(empty.baseline.count, 0u);
+                EXPECT_FALSE(records.has(empty.baseline, *host::find_instance(first.hctl())->model->find_property("Left")));
+            }
             continue;
         }
-        // A third like the second is recorded after it, by what the second left.
-        const host::SavedRecords::Range three = records.record(third.hctl(), "Form1.frm");
-        expect_holds_what_a_save_writes(records, one, first.hctl());
-        expect_holds_what_a_save_writes(records, two, second.hctl());
-        expect_holds_what_a_save_writes(records, three, third.hctl());
+        expect_holds_what_a_save_writes(records, live[1].baseline, second.hctl());
+        expect_holds_what_a_save_writes(records, live[2].baseline, third.hctl());
     }
     s_calls.clear();
 }
