@@ -31,8 +31,8 @@ public:
     // Handles whose top 4 bits are `kind` (1..15), so that tables of different kinds never
     // accept each other's handles.
     explicit HandleTable(std::uint32_t kind)
-        : m_kind(kind & 0xF)
-        , m_kind_bits(4)
+        : m_kind_bits(4)
+        , m_kind_top((kind & 0xF) << 28)
     {
     }
 
@@ -115,8 +115,7 @@ private:
 
     std::uint32_t make_handle(std::size_t slot, std::uint16_t generation) const
     {
-        std::uint32_t kind = m_kind_bits ? m_kind << (32 - m_kind_bits) : 0;
-        return kind | (static_cast<std::uint32_t>(generation) << 16) | static_cast<std::uint32_t>(slot + 1);
+        return m_kind_top | (static_cast<std::uint32_t>(generation) << 16) | static_cast<std::uint32_t>(slot + 1);
     }
 
     // The whole handle is compared: kind, generation and slot at once; 0 (a free slot's)
@@ -130,8 +129,8 @@ private:
         return slot.handle == handle ? &slot : nullptr;
     }
 
-    std::uint32_t m_kind = 0;
     unsigned m_kind_bits = 0;
+    std::uint32_t m_kind_top = 0; // the kind in the handle's top 4 bits, made once
     std::vector<Slot> m_slots;
     std::uint16_t m_free_first = no_slot, m_free_last = no_slot; // the free slots, oldest first
     std::size_t m_live = 0;

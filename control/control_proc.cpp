@@ -129,8 +129,9 @@ static_assert(every_row_indexed(), "two rows' messages share their low six bits:
 }
 
 // The control procedure's message with a row, kept out of line so that the procedure
-// passes a message without one on with a jump, without first saving what a row needs.
-[[gnu::noinline]] win16::LONG serve_own_row(const DispatchRow* row, HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+// passes a message without one on with a jump, without first saving what a row needs. The
+// row comes last, so the procedure's arguments stay where they are.
+[[gnu::noinline]] win16::LONG serve_own_row(HCTL hctl, win16::HWND hwnd, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam, const DispatchRow* row)
 {
     return serve_by_row(library_object(), row, VBDefControlProc, hctl, hwnd, msg, wparam, lparam);
 }
@@ -159,5 +160,5 @@ TARVIK_EXPORT win16::LONG TARVIKCTLPROC(HCTL hctl, win16::HWND hwnd, std::uint16
     const tarvik::DispatchRow* row = tarvik::dispatch_row(msg);
     if (row == nullptr)
         return VBDefControlProc(hctl, hwnd, msg, wparam, lparam);
-    return tarvik::serve_own_row(row, hctl, hwnd, msg, wparam, lparam);
+    return tarvik::serve_own_row(hctl, hwnd, msg, wparam, lparam, row);
 }

@@ -218,7 +218,7 @@ void unregister_control_window_class(const Host::ModelEntry& entry)
     }
 }
 
-win16::HWND create_control_window(Instance& instance, const ScreenScale& scale)
+win16::HWND create_control_window(Instance& instance, PlaceScale& scale)
 {
     const MODEL& model = *instance.model->model;
     win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
@@ -227,8 +227,7 @@ win16::HWND create_control_window(Instance& instance, const ScreenScale& scale)
     Creating creating { &instance, nullptr, false, s_creating, model.pctlproc, instance.hctl };
     s_creating = &creating;
     win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
-        scale.x_pixels(instance.left), scale.y_pixels(instance.top),
-        scale.x_pixels(instance.width), scale.y_pixels(instance.height),
+        scale.left(instance.left), scale.top(instance.top), scale.width(instance.width), scale.height(instance.height),
         instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
     s_creating = creating.outer;
     if (hwnd) {

@@ -14,9 +14,9 @@ namespace host {
 
 Status register_control_window_class(Host::ModelEntry& entry);
 void unregister_control_window_class(const Host::ModelEntry& entry);
-struct ScreenScale;
+class PlaceScale;
 // At the instance's place, in pixels by `scale`.
-win16::HWND create_control_window(Instance& instance, const ScreenScale& scale);
+win16::HWND create_control_window(Instance& instance, PlaceScale& scale);
 // Room for `count` more controls' windows without growth on the way.
 void reserve_control_windows(std::size_t count);
 void forget_control_window(win16::HWND hwnd);

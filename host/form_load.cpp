@@ -363,7 +363,7 @@ private:
         apply_form_properties(*form, text.form);
         if (Status status = form->create_window(); !status)
             return status;
-        m_scale = screen_scale(); // once: every control's window is placed by it
+        m_scale = PlaceScale(screen_scale()); // once: every control's window is placed by it
         document->live.reserve(blocks.size());
         form->reserve_controls(blocks.size());
         reserve_instances(blocks.size());
@@ -835,7 +835,7 @@ private:
     CurrentFiles m_current { m_paths.frm, m_paths.frx, false, {}, {} };
     SideFiles m_side;
     std::vector<std::string> m_warnings; // found before the form was made
-    ScreenScale m_scale {};
+    PlaceScale m_scale { ScreenScale {} };
     std::vector<LiveProperty> m_properties; // the live controls' property lines, block by block
     std::vector<const PropertyEntry*> m_skipped; // the control being made's broken blobs: rarely any
     std::size_t m_handed = 0; // blob bytes handed to the controls so far

@@ -66,13 +66,14 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
         return Status::failure(ERR_BAD_PROPERTY_VALUE, "form " + form.name() + " already has a control named " + std::string(name));
     }
     Status failure;
-    Instance* instance = make_instance(form, model, name, -1, Placement {}, screen_scale(), failure);
+    PlaceScale scale(screen_scale());
+    Instance* instance = make_instance(form, model, name, -1, Placement {}, scale, failure);
     if (!instance)
         return failure;
     return instance->hctl;
 }
 
-Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, const ScreenScale& scale, Status& failure)
+Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure)
 {
     auto* instance = new Instance(form, model, name, index, placement);
     const HCTL hctl = table().add(std::unique_ptr<Instance>(instance));

@@ -27,4 +27,35 @@ struct ScreenScale {
 // The screen's pixels per inch on each axis, as they are now.
 ScreenScale screen_scale();
 
+// Twips to pixels for the places of many windows by one scale, each of the four values' last
+// conversion kept: the controls of a form most often share their sizes, and many a Left or
+// a Top.
+class PlaceScale {
+public:
+    explicit PlaceScale(ScreenScale scale)
+        : m_scale(scale)
+    {
+    }
+    std::int16_t left(std::int32_t twips) { return m_left.pixels(twips, m_scale.x_per_inch); }
+    std::int16_t top(std::int32_t twips) { return m_top.pixels(twips, m_scale.y_per_inch); }
+    std::int16_t width(std::int32_t twips) { return m_width.pixels(twips, m_scale.x_per_inch); }
+    std::int16_t height(std::int32_t twips) { return m_height.pixels(twips, m_scale.y_per_inch); }
+
+private:
+    struct Kept {
+        std::int32_t twips = 0;
+        std::int16_t value = 0; // 0 twips are 0 pixels at any scale
+        std::int16_t pixels(std::int32_t given, int per_inch)
+        {
+            if (given != twips) {
+                twips = given;
+                value = ScreenScale::pixels(given, per_inch);
+            }
+            return value;
+        }
+    };
+    ScreenScale m_scale;
+    Kept m_left, m_top, m_width, m_height;
+};
+
 } // namespace host

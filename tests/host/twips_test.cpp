@@ -1,4 +1,5 @@
 // Twips and pixels at the screen's resolution.
+#include "host/twips.h"
 #include "tests/host/host_fixture.h"
 
 namespace host_test {
@@ -59,6 +60,21 @@ TEST_F(TwipsTest, PixelsToTwips)
         sim::set_screen(640, 480, c.pixels_per_inch);
         EXPECT_EQ(VBXPixelsToTwips(c.pixels), c.twips);
         EXPECT_EQ(VBYPixelsToTwips(c.pixels), c.twips);
+    }
+}
+
+// The conversions a load keeps from one control to the next: each value as the scale makes
+// it afresh, whether it repeats the one before, changes, or comes back; the two axes apart.
+TEST(PlaceScaleTest, EveryValueIsTheScalesWhetherItRepeatsOrNot)
+{
+    const host::ScreenScale screen { 96, 120 };
+    host::PlaceScale place(screen);
+    for (std::int32_t twips : { 0, 480, 480, 721, 480, -31, 0, 2'000'000, 2'000'000, 15 }) {
+        SCOPED_TRACE(std::to_string(twips) + " twips");
+        EXPECT_EQ(place.left(twips), screen.x_pixels(twips));
+        EXPECT_EQ(place.width(twips), screen.x_pixels(twips));
+        EXPECT_EQ(place.top(twips), screen.y_pixels(twips));
+        EXPECT_EQ(place.height(twips + 1), screen.y_pixels(twips + 1));
     }
 }
 
