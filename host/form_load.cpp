@@ -167,39 +167,39 @@ bool is_placement(Standard standard)
 
 // A value of an optional '-' and 1 to 9 digits (most of a form's values), read as
 // parse_form_value reads it, without making a FormValue: false for any other value. `end` is
-// the end of the text that holds the value: up to 4 digits with 4 bytes from their start in
+// the end of the text that holds the value: 1 to 4 digits with 4 bytes from their start in
 // the text (most values) are read in one step, the bytes after them left out.
 [[gnu::always_inline]] inline bool plain_number(std::string_view text, const char* end, std::int32_t& number)
 {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* digits = text.data() + (negative ? 1 : 0);
-    const std::size_t count = text.size() - (negative ? 1 : 0);
-    if (count == 0 || count > 9)
-        return false;
-    std::uint32_t value = 0;
-    if (count <= 4 && end - digits >= 4) {
+    if (text.size() - 1 < 4 && end - text.data() >= 4) {
         std::uint32_t bytes;
-        std::memcpy(&bytes, digits, 4);
+        std::memcpy(&bytes, text.data(), 4);
         // Each byte less '0' (a borrow reaches only the bytes after one that is no digit),
-        // then the digits' bytes checked for 0 to 9 at once.
-        const std::uint32_t kept = ~0u >> (32 - 8 * count);
+        // then the value's bytes checked for 0 to 9 at once.
+        const std::uint32_t kept = ~0u >> (32 - 8 * text.size());
         bytes = (bytes - 0x30303030u) & kept;
-        if (((bytes | (bytes + 0x76767676u)) & 0x80808080u & kept) != 0)
-            return false;
-        // The first digit is the lowest byte: moved up to make four digits with zeros
-        // before, then pairs of digits and the two pairs combined.
-        bytes <<= 8 * (4 - count);
-        bytes = (bytes & 0x000F000Fu) * 10 + ((bytes >> 8) & 0x000F000Fu);
-        value = (bytes & 0xFFu) * 100 + (bytes >> 16);
-    } else {
-        for (std::size_t at = 0; at < count; ++at) {
-            const unsigned digit = static_cast<unsigned char>(digits[at]) - unsigned { '0' };
-            if (digit > 9)
-                return false;
-            value = value * 10 + digit;
+        if (((bytes | (bytes + 0x76767676u)) & 0x80808080u & kept) == 0) {
+            // The first digit is the lowest byte: moved up to make four digits with zeros
+            // before, then pairs of digits and the two pairs combined.
+            bytes <<= 8 * (4 - text.size());
+            bytes = (bytes & 0x000F000Fu) * 10 + ((bytes >> 8) & 0x000F000Fu);
+            number = static_cast<std::int32_t>((bytes & 0xFFu) * 100 + (bytes >> 16));
+            return true;
         }
+        // A sign, or no number: read the general way.
     }
-    number = negative ? -static_cast<std::int32_t>(value) : static_cast<std::int32_t>(value);
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t digits = text.size() - (negative ? 1 : 0);
+    if (digits == 0 || digits > 9)
+        return false;
+    std::int32_t value = 0;
+    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned { '0' };
+        if (digit > 9)
+            return false;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    number = negative ? -value : value;
     return true;
 }
 
@@ -470,11 +470,12 @@ private:
         std::vector<LineGuess> guesses; // by line position, from the last block of guessed_model
         std::uint32_t repeated = 0; // the same_lines of the block before, when all its lines were found
         Status failed; // why a block's lines were refused
+        std::size_t kept = m_properties.size(); // counted as lines are kept
         const char* const text_end = text.text.data() + text.text.size();
         LiveBlocks walk(m_host, text);
         for (LiveBlock live; walk.next(live);) {
             const FormBlock& block = *live.block;
-            const std::size_t first = m_properties.size();
+            const std::size_t first = kept; // m_properties.size()
             if (live.model != guessed_model) {
                 guessed_model = live.model;
                 guesses.clear();
@@ -488,7 +489,9 @@ private:
                                                                                        : check_lines(block, *live.model, rules, guesses, text_end, index, failed);
             if (!checked)
                 return name_first(block, std::move(failed));
-            repeated = m_properties.size() - first == block.properties.size() ? block.same_lines : 0;
+            const std::size_t count = m_properties.size() - first;
+            kept += count;
+            repeated = count == block.properties.size() ? block.same_lines : 0;
             switch (names.add_control(block.name, text.text, index)) {
             case NameSet::Added::added:
                 break;
@@ -497,7 +500,7 @@ private:
             case NameSet::Added::taken:
                 return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
             }
-            out.push_back({ &block, live.model, first, m_properties.size() - first });
+            out.push_back({ &block, live.model, first, count });
         }
         return Status::success();
     }

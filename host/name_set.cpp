@@ -103,20 +103,26 @@ namespace {
     if (name.size() <= 16 && !name.empty()) {
         // Sixteen bytes, the name's with 0x20 set and the bytes after it zero: the hash from
         // them, and the rule checked on them all at once.
-        alignas(16) char copy[16] = {};
-        const bool room = static_cast<std::size_t>(within.data() + within.size() - name.data()) >= 16;
-        if (!room)
+        alignas(16) char copy[16];
+        const char* bytes = name.data();
+        if (static_cast<std::size_t>(within.data() + within.size() - name.data()) < 16) {
+            std::memset(copy, 0, sizeof copy);
             std::memcpy(copy, name.data(), name.size());
-        const char* bytes = room ? name.data() : copy;
+            bytes = copy;
+        }
         const unsigned wanted = (1u << name.size()) - 1;
         std::uint64_t low = 0, high = 0;
         bool identifier = false;
 #if defined(__SSE2__)
-        auto in_range = [](__m128i v, char first, char last) { return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(first - 1))), _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(last + 1)))); };
+        // Bytes from `first` to first + count - 1: those that, less `first`, are at most count - 1.
+        auto in_range = [](__m128i v, char first, char count) {
+            const __m128i from = _mm_sub_epi8(v, _mm_set1_epi8(first));
+            return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(count - 1))), from);
+        };
         const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
-        const __m128i letter = in_range(folded, 'a', 'z'); // exactly the ASCII letters: bytes from 0x80 compare below
-        const __m128i allowed = _mm_or_si128(_mm_or_si128(letter, in_range(raw, '0', '9')), _mm_cmpeq_epi8(raw, _mm_set1_epi8('_')));
+        const __m128i letter = in_range(folded, 'a', 26); // exactly the ASCII letters
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(letter, in_range(raw, '0', 10)), _mm_cmpeq_epi8(raw, _mm_set1_epi8('_')));
         const unsigned letters = static_cast<unsigned>(_mm_movemask_epi8(letter));
         identifier = (static_cast<unsigned>(_mm_movemask_epi8(allowed)) & wanted) == wanted && (letters & 1) != 0;
         const __m128i kept = _mm_and_si128(folded, _mm_loadu_si128(reinterpret_cast<const __m128i*>(name_masks + 16 - name.size())));

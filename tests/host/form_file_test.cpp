@@ -248,7 +248,7 @@ constexpr const char* foreign_form = "VERSION 2.00\r\n"
 // number a full parse reads.
 TEST_F(FormFileTest, NumbersAreReadAsAFullParseReadsThem)
 {
-    const char* const values[] = { "0", "7", "-7", "120", "-1", "1234567", "12345678", "-12345678", "99999999", "00000001", "-00000000", "123456789", "-123456789", "000000012",
+    const char* const values[] = { "0", "7", "-7", "120", "-1", "1234", "0009", "9999", "-999", "10000", "1234567", "12345678", "-12345678", "99999999", "00000001", "-00000000", "123456789", "-123456789", "000000012",
         "0000000012", "2147483647", "-2147483648", "&H10&", "&HFF", "10203040" };
     std::string text = "VERSION 1.00\nBegin Form Form1\n";
     for (std::size_t i = 0; i < std::size(values); ++i)
