@@ -6,6 +6,7 @@
 // control passes on: standard and data properties, and the window system's default.
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/open_map.h"
@@ -181,6 +182,26 @@ bool visible_in_mode(const Instance& instance)
     return (instance.model->model->fl & MODEL_fInvisAtRun) == 0;
 }
 
+// At the instance's place, in pixels by `scale`.
+win16::HWND create_control_window(Instance& instance, PlaceScale& scale)
+{
+    const MODEL& model = *instance.model->model;
+    win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
+    if (visible_in_mode(instance))
+        style |= win16::WS_VISIBLE;
+    Creating creating { &instance, nullptr, false, s_creating, model.pctlproc, instance.hctl };
+    s_creating = &creating;
+    win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
+        scale.left(instance.left), scale.top(instance.top), scale.width(instance.width), scale.height(instance.height),
+        instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
+    s_creating = creating.outer;
+    if (hwnd) {
+        s_window_controls.insert(hwnd, &instance);
+        instance.hwnd = hwnd;
+    }
+    return hwnd;
+}
+
 } // namespace
 
 Status register_control_window_class(Host::ModelEntry& entry)
@@ -218,23 +239,24 @@ void unregister_control_window_class(const Host::ModelEntry& entry)
     }
 }
 
-win16::HWND create_control_window(Instance& instance, PlaceScale& scale)
+Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure)
 {
-    const MODEL& model = *instance.model->model;
-    win16::DWORD style = win16::WS_CHILD | model.flWndStyle;
-    if (visible_in_mode(instance))
-        style |= win16::WS_VISIBLE;
-    Creating creating { &instance, nullptr, false, s_creating, model.pctlproc, instance.hctl };
-    s_creating = &creating;
-    win16::HWND hwnd = win16::CreateWindow(win16::MAKEINTRESOURCE(instance.model->window_atom), "", style,
-        scale.left(instance.left), scale.top(instance.top), scale.width(instance.width), scale.height(instance.height),
-        instance.form->hwnd(), nullptr, instance.model->instance, nullptr);
-    s_creating = creating.outer;
-    if (hwnd) {
-        s_window_controls.insert(hwnd, &instance);
-        instance.hwnd = hwnd;
+    auto* instance = new Instance(form, model, name, index, placement);
+    const HCTL hctl = detail::instances.add(std::unique_ptr<Instance>(instance));
+    if (!hctl) {
+        failure = Status::failure(ERR_LOAD, "the host cannot keep more controls");
+        return nullptr;
     }
-    return hwnd;
+    instance->hctl = hctl;
+    form.adopt(Control(hctl));
+    if (!create_control_window(*instance, scale)) {
+        // The message is made before the instance goes: removing it frees the name.
+        failure = Status::failure(ERR_LOAD, "the window of control " + instance->name + " could not be created");
+        form.forget(Control(hctl));
+        detail::instances.remove(hctl);
+        return nullptr;
+    }
+    return instance;
 }
 
 void reserve_control_windows(std::size_t count) { s_window_controls.reserve(count); }

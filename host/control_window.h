@@ -15,8 +15,11 @@ namespace host {
 Status register_control_window_class(Host::ModelEntry& entry);
 void unregister_control_window_class(const Host::ModelEntry& entry);
 class PlaceScale;
-// At the instance's place, in pixels by `scale`.
-win16::HWND create_control_window(Instance& instance, PlaceScale& scale);
+// Makes an instance named `name`, which the caller has checked is a name and is free (a load
+// checks all names at once), and its window at `placement` in pixels by `scale`. Null when
+// it could not, with why in `failure` (written only then). Here with the window's making,
+// which it runs inline: a load makes thousands.
+Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure);
 // Room for `count` more controls' windows without growth on the way.
 void reserve_control_windows(std::size_t count);
 void forget_control_window(win16::HWND hwnd);

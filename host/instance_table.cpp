@@ -73,26 +73,6 @@ Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::str
     return instance->hctl;
 }
 
-Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure)
-{
-    auto* instance = new Instance(form, model, name, index, placement);
-    const HCTL hctl = table().add(std::unique_ptr<Instance>(instance));
-    if (!hctl) {
-        failure = Status::failure(ERR_LOAD, "the host cannot keep more controls");
-        return nullptr;
-    }
-    instance->hctl = hctl;
-    form.adopt(Control(hctl));
-    if (!create_control_window(*instance, scale)) {
-        // The message is made before the instance goes: removing it frees the name.
-        failure = Status::failure(ERR_LOAD, "the window of control " + instance->name + " could not be created");
-        form.forget(Control(hctl));
-        table().remove(hctl);
-        return nullptr;
-    }
-    return instance;
-}
-
 void reserve_instances(std::size_t count)
 {
     table().reserve(count);

@@ -75,14 +75,10 @@ inline void Instance::operator delete(void* at, std::size_t size)
 // Inline: the host looks an instance up on most of what it does for a control.
 inline Instance* find_instance(HCTL hctl) { return detail::instances.find(hctl); }
 
-class PlaceScale;
 // Makes an instance with its window at the default place, by the screen's scale as it is
 // now. An empty name gets the model's default name; any other must be a name and free.
+// (make_instance, in control_window.h, makes one for a caller that has checked its name.)
 Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name);
-// Makes an instance named `name`, which the caller has checked is a name and is free (a load
-// checks all names at once), with its window at `placement` in pixels by `scale`. Null when
-// it could not, with why in `failure` (written only then).
-Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure);
 // Room for `count` more instances and their windows, made at once: a load that knows how
 // many it makes grows nothing on the way.
 void reserve_instances(std::size_t count);
