@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/library_internal.h"
 #include "host/api/control_api.h"
 #include "host/model_entry.h"
 #include "host/program.h"
@@ -146,15 +147,15 @@ private:
     };
     static Run run_of(std::span<const PropertyEntry* const> saved);
     static std::vector<SaveStep> steps_of(std::span<const PropertyEntry* const> saved, const Run& run);
-    static Direct direct_of(std::span<const SaveStep> steps, const Run& run);
-    bool direct_ready(const Shared& shared) const;
-    Shared& shared_of(const Host::ModelEntry& model);
+    BASE_LIBRARY_INTERNAL static Direct direct_of(std::span<const SaveStep> steps, const Run& run);
+    BASE_LIBRARY_INTERNAL bool direct_ready(const Shared& shared) const;
+    BASE_LIBRARY_INTERNAL Shared& shared_of(const Host::ModelEntry& model);
     class Held;
     // `count` controls, the handle of each `stride` bytes after the one before, and so its range.
     void record_all(const HCTL* hctl, Range* range, std::size_t stride, std::size_t count, const std::string& path);
     void record_one(HCTL hctl, const std::string& path, Held& held, Range& range);
-    Range walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, Held& held);
-    Range diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession& session, bool kept);
+    BASE_LIBRARY_INTERNAL Range walk_all(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, Held& held);
+    BASE_LIBRARY_INTERNAL Range diverge_directly(HCTL hctl, const Instance& instance, Shared& shared, const std::string& path, const Range& range, FormFileWriteSession& session, bool kept);
     class Recorder;
 
     const Entry* find(Range range, const PropertyEntry& entry) const;

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "base/library_internal.h"
 #include "host/api/control_api.h"
 
 namespace host {
@@ -52,7 +53,7 @@ struct FormFileReadSession {
 HFORMFILE open_write_session(FormFileWriteSession& session);
 // Gives an open session a handle of its own anew (a session held open over many controls'
 // calls, one handle for each): the old one is refused from then on.
-HFORMFILE renew_session(HFORMFILE file);
+BASE_LIBRARY_INTERNAL HFORMFILE renew_session(HFORMFILE file);
 HFORMFILE open_read_session(FormFileReadSession& session);
 void close_session(HFORMFILE file);
 

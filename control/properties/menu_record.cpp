@@ -7,6 +7,25 @@
 
 namespace tarvik {
 
+namespace {
+
+// The count, then the entries of the list before the first empty caption.
+[[gnu::noinline]] win16::LONG save_menu(win16::HGLOBAL list, HFORMFILE file)
+{
+    const MenuBlock block = menu_block(list);
+    const std::int16_t count = count_in_block(block);
+    if (ERR error = VBWriteFormFile(file, &count, sizeof count))
+        return error;
+    if (count > 0) {
+        const auto bytes = static_cast<std::uint16_t>(count * sizeof(MenuItem));
+        if (ERR error = VBWriteFormFile(file, block.items, bytes))
+            return error;
+    }
+    return 0;
+}
+
+} // namespace
+
 // Writes the count, then the entries before the first empty caption. A failed write is
 // answered with the host's error, so that the host does not take a cut record for a whole one.
 win16::LONG TARVIK::SAVEPROPERTY(std::uint16_t index, HFORMFILE file)
@@ -17,16 +36,7 @@ win16::LONG TARVIK::SAVEPROPERTY(std::uint16_t index, HFORMFILE file)
         static constexpr std::int16_t none = 0;
         return VBWriteFormFile(file, &none, sizeof none);
     }
-    const MenuBlock block = menu_block(data.menuList);
-    const std::int16_t count = count_in_block(block);
-    if (ERR error = VBWriteFormFile(file, &count, sizeof count))
-        return error;
-    if (count > 0) {
-        const auto bytes = static_cast<std::uint16_t>(count * sizeof(MenuItem));
-        if (ERR error = VBWriteFormFile(file, block.items, bytes))
-            return error;
-    }
-    return 0;
+    return save_menu(data.menuList, file);
 }
 
 // Reads the record back into a new block. A count the block cannot hold, or a record that
