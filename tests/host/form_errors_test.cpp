@@ -113,6 +113,34 @@ TEST_F(FormErrorsTest, MalformedTextIsRefusedWithFileAndLine)
     }
 }
 
+// A form of more controls than the window system has window handles for (the sim's run out
+// before the host's instance table): the load is refused at the first control whose window
+// cannot be made, naming its line, and leaves no control and no window behind.
+TEST_F(FormErrorsTest, AFormOfMoreControlsThanThereAreWindowsIsRefusedWhole)
+{
+    constexpr int controls = 0x10000;
+    std::string text = header;
+    for (int n = 1; n <= controls; ++n)
+        text += "   Begin Fake F" + std::to_string(n) + "\n   End\n";
+    text += "End\n";
+    const std::string file = path("Many.frm");
+    write(file, text);
+    const auto windows = sim::accounting().windows;
+    auto loaded = m_host->load_form(file, host::Mode::design);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error_number(), host::ERR_LOAD);
+    const std::string& error = loaded.error();
+    const std::string named = ": the window of control F";
+    const std::size_t at = error.find(named);
+    ASSERT_NE(at, std::string::npos) << error;
+    const int failed = std::stoi(error.substr(at + named.size()));
+    EXPECT_GT(failed, 60000) << "the window system runs out near its 16-bit handles";
+    EXPECT_EQ(error, file + ":" + std::to_string(1 + 2 * failed) + named + std::to_string(failed) + " could not be created");
+    EXPECT_EQ(m_host->forms().size(), 1u);
+    EXPECT_EQ(host::testing::live_instances(), 0u);
+    EXPECT_EQ(sim::accounting().windows, windows);
+}
+
 // A control whose lines repeat those of the ones before it but for its name and values is
 // read and checked in one step: it is refused as it is when it stands alone, and a text of
 // such controls that is sound loads them all.
