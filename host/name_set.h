@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 
 class NameSet {
@@ -24,7 +28,16 @@ public:
         std::uint32_t hash = 0;
         bool identifier = false;
     };
-    static Key key_of(std::string_view name, std::string_view within);
+    static Key key_of(std::string_view name, std::string_view within)
+    {
+#if defined(__SSE2__)
+        if (name.size() - 1 < 16 && static_cast<std::size_t>(within.data() + within.size() - name.data()) >= 16)
+            return short_key(name.data(), name.size()); // inline: most names
+#else
+        (void)within;
+#endif
+        return key_apart(name);
+    }
     static Key key_of(std::string_view name) { return key_of(name, name); }
 
     // False when the name is taken already: without an index, or with this one. The text
@@ -53,6 +66,38 @@ public:
     void reserve(std::size_t names);
 
 private:
+    // key_of for a name without 16 bytes from its start in its text (copied), or longer.
+    static Key key_apart(std::string_view name);
+    // The hash of a name of 1 to 16 bytes, from its bytes with 0x20 set (zero after it).
+    static std::uint32_t short_hash(std::uint64_t low, std::uint64_t high, std::size_t size)
+    {
+        const std::uint64_t mixed = ((low ^ 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u) ^ ((high + size) * 0x94D049BB133111EBu);
+        return static_cast<std::uint32_t>(mixed ^ (mixed >> 29) ^ (mixed >> 47));
+    }
+#if defined(__SSE2__)
+    // The key of the 1 to 16 bytes at `bytes`, which has 16: the hash from them with 0x20
+    // set and the bytes after the name zero, and the rule checked on them all at once.
+    static Key short_key(const char* bytes, std::size_t size)
+    {
+        // Bytes from `first` to first + count - 1: those that, less `first`, are at most count - 1.
+        auto in_range = [](__m128i v, char first, char count) {
+            const __m128i from = _mm_sub_epi8(v, _mm_set1_epi8(first));
+            return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(count - 1))), from);
+        };
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i folded = _mm_or_si128(raw, _mm_set1_epi8(0x20));
+        const __m128i letter = in_range(folded, 'a', 26); // exactly the ASCII letters
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(letter, in_range(raw, '0', 10)), _mm_cmpeq_epi8(raw, _mm_set1_epi8('_')));
+        const unsigned wanted = (1u << size) - 1;
+        const bool identifier = (static_cast<unsigned>(_mm_movemask_epi8(allowed)) & wanted) == wanted && (_mm_movemask_epi8(letter) & 1) != 0;
+        const __m128i in_name = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(static_cast<char>(size)));
+        const __m128i kept = _mm_and_si128(folded, in_name);
+        const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(kept));
+        const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(kept, kept)));
+        return { short_hash(low, high, size), identifier };
+    }
+#endif
+
     // A name kept; in the table of names `number` is without_index or indexed, in the table
     // of indices it is the index.
     struct Entry {
