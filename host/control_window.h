@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/library_internal.h"
 #include "host/api/control_api.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
@@ -19,9 +20,9 @@ class PlaceScale;
 // checks all names at once), and its window at `placement` in pixels by `scale`. Null when
 // it could not, with why in `failure` (written only then). Here with the window's making,
 // which it runs inline: a load makes thousands.
-Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure);
+BASE_LIBRARY_INTERNAL Instance* make_instance(Form& form, const Host::ModelEntry& model, std::string_view name, std::int32_t index, const Placement& placement, PlaceScale& scale, Status& failure);
 // Room for `count` more controls' windows without growth on the way.
-void reserve_control_windows(std::size_t count);
+BASE_LIBRARY_INTERNAL void reserve_control_windows(std::size_t count);
 void forget_control_window(win16::HWND hwnd);
 void place_control_window(const Instance& instance);
 // Sends a host message to the control procedure (not through the window system).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/handle_table.h"
+#include "base/library_internal.h"
 #include "base/place_pool.h"
 #include "base/zeroed_bytes.h"
 #include "host/api/control_api.h"
@@ -81,7 +82,7 @@ inline Instance* find_instance(HCTL hctl) { return detail::instances.find(hctl);
 Result<HCTL> create_instance(Form& form, const Host::ModelEntry& model, std::string_view name);
 // Room for `count` more instances and their windows, made at once: a load that knows how
 // many it makes grows nothing on the way.
-void reserve_instances(std::size_t count);
+BASE_LIBRARY_INTERNAL void reserve_instances(std::size_t count);
 void destroy_instance(HCTL hctl); // destroys the window, then the record
 std::size_t live_instances();
 std::string default_control_name(const Form& form, const Host::ModelEntry& model);
