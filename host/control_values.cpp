@@ -573,7 +573,9 @@ private:
     const win16::LONG answer = call_control(*instance, VBM_SAVEPROPERTY, shared.direct.property, win16::MAKELPARAM(held.handle(), 0));
     instance = is_error_answer(answer) ? nullptr : find_instance(hctl);
     if (!instance) {
-        range.numbers_held = 0;
+        const std::uint32_t first = range.first;
+        range = {};
+        range.first = first;
         return;
     }
     const bool kept = answer != -1 || session.written() > 0; // else the control keeps nothing for it
