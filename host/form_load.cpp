@@ -476,6 +476,8 @@ private:
         for (LiveBlock live; walk.next(live);) {
             const FormBlock& block = *live.block;
             const std::size_t first = kept; // m_properties.size()
+            const NameSet::Key key = NameSet::key_of(block.name, text.text); // used once the lines are checked
+            names.expect(key);
             if (live.model != guessed_model) {
                 guessed_model = live.model;
                 guesses.clear();
@@ -492,7 +494,7 @@ private:
             const std::size_t count = m_properties.size() - first;
             kept += count;
             repeated = count == block.properties.size() ? block.same_lines : 0;
-            switch (names.add_control(block.name, text.text, index)) {
+            switch (names.add_control(block.name, key, index)) {
             case NameSet::Added::added:
                 break;
             case NameSet::Added::not_a_name:

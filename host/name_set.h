@@ -43,14 +43,13 @@ public:
     // False when the name is taken already: without an index, or with this one. The text
     // that `name` views must outlive the set.
     bool add(std::string_view name, std::int32_t index);
-    // A control's name, as a load adds it (`within` as for key_of): not added when it is
-    // no control name, or when it is taken already.
+    // A control's name, as a load adds it, with its key_of: not added when it is no control
+    // name, or when it is taken already.
     enum class Added { added,
         taken,
         not_a_name };
-    Added add_control(std::string_view name, std::string_view within, std::int32_t index)
+    Added add_control(std::string_view name, const Key& key, std::int32_t index)
     {
-        const Key key = key_of(name, within);
         if (!key.identifier)
             return Added::not_a_name;
         if (index < 0 && m_names.has_room()) { // most names: one look into the table of names, inline
@@ -62,6 +61,9 @@ public:
         }
         return add_hashed(name, key.hash, index) ? Added::added : Added::taken;
     }
+    // Has the memory where a name of this key goes fetched, while other work is done before
+    // it is added: the slots of many names are more than a cache holds.
+    void expect(const Key& key) const { m_names.expect(key.hash); }
     // Room for `names` names without growing.
     void reserve(std::size_t names);
 
@@ -141,6 +143,11 @@ private:
             --m_room;
         }
         const Entry& entry(const Slot& used) const { return m_entries[used.entry - 1]; }
+        void expect(std::uint32_t hash) const
+        {
+            if (!m_slots.empty())
+                __builtin_prefetch(&m_slots[hash & m_mask]);
+        }
         // Whether one more key goes in without growing.
         bool has_room() const { return m_room != 0; }
         // Makes room for `more` keys; references to slots go stale.
