@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 #if defined(_WIN32)
+#include <filesystem>
 #include <io.h>
 #else
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
@@ -70,19 +72,9 @@ std::ptrdiff_t read_up_to(int file, std::uint8_t* into, std::size_t size, std::s
     return static_cast<std::ptrdiff_t>(done);
 }
 
-} // namespace
-
-Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links)
+// The rest of a read of an opened file: looked at, then read whole.
+Result<FileBytes> read_opened(int file, const std::string& path, std::size_t max_bytes)
 {
-    int file = open_for_reading(path, links);
-    if (file < 0) {
-#if !defined(_WIN32)
-        if (errno == ELOOP && links == Links::refuse)
-            return failure(path, "it is a symbolic link");
-#endif
-        return failure(path, std::strerror(errno));
-    }
-    Closer closer { file };
     FileStatus status {};
     if (status_of(file, status) != 0)
         return failure(path, std::strerror(errno));
@@ -106,6 +98,43 @@ Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_byt
     return FileBytes(std::move(bytes), static_cast<std::size_t>(done), identity);
 }
 
+} // namespace
+
+Result<FileBytes> read_regular_file(const std::string& path, std::size_t max_bytes, Links links, bool* missing)
+{
+    int file = open_for_reading(path, links);
+    if (missing)
+        *missing = file < 0 && errno == ENOENT;
+    if (file < 0) {
+#if !defined(_WIN32)
+        if (errno == ELOOP && links == Links::refuse)
+            return failure(path, "it is a symbolic link");
+#endif
+        return failure(path, std::strerror(errno));
+    }
+    Closer closer { file };
+    return read_opened(file, path, max_bytes);
+}
+
+void for_each_name_in(const std::string& folder, const std::function<void(std::string_view name)>& each)
+{
+#if defined(_WIN32)
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        each(entry->path().filename().string());
+#else
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            each(name);
+    }
+    ::closedir(listing);
+#endif
+}
+
 bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
 {
     int file = open_for_reading(path, Links::refuse);
@@ -127,15 +156,19 @@ bool holds_exactly(const std::string& path, std::span<const std::uint8_t> bytes)
 }
 
 #if defined(_WIN32)
-FileHold::FileHold(const std::string&)
+FileHold::FileHold(const std::string& path)
+    : m_path(path)
 {
 }
 FileHold::~FileHold() { }
-bool FileHold::holds(const FileIdentity&) const { return true; }
+Result<FileBytes> FileHold::read(std::size_t max_bytes) const { return read_regular_file(m_path, max_bytes); }
 #else
-// Opened without blocking and without reading: a FIFO never hangs the holder.
+// Opened as read_regular_file opens a path whose links it follows: without blocking, so a
+// FIFO never hangs the holder.
 FileHold::FileHold(const std::string& path)
-    : m_file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    : m_path(path)
+    , m_file(open_for_reading(path, Links::follow))
+    , m_open_error(m_file < 0 ? errno : 0)
 {
 }
 
@@ -145,11 +178,11 @@ FileHold::~FileHold()
         ::close(m_file);
 }
 
-bool FileHold::holds(const FileIdentity& identity) const
+Result<FileBytes> FileHold::read(std::size_t max_bytes) const
 {
-    struct stat status { };
-    return m_file >= 0 && ::fstat(m_file, &status) == 0
-        && FileIdentity { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) } == identity;
+    if (m_file < 0)
+        return failure(m_path, std::strerror(m_open_error));
+    return read_opened(m_file, m_path, max_bytes);
 }
 #endif
 

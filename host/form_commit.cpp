@@ -16,7 +16,6 @@
 
 #if !defined(_WIN32)
 #include <csignal>
-#include <dirent.h>
 #include <unistd.h>
 #endif
 
@@ -302,19 +301,7 @@ void remove_leftovers(const FormPaths& paths)
         if (is_fresh_name_of(name, paths.frm) || is_fresh_name_of(name, paths.frx))
             leftovers.push_back(in_folder(paths, std::string(name)));
     };
-#if defined(_WIN32)
-    std::error_code error;
-    for (fs::directory_iterator entry(paths.folder, error), end; !error && entry != end; entry.increment(error))
-        look_at(entry->path().filename().string());
-#else
-    // The folder read with the system's own calls: a save runs this every time, and
-    // std::filesystem takes a few more calls for it.
-    if (DIR* folder = ::opendir(paths.folder.c_str())) {
-        while (const dirent* entry = ::readdir(folder))
-            look_at(entry->d_name);
-        ::closedir(folder);
-    }
-#endif
+    for_each_name_in(paths.folder, look_at);
     for (const std::string& leftover : leftovers)
         (void)file_system().remove(leftover);
 }

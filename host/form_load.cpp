@@ -110,7 +110,7 @@ public:
         Result<FileBytes>& own_file = own();
         if (own_file)
             return std::move(own_file.value());
-        if (!removed && name_exists(m_current.frx))
+        if (!removed && !m_own_missing && name_exists(m_current.frx))
             problem = own_file.error();
         return std::nullopt;
     }
@@ -122,7 +122,7 @@ private:
             if (m_current.frx_removed)
                 m_own = Result<FileBytes>(Status::failure(ERR_LOAD, "cannot read " + m_paths.frx + ": the form's last save removed it"));
             else
-                m_own = counted(read(m_current.frx));
+                m_own = counted(read(m_current.frx, &m_own_missing));
         }
         return *m_own;
     }
@@ -134,11 +134,15 @@ private:
         return bytes;
     }
 
-    Result<FileBytes> read(const std::string& path) const
+    // `missing`, when given, is set when nothing has the name.
+    Result<FileBytes> read(const std::string& path, bool* missing = nullptr) const
     {
-        auto bytes = read_regular_file(path, max_form_file_bytes, Links::refuse);
+        bool none = false;
+        auto bytes = read_regular_file(path, max_form_file_bytes, Links::refuse, &none);
+        if (missing)
+            *missing = none;
         std::error_code error;
-        if (bytes || !std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+        if (bytes || none || !std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
             return bytes;
         std::error_code folder_error;
         auto target = std::filesystem::canonical(path, error);
@@ -155,6 +159,7 @@ private:
     const FormPaths& m_paths;
     const CurrentFiles& m_current;
     std::optional<Result<FileBytes>> m_own;
+    bool m_own_missing = false; // the read of m_own found nothing of its name
     std::map<std::string, Result<FileBytes>> m_files; // by path
     std::deque<Result<FileBytes>> m_failures; // names that match more than one file
     std::size_t m_bytes_read = 0;
@@ -327,17 +332,17 @@ public:
                 return !commit_record_exists(m_paths) && (!read || identity_of(m_current.frm) == *read);
             return lock.held() || (current_files(m_paths, false).same_as(m_current) && (!read || identity_of(m_current.frm) == *read));
         };
-        // The text file is held open from before it is read until the check: a save's fresh
-        // file often gets the file number of the one it replaced, which would pass the check.
+        // The text file is read from a hold kept open until the check: a save's fresh file
+        // often gets the file number of the one it replaced, which would pass the check.
         const FileHold held(m_current.frm);
-        auto bytes = read_regular_file(m_current.frm, max_form_file_bytes);
+        auto bytes = held.read(max_form_file_bytes);
         if (!bytes) {
             m_raced = !still_in_place(nullptr);
             return bytes.status();
         }
         const FileIdentity identity = bytes->identity();
         auto form = build(std::move(bytes.value()));
-        m_raced = !held.holds(identity) || !still_in_place(&identity);
+        m_raced = !still_in_place(&identity);
         return form;
     }
 

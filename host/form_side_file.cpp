@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "host/file_io.h"
 
 namespace host {
 
@@ -20,12 +21,10 @@ std::string prefix_of(const FormPaths& paths) { return paths.frx.substr(0, paths
 std::vector<std::string> matches(const std::string& folder, std::string_view name)
 {
     std::vector<std::string> found;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        std::string candidate = entry->path().filename().string();
+    for_each_name_in(folder, [&](std::string_view candidate) {
         if (base::equal_ignoring_case(candidate, name))
-            found.push_back(std::move(candidate));
-    }
+            found.emplace_back(candidate);
+    });
     return found;
 }
 
