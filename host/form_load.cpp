@@ -49,6 +49,8 @@ constexpr std::size_t max_form_file_bytes = 16u * 1024 * 1024;
 // from (references that share a blob) by at most this much: the controls copy what they are
 // given, so memory stays in proportion to the files.
 constexpr std::size_t max_shared_blob_bytes = 16u * 1024 * 1024;
+// How many controls ahead the make loop fetches what it reads of a control.
+constexpr std::size_t fetch_ahead = 4;
 
 std::string hex_offset(std::uint32_t offset)
 {
@@ -373,7 +375,15 @@ private:
         form->reserve_controls(blocks.size());
         reserve_instances(blocks.size());
         std::size_t values = 0; // the values a save of these controls writes, at most
-        for (const LiveBlockLines& block : blocks) {
+        for (std::size_t at = 0; at < blocks.size(); ++at) {
+            // What the check wrote of a control a few ahead has left the cache by the time
+            // its turn comes (each control's window takes more memory than the cache holds
+            // of a large form): its block and its lines are fetched early.
+            if (at + fetch_ahead < blocks.size()) {
+                __builtin_prefetch(blocks[at + fetch_ahead].block);
+                __builtin_prefetch(m_properties.data() + blocks[at + fetch_ahead].first);
+            }
+            const LiveBlockLines& block = blocks[at];
             const HCTL hctl = load_control(*form, block);
             if (!hctl)
                 return m_refused;
