@@ -103,6 +103,16 @@ public:
         }
     }
 
+    // The next block when it stands right after the one `next` gave last among the same
+    // blocks and has `same_lines` (not 0): it repeats that one, of its class and with no
+    // blocks inside it, so it is live with the same model. Else null, nothing passed.
+    const FormBlock* next_repeat(std::uint32_t same_lines)
+    {
+        if (m_next == m_end || m_next->same_lines != same_lines)
+            return nullptr;
+        return m_next++;
+    }
+
 private:
     // The model of the block's class; the last one is kept, for a form's controls come in
     // runs of one class, and a class written the same finds the same model.

@@ -509,17 +509,34 @@ private:
             const std::size_t count = m_properties.size() - first;
             kept += count;
             repeated = count == block.properties.size() ? block.same_lines : 0;
-            switch (names.add_control(block.name, key, index)) {
-            case NameSet::Added::added:
-                break;
-            case NameSet::Added::not_a_name:
-                return not_a_name(block);
-            case NameSet::Added::taken:
-                return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
-            }
+            if (const NameSet::Added added = names.add_control(block.name, key, index); added != NameSet::Added::added)
+                return name_refused(block, added, index);
             out.push_back({ &block, live.model, first, count });
+            if (repeated == 0)
+                continue;
+            // The blocks right after it that repeat it, in a loop of their own: each names
+            // its properties, each found once, so only its values and its name are checked.
+            while (const FormBlock* same = walk.next_repeat(repeated)) {
+                const NameSet::Key same_key = NameSet::key_of(same->name, text.text);
+                names.expect(same_key);
+                index = -1;
+                if (!check_values(*same, guesses.data(), text_end, index, failed))
+                    return name_first(*same, std::move(failed));
+                if (const NameSet::Added added = names.add_control(same->name, same_key, index); added != NameSet::Added::added)
+                    return name_refused(*same, added, index);
+                out.push_back({ same, live.model, kept, count });
+                kept += count;
+            }
         }
         return Status::success();
+    }
+
+    // Why a checked control's name was not added: no name, or taken already.
+    Status name_refused(const FormBlock& block, NameSet::Added added, std::int32_t index) const
+    {
+        if (added == NameSet::Added::not_a_name)
+            return not_a_name(block);
+        return error_at(block.line, "a second control named " + std::string(block.name) + (index >= 0 ? "(" + std::to_string(index) + ")" : std::string()));
     }
 
     // The lines of a block: each one's property found (from `guesses` when it names the
@@ -555,7 +572,7 @@ private:
 
     // The lines of a block that repeats the one before it, whose properties `guesses` holds
     // (each found, none twice): only their values are checked.
-    bool check_values(const FormBlock& block, const LineGuess* guesses, const char* text_end, std::int32_t& index, Status& failed)
+    [[gnu::always_inline]] bool check_values(const FormBlock& block, const LineGuess* guesses, const char* text_end, std::int32_t& index, Status& failed)
     {
         for (const FormProperty& property : block.properties) {
             if (!check_value(block, property, *guesses++, text_end, index, failed))

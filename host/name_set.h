@@ -48,7 +48,7 @@ public:
     enum class Added { added,
         taken,
         not_a_name };
-    Added add_control(std::string_view name, const Key& key, std::int32_t index)
+    [[gnu::always_inline]] Added add_control(std::string_view name, const Key& key, std::int32_t index)
     {
         if (!key.identifier)
             return Added::not_a_name;

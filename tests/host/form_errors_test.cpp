@@ -226,6 +226,39 @@ TEST_F(FormErrorsTest, ARepeatedControlIsCheckedAsOneThatStandsAlone)
     EXPECT_EQ(other.error(), file + ":10: Fake3.Choice: invalid property value 3 (expected 0 to 2)");
 }
 
+// Repeated controls inside a container end where the container does: the controls after it
+// are checked with the form's, their names against those inside.
+TEST_F(FormErrorsTest, RepeatedControlsInAContainerEndWithIt)
+{
+    auto control = [](std::string_view name, std::string_view value) {
+        return "      Begin Fake " + std::string(name) + "\n         Short           =   " + std::string(value) + "\n      End\n";
+    };
+    const std::string file = path("Framed.frm");
+    std::string inside = std::string(header) + "   Begin Frame Frame1\n";
+    for (const char* name : { "Fake1", "Fake2", "Fake3", "Fake4" })
+        inside += control(name, "5");
+    inside += "   End\n";
+    const std::string end = "End\n";
+    write(file, inside + control("Fake5", "6") + control("Fake6", "7") + end);
+    auto loaded = m_host->load_form(file, host::Mode::design);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(host::testing::live_instances(), 6u);
+    m_host->close_form(*loaded.value());
+    // The second control after the frame takes a name from inside it, on line 20.
+    write(file, inside + control("Fake5", "6") + control("Fake2", "7") + end);
+    auto taken = m_host->load_form(file, host::Mode::design);
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.error(), file + ":20: a second control named Fake2");
+    // A value out of range in the last control inside the frame is still its own error.
+    std::string bad = inside;
+    bad.replace(bad.rfind("=   5"), 5, "=   40000");
+    write(file, bad + control("Fake5", "6") + end);
+    auto refused = m_host->load_form(file, host::Mode::design);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), file + ":14: Fake4.Short: invalid property value 40000 (expected -32768 to 32767)");
+    EXPECT_EQ(host::testing::live_instances(), 0u);
+}
+
 // A refused line is quoted short and escaped: a file that is no form is not quoted at all, a
 // huge line gives a short message, control bytes never reach it raw.
 TEST_F(FormErrorsTest, ARefusedLineIsQuotedShortAndEscapedOrNotAtAll)
