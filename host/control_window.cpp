@@ -285,12 +285,6 @@ win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win
     return instance ? call_control(*instance, msg, wparam, lparam) : -1;
 }
 
-win16::LONG call_control(const Instance& instance, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
-{
-    set_active_form(instance.form);
-    return instance.model->model->pctlproc(instance.hctl, instance.hwnd, msg, wparam, lparam);
-}
-
 Status register_form_window_class()
 {
     if (s_form_class_users == 0) {

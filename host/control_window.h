@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/library_internal.h"
+#include "host/active_form.h"
 #include "host/api/control_api.h"
 #include "host/instance_table.h"
 #include "host/model_entry.h"
@@ -28,7 +29,12 @@ void place_control_window(const Instance& instance);
 // Sends a host message to the control procedure (not through the window system).
 win16::LONG call_control(HCTL hctl, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
 // The same for a caller that holds the control's instance (find_instance(instance.hctl)).
-win16::LONG call_control(const Instance& instance, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam);
+// Inline: a load sends one to every control it records.
+inline win16::LONG call_control(const Instance& instance, std::uint16_t msg, std::uint16_t wparam, win16::LPARAM lparam)
+{
+    set_active_form(instance.form);
+    return instance.model->model->pctlproc(instance.hctl, instance.hwnd, msg, wparam, lparam);
+}
 Status register_form_window_class();
 void unregister_form_window_class();
 const char* form_window_class();
