@@ -512,21 +512,33 @@ private:
             if (const NameSet::Added added = names.add_control(block.name, key, index); added != NameSet::Added::added)
                 return name_refused(block, added, index);
             out.push_back({ &block, live.model, first, count });
-            if (repeated == 0)
-                continue;
-            // The blocks right after it that repeat it, in a loop of their own: each names
-            // its properties, each found once, so only its values and its name are checked.
-            while (const FormBlock* same = walk.next_repeat(repeated)) {
-                const NameSet::Key same_key = NameSet::key_of(same->name, text.text);
-                names.expect(same_key);
-                index = -1;
-                if (!check_values(*same, guesses.data(), text_end, index, failed))
-                    return name_first(*same, std::move(failed));
-                if (const NameSet::Added added = names.add_control(same->name, same_key, index); added != NameSet::Added::added)
-                    return name_refused(*same, added, index);
-                out.push_back({ same, live.model, kept, count });
-                kept += count;
+            if (repeated != 0) {
+                if (Status status = check_repeats(walk, names, text, guesses.data(), out, kept); !status)
+                    return status;
             }
+        }
+        return Status::success();
+    }
+
+    // The blocks right after the one checked last that repeat it, in a loop of their own:
+    // each names its properties (those of `guesses`), each found once, so only its values
+    // and its name are checked. `kept` counts the lines kept.
+    [[gnu::noinline]] Status check_repeats(LiveBlocks& walk, NameSet& names, const FormText& text, const LineGuess* guesses, std::vector<LiveBlockLines>& out, std::size_t& kept)
+    {
+        const LiveBlockLines checked = out.back(); // a copy: `out` grows
+        const std::uint32_t repeated = checked.block->same_lines;
+        const char* const text_end = text.text.data() + text.text.size();
+        Status failed;
+        while (const FormBlock* same = walk.next_repeat(repeated)) {
+            const NameSet::Key key = NameSet::key_of(same->name, text.text);
+            names.expect(key);
+            std::int32_t index = -1;
+            if (!check_values(*same, guesses, text_end, index, failed))
+                return name_first(*same, std::move(failed));
+            if (const NameSet::Added added = names.add_control(same->name, key, index); added != NameSet::Added::added)
+                return name_refused(*same, added, index);
+            out.push_back({ same, checked.model, kept, checked.count });
+            kept += checked.count;
         }
         return Status::success();
     }
