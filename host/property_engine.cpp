@@ -201,8 +201,6 @@ win16::LONG to_answer(const Status& status) { return status.ok() ? 0 : status.nu
 
 } // namespace
 
-bool is_error_answer(win16::LONG answer) { return answer != 0 && answer != -1; }
-
 std::string property_label(const Instance& instance, const PropertyEntry& entry) { return instance.name + "." + entry.name; }
 
 std::string text_of(const Value& value)

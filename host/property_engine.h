@@ -51,7 +51,8 @@ Result<Value> read_standard_property(const Instance& instance, const PropertyEnt
 Result<std::int32_t> number_for(const Value& value, std::string_view owner);
 std::string text_of(const Value& value);
 std::string property_label(const Instance& instance, const PropertyEntry& entry); // "Tarvik1.MenuX"
-bool is_error_answer(win16::LONG answer); // neither 0 nor -1
+// Neither 0 nor -1. Inline: a load asks it of every control's save call.
+inline bool is_error_answer(win16::LONG answer) { return answer != 0 && answer != -1; }
 // Default processing of property messages.
 win16::LONG default_get_property(Instance& instance, std::uint16_t index, win16::LPARAM slot);
 win16::LONG default_set_property(Instance& instance, std::uint16_t index, win16::LPARAM value);
