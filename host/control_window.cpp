@@ -109,31 +109,23 @@ Instance* instance_of_window(win16::HWND hwnd)
     return instance->model->model->pctlproc(instance->hctl, hwnd, msg, wparam, lparam);
 }
 
-// A message while a window is being made but for the made window's own once named: its
-// first message (WM_CREATE) names it.
-[[gnu::noinline]] win16::LRESULT message_while_creating(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
-{
-    Creating& creating = *s_creating;
-    if (hwnd && msg != win16::WM_NCDESTROY) {
-        // WM_CREATE comes to a window only while it is made, so the window is no known one:
-        // it needs no lookup (on a large form, one that misses the cache).
-        if (msg == win16::WM_CREATE && !creating.named) {
-            name_creating(hwnd);
-            return creating.procedure(creating.hctl, hwnd, msg, wparam, lparam);
-        }
-    }
-    return other_message_while_creating(hwnd, msg, wparam, lparam);
-}
-
 // Every message is passed on with a jump: nothing is left to do after it. The window being
-// made has its messages (all but its last) go to its control from its record; while no
-// window is being made, a message is the bare windows' or a made control's.
+// made has its messages (all but its last) go to its control from its record, its first
+// (WM_CREATE, which comes to a window only while it is made, so to no known one) naming it
+// without a lookup; while no window is being made, a message is the bare windows' or a made
+// control's.
 win16::LRESULT control_window_proc(win16::HWND hwnd, win16::UINT msg, win16::WPARAM wparam, win16::LPARAM lparam)
 {
-    if (const Creating* creating = s_creating) {
-        if (hwnd && creating->hwnd == hwnd && msg != win16::WM_NCDESTROY)
-            return creating->procedure(creating->hctl, hwnd, msg, wparam, lparam);
-        return message_while_creating(hwnd, msg, wparam, lparam);
+    if (Creating* creating = s_creating) {
+        if (hwnd && msg != win16::WM_NCDESTROY) {
+            if (creating->hwnd == hwnd)
+                return creating->procedure(creating->hctl, hwnd, msg, wparam, lparam);
+            if (msg == win16::WM_CREATE && !creating->named) {
+                name_creating(hwnd);
+                return creating->procedure(creating->hctl, hwnd, msg, wparam, lparam);
+            }
+        }
+        return other_message_while_creating(hwnd, msg, wparam, lparam);
     }
     if (msg == win16::WM_NCDESTROY) [[unlikely]]
         return last_message(s_window_controls.find(hwnd), hwnd, msg, wparam, lparam);
