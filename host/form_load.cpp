@@ -12,7 +12,6 @@
 // either file; it finishes a committed save that was cut short (form_commit.h) and says so in
 // a load warning.
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -173,17 +172,6 @@ bool is_placement(Standard standard)
     return standard == Standard::left || standard == Standard::top || standard == Standard::width || standard == Standard::height;
 }
 
-// The number of `size` (1 to 4) digits, each less '0', from the lowest byte of `bytes` on
-// (the bytes after them are left out).
-[[gnu::always_inline]] inline std::int32_t four_digits(std::uint32_t bytes, std::size_t size)
-{
-    // The first digit is the lowest byte: moved up to make four digits with zeros before,
-    // then pairs of digits and the two pairs combined.
-    bytes <<= 8 * (4 - size);
-    bytes = (bytes & 0x000F000Fu) * 10 + ((bytes >> 8) & 0x000F000Fu);
-    return static_cast<std::int32_t>((bytes & 0xFFu) * 100 + (bytes >> 16));
-}
-
 // A value of an optional '-' and 1 to 9 digits (most of a form's values), read as
 // parse_form_value reads it, without making a FormValue: false for any other value. `end` is
 // the end of the text that holds the value: 1 to 4 digits with 4 bytes from their start in
@@ -198,7 +186,11 @@ bool is_placement(Standard standard)
         const std::uint32_t kept = ~0u >> (32 - 8 * text.size());
         bytes = (bytes - 0x30303030u) & kept;
         if (((bytes | (bytes + 0x76767676u)) & 0x80808080u & kept) == 0) {
-            number = four_digits(bytes, text.size());
+            // The first digit is the lowest byte: moved up to make four digits with zeros
+            // before, then pairs of digits and the two pairs combined.
+            bytes <<= 8 * (4 - text.size());
+            bytes = (bytes & 0x000F000Fu) * 10 + ((bytes >> 8) & 0x000F000Fu);
+            number = static_cast<std::int32_t>((bytes & 0xFFu) * 100 + (bytes >> 16));
             return true;
         }
         // A sign, or no number: read the general way.
@@ -217,33 +209,6 @@ bool is_placement(Standard standard)
     number = negative ? -value : value;
     return true;
 }
-
-// The number of the `size` (1 to 4) digits at `bytes`, which has 4 bytes from there.
-[[gnu::always_inline]] inline std::int32_t read_digits(const char* bytes, std::size_t size)
-{
-    std::uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    return four_digits(word - 0x30303030u, size);
-}
-
-// For the first line positions of a block, the size of each value that is 1 to 4 digits
-// (else 0): a block that repeats it byte for byte but for digits has values of as many
-// digits there, and the text has the parse's room for a repeat after it (4 bytes and more).
-struct DigitValues {
-    static constexpr std::size_t positions = 8;
-    std::array<std::uint8_t, positions> size {};
-
-    DigitValues() = default;
-    DigitValues(const FormBlock& block, const char* end)
-    {
-        for (std::size_t at = 0; at < positions && at < block.properties.size(); ++at) {
-            const std::string_view value = block.properties[at].value;
-            std::int32_t number = 0;
-            if (value.size() - 1 < 4 && value[0] != '-' && plain_number(value, end, number))
-                size[at] = static_cast<std::uint8_t>(value.size());
-        }
-    }
-};
 
 // What check_property accepts of a property's value without a second look, from a table
 // made once a model: a number in a range, or a quoted text. Anything else (a reference, a
@@ -564,31 +529,11 @@ private:
         const std::uint32_t repeated = checked.block->same_lines;
         const char* const text_end = text.text.data() + text.text.size();
         Status failed;
-        DigitValues digits; // of the blocks before, since the last that repeated none by digits
-        bool digits_known = false;
-        // The stretch of FormText::digit_repeats that holds blocks from `from` on, or the one after.
-        const FormText::DigitRepeats* stretch = digit_stretch(text, checked.block->end);
-        std::uint32_t from = stretch->start, to = stretch->end;
         while (const FormBlock* same = walk.next_repeat(repeated)) {
             const NameSet::Key key = NameSet::key_of(same->name, text.text);
             names.expect(key);
             std::int32_t index = -1;
-            bool values;
-            if (same->start >= to) {
-                stretch = digit_stretch(text, same->start);
-                from = stretch->start;
-                to = stretch->end;
-            }
-            if (same->start >= from) {
-                if (!digits_known) // the block it repeats stands right before it
-                    digits = DigitValues(same[-1], text_end);
-                digits_known = true;
-                values = check_digit_values(*same, guesses, digits, text_end, index, failed);
-            } else {
-                digits_known = false;
-                values = check_values(*same, guesses, text_end, index, failed);
-            }
-            if (!values)
+            if (!check_values(*same, guesses, text_end, index, failed))
                 return name_first(*same, std::move(failed));
             if (const NameSet::Added added = names.add_control(same->name, key, index); added != NameSet::Added::added)
                 return name_refused(*same, added, index);
@@ -596,15 +541,6 @@ private:
             kept += checked.count;
         }
         return Status::success();
-    }
-
-    // The first stretch of the text's digit_repeats that ends after `at`, else one past all
-    // blocks.
-    [[gnu::noinline]] static const FormText::DigitRepeats* digit_stretch(const FormText& text, std::uint32_t at)
-    {
-        static constexpr FormText::DigitRepeats none { UINT32_MAX, UINT32_MAX };
-        const auto* found = std::lower_bound(text.digit_repeats.data(), text.digit_repeats.data() + text.digit_repeats.size(), at, [](const FormText::DigitRepeats& stretch, std::uint32_t at) { return stretch.end <= at; });
-        return found == text.digit_repeats.data() + text.digit_repeats.size() ? &none : found;
     }
 
     // Why a checked control's name was not added: no name, or taken already.
@@ -657,36 +593,12 @@ private:
         return true;
     }
 
-    // check_values for a block that repeats the one before it byte for byte but for digits
-    // (FormText::digit_repeats): a value where that one's is 1 to 4 digits is of as many
-    // digits, read without a look at each.
-    [[gnu::always_inline]] bool check_digit_values(const FormBlock& block, const LineGuess* guesses, const DigitValues& digits, const char* text_end, std::int32_t& index, Status& failed)
-    {
-        for (std::size_t at = 0; at < block.properties.size(); ++at) {
-            const FormProperty& property = block.properties[at];
-            const std::size_t size = at < DigitValues::positions ? digits.size[at] : 0;
-            std::int32_t number = 0;
-            const bool read = size != 0 ? (number = read_digits(property.value.data(), size), true) : plain_number(property.value, text_end, number);
-            if (!check_read_value(block, property, guesses[at], read, number, index, failed))
-                return false;
-        }
-        return true;
-    }
-
     // A line's value by its rule (else check_property, which gives the message); the line
     // is kept.
     [[gnu::always_inline]] bool check_value(const FormBlock& block, const FormProperty& property, const LineGuess& guess, const char* text_end, std::int32_t& index, Status& failed)
     {
-        std::int32_t number = 0;
-        const bool read = plain_number(property.value, text_end, number);
-        return check_read_value(block, property, guess, read, number, index, failed);
-    }
-
-    // check_value with the value read as a plain number (`read`) or not.
-    [[gnu::always_inline]] bool check_read_value(const FormBlock& block, const FormProperty& property, const LineGuess& guess, bool read, std::int32_t number, std::int32_t& index, Status& failed)
-    {
-        LiveProperty checked { &property, guess.entry, FormValue::Kind::number, number };
-        if (!read || guess.rule.accepts != ValueRule::Accepts::number || checked.number < guess.rule.low || checked.number > guess.rule.high) {
+        LiveProperty checked { &property, guess.entry, FormValue::Kind::number, 0 };
+        if (!plain_number(property.value, text_end, checked.number) || guess.rule.accepts != ValueRule::Accepts::number || checked.number < guess.rule.low || checked.number > guess.rule.high) {
             if (Status status = check_other_value(block, property, *guess.entry, guess.rule, checked); !status) {
                 failed = std::move(status);
                 return false;

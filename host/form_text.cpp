@@ -948,15 +948,11 @@ private:
             add_block(image, at, line);
         }
         open.nested = true;
-        note_digit_repeats(result, static_cast<std::uint32_t>(m_pattern_start + size), at + static_cast<std::uint32_t>(size));
         m_pattern_start = at;
         m_lines.pass(static_cast<int>(count) * image.lines, at + image.end_start, image.end_size, at + image.end);
         m_line = m_lines.line();
         return true;
     }
-
-    // Out of line: repeats_of_the_last stays small.
-    [[gnu::noinline]] static void note_digit_repeats(FormText& result, std::uint32_t start, std::uint32_t end) { result.digit_repeats.push_back({ start, end }); }
 
     // A block of `image` at `start`, its Begin line the `line`th, recorded; its properties
     // where m_made has room for them.

@@ -129,14 +129,6 @@ struct FormText {
     std::string_view line_end = "\n"; // of the VERSION line
     FormBlock form;
     std::uint32_t code_start = 0; // byte offset after the form's End line: the code
-    // The stretches of blocks read as each repeating the block before it byte for byte but
-    // for digits where that one has name bytes after the first or value bytes (so its values
-    // are of that one's sizes, and all digits where that one's are): from the start of the
-    // first to the end of the last, in the order of the file.
-    struct DigitRepeats {
-        std::uint32_t start, end;
-    };
-    std::vector<DigitRepeats> digit_repeats;
 
     // Every property line of `block`, of its groups and of the blocks inside it, in the order
     // of the file, read from the text now: the lines of blocks that were not recorded too

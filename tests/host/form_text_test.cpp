@@ -425,34 +425,6 @@ void expect_read_as_in_full(const std::string& text, const char* error)
         for (std::size_t p = 0; p < read.properties.size(); ++p)
             EXPECT_EQ(read.properties[p].name, first->properties[p].name);
     }
-    // Each block of a stretch of digit_repeats is the one before it but for digits: its name
-    // and values of that one's sizes, all digits where that one's are.
-    auto digits = [](std::string_view value) { return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos; };
-    std::uint32_t after = 0;
-    for (const host::FormText::DigitRepeats& stretch : form.digit_repeats) {
-        EXPECT_LE(after, stretch.start);
-        EXPECT_LT(stretch.start, stretch.end);
-        after = stretch.end;
-        bool ends = false;
-        for (std::size_t i = 1; i < form.form.blocks.size(); ++i) {
-            const host::FormBlock& now = form.form.blocks[i];
-            const host::FormBlock& before = form.form.blocks[i - 1];
-            ends = ends || now.end == stretch.end;
-            if (now.start < stretch.start || now.start >= stretch.end)
-                continue;
-            SCOPED_TRACE(std::string(now.name));
-            EXPECT_EQ(before.end, now.start);
-            EXPECT_EQ(now.same_lines, before.same_lines);
-            ASSERT_EQ(now.name.size(), before.name.size());
-            EXPECT_EQ(now.name[0], before.name[0]);
-            ASSERT_EQ(now.properties.size(), before.properties.size());
-            for (std::size_t p = 0; p < now.properties.size(); ++p) {
-                EXPECT_EQ(now.properties[p].value.size(), before.properties[p].value.size());
-                EXPECT_TRUE(!digits(before.properties[p].value) || digits(now.properties[p].value)) << now.properties[p].value;
-            }
-        }
-        EXPECT_TRUE(ends);
-    }
 }
 
 // A block that repeats the one read before it but for its name and values is read in one
