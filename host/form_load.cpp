@@ -485,12 +485,11 @@ private:
         std::vector<LineGuess> guesses; // by line position, from the last block of guessed_model
         std::uint32_t repeated = 0; // the same_lines of the block before, when all its lines were found
         Status failed; // why a block's lines were refused
-        std::size_t kept = m_properties.size(); // counted as lines are kept
         const char* const text_end = text.text.data() + text.text.size();
         LiveBlocks walk(m_host, text);
         for (LiveBlock live; walk.next(live);) {
             const FormBlock& block = *live.block;
-            const std::size_t first = kept; // m_properties.size()
+            const std::size_t first = m_properties.size();
             const NameSet::Key key = NameSet::key_of(block.name, text.text); // used once the lines are checked
             names.expect(key);
             if (live.model != guessed_model) {
@@ -507,13 +506,12 @@ private:
             if (!checked)
                 return name_first(block, std::move(failed));
             const std::size_t count = m_properties.size() - first;
-            kept += count;
             repeated = count == block.properties.size() ? block.same_lines : 0;
             if (const NameSet::Added added = names.add_control(block.name, key, index); added != NameSet::Added::added)
                 return name_refused(block, added, index);
             out.push_back({ &block, live.model, first, count });
             if (repeated != 0) {
-                if (Status status = check_repeats(walk, names, text, guesses.data(), out, kept); !status)
+                if (Status status = check_repeats(walk, names, text, guesses.data(), out); !status)
                     return status;
             }
         }
@@ -522,8 +520,8 @@ private:
 
     // The blocks right after the one checked last that repeat it, in a loop of their own:
     // each names its properties (those of `guesses`), each found once, so only its values
-    // and its name are checked. `kept` counts the lines kept.
-    [[gnu::noinline]] Status check_repeats(LiveBlocks& walk, NameSet& names, const FormText& text, const LineGuess* guesses, std::vector<LiveBlockLines>& out, std::size_t& kept)
+    // and its name are checked.
+    [[gnu::noinline]] Status check_repeats(LiveBlocks& walk, NameSet& names, const FormText& text, const LineGuess* guesses, std::vector<LiveBlockLines>& out)
     {
         const LiveBlockLines checked = out.back(); // a copy: `out` grows
         const std::uint32_t repeated = checked.block->same_lines;
@@ -532,13 +530,13 @@ private:
         while (const FormBlock* same = walk.next_repeat(repeated)) {
             const NameSet::Key key = NameSet::key_of(same->name, text.text);
             names.expect(key);
+            const std::size_t first = m_properties.size();
             std::int32_t index = -1;
             if (!check_values(*same, guesses, text_end, index, failed))
                 return name_first(*same, std::move(failed));
             if (const NameSet::Added added = names.add_control(same->name, key, index); added != NameSet::Added::added)
                 return name_refused(*same, added, index);
-            out.push_back({ same, checked.model, kept, checked.count });
-            kept += checked.count;
+            out.push_back({ same, checked.model, first, checked.count });
         }
         return Status::success();
     }
